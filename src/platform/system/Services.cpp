@@ -1,0 +1,81 @@
+#include "platform/system/Services.h"
+
+#include <QRandomGenerator>
+#include <cstdio>
+#include <syslog.h>
+
+namespace {
+
+// Until the widgets layer installs the real dialog, alerts go to standard error so none is lost.
+class StderrAlerts : public AlertPresenter {
+public:
+    void alert(const QString& message) override {
+        std::fprintf(stderr, "Quillmarch: %s\n", message.toLocal8Bit().constData());
+    }
+    int ask(const QString& message, const QString&, const QStringList&, int defaultButton) override {
+        alert(message);
+        return defaultButton;
+    }
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class SystemRandom : public RandomSource {
+public:
+    int inRange(int low, int high) override {
+        if (high < low) return low;
+        return static_cast<int>(QRandomGenerator::global()->bounded(static_cast<qint64>(low),
+                                                                    static_cast<qint64>(high) + 1));
+    }
+};
+
+std::shared_ptr<AlertPresenter>& alertSlot() {
+    static std::shared_ptr<AlertPresenter> slot = std::make_shared<StderrAlerts>();
+    return slot;
+}
+std::shared_ptr<Clock>& clockSlot() {
+    static std::shared_ptr<Clock> slot = std::make_shared<SystemClock>();
+    return slot;
+}
+std::shared_ptr<RandomSource>& randomSlot() {
+    static std::shared_ptr<RandomSource> slot = std::make_shared<SystemRandom>();
+    return slot;
+}
+std::function<void(const QString&)>& logSink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+
+} // namespace
+
+namespace services {
+
+AlertPresenter& alerts() { return *alertSlot(); }
+void setAlerts(std::shared_ptr<AlertPresenter> presenter) {
+    alertSlot() = presenter ? std::move(presenter) : std::make_shared<StderrAlerts>();
+}
+Clock& clock() { return *clockSlot(); }
+void setClock(std::shared_ptr<Clock> clock) {
+    clockSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+RandomSource& random() { return *randomSlot(); }
+void setRandom(std::shared_ptr<RandomSource> source) {
+    randomSlot() = source ? std::move(source) : std::make_shared<SystemRandom>();
+}
+
+void yieldToEventLoop() {}
+
+void systemLog(const QString& line) {
+    if (logSink()) {
+        logSink()(line);
+        return;
+    }
+    const QByteArray text = line.toUtf8();
+    syslog(LOG_USER | LOG_NOTICE, "%s", text.constData());
+}
+void setSystemLogSink(std::function<void(const QString&)> sink) { logSink() = std::move(sink); }
+
+} // namespace services

@@ -1,0 +1,100 @@
+#pragma once
+// The goal store: every read and write of categories, goals and steps, over one open database.
+#include "platform/sql/Database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// One SELECT with its bound values. Conditions compare bare columns with bound values so the indexes serve.
+struct SqlQuery {
+    QString sql;
+    SqlArgs args = {};
+};
+
+// The parts of a category record "id<*>name<*>order<*>colour<*>onview". The id is read from the front and
+// the last three from the back, so a name that holds the separator reads back whole.
+struct CategoryRecord {
+    QString id, name, order, color, onview;
+    bool valid = false;
+    static CategoryRecord parse(const QString& record);
+};
+
+// What the store calls on the rest of the program; empty until the lists exist.
+struct StoreHooks {
+    std::function<void()> populateGoalsBox;
+};
+StoreHooks& storeHooks();
+
+namespace EditKind {
+inline const QString String = QStringLiteral("string");
+inline const QString Integer = QStringLiteral("integer");
+inline const QString Boolean = QStringLiteral("boolean");
+inline const QString Date = QStringLiteral("date");
+inline const QString NoDate = QStringLiteral("nodate");
+} // namespace EditKind
+
+namespace DatabaseMethods {
+
+extern std::unique_ptr<Database> DB;
+extern QString DBfile;
+
+// Connection and schema.
+bool DBconnect(const QString& file);
+bool DBcreateDatabase(const QString& file);
+void DBcreateTables();
+void DBsqlExecute(const QString& sql);
+void DBclose();
+QString DBreturnTableList();
+QString DBreturnTableSchema();
+bool DB2close(const QString& path);
+
+// Single values.
+int DBreturnInteger(const SqlQuery& q);
+int DBreturnOrder(const SqlQuery& q);
+int DBreturnParent(int stepId);
+QString DBreturnString(const SqlQuery& q);
+int DBreturnCount(const SqlQuery& q);
+int DBreturnLastOrder(const SqlQuery& q);
+int DBreturnFirstOrder(const SqlQuery& q);
+bool DBreturnBoolean(const SqlQuery& q);
+QDateTime DBreturnDate(const SqlQuery& q); // invalid: no date
+bool DBreturnChild(const SqlQuery& q);
+bool DBreturnComplete(const SqlQuery& q);
+bool DBreturnWord(const QString& stepId, const QString& word);
+bool DBreturnChildWord(const QString& goalId, const QString& word);
+int DBreturnRandom(int low, int high);
+
+// Records and ranges.
+QString DBreturnCategory(const SqlQuery& q);
+QString DBreturnCatList();
+QString DBreturnViews(int catId, bool priority);
+double DBreturnPercComp(const SqlQuery& q);
+
+// Record operations.
+void DBaddNameRecord(const QString& description, int myorder, bool uchild, int parentId, int catId);
+void DBaddCategoryRecord(const QString& description, int myorder, const QString& mycolor);
+void DBaddBackBurnerRecord(int stepId, const QString& unused = QString());
+void DBeditNameRecord(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind);
+void DBeditCategoryRecord(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind);
+void DBincreaseViews(const QString& stepId, bool up, int n);
+void DBmoveCategoryRecord(const QString& from, const QString& to, int pendingOffset, int doneOffset);
+void DBremoveNameRecord(int stepId);
+void DBremoveCategoryRecord(int categoryId);
+
+// Ripple renumbering of sibling orders.
+void DBrippleStepRecord(const SqlQuery& q, bool up, int a, int b, const QString& rippleCode);
+void DBrippleNameRecord(const SqlQuery& q, bool up);
+
+} // namespace DatabaseMethods
+
+// The sibling sets and lookups that callers pass to the store.
+namespace StoreQuery {
+SqlQuery stepsOfGoal(const QVariant& goalId, const QString& columns = QStringLiteral("myorder"));
+SqlQuery goalsOfCategory(const QVariant& catId, const QString& columns = QStringLiteral("myorder"));
+SqlQuery stepColumn(const QString& column, const QVariant& stepId);
+SqlQuery categoryColumn(const QString& column, const QVariant& catId);
+SqlQuery categoryByOrder(int order);
+SqlQuery categoryById(const QVariant& catId);
+} // namespace StoreQuery

@@ -1,0 +1,39 @@
+#pragma once
+// A real goal store file in a temporary folder, with helpers that write rows directly.
+#include "Doubles.h"
+#include "store/DatabaseMethods.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+struct RowSpec {
+    QString name;
+    int order = 1;
+    int views = 0;
+    bool priority = false;
+    QString completed; // completion date text; empty: pending
+    int bb = 0;
+};
+
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString dbPath() const { return dir.path() + QStringLiteral("/QuillmarchData.rsd"); }
+    int homeId() const { return m_home; }
+    int category(const QString& name, int order, const QString& color = QStringLiteral("&h112233"), bool onview = true);
+    int goal(int catId, const RowSpec& spec);
+    int step(int goalId, const RowSpec& spec);
+    // Values of one column, in rowid order, as the store reads them.
+    QStringList column(const QString& sql, const SqlArgs& args = {});
+    std::vector<int> orders(const QString& sql, const SqlArgs& args = {});
+
+    QTemporaryDir dir;
+    ServiceDoubles doubles;
+    int refills = 0;
+
+private:
+    int m_home = 0;
+};
