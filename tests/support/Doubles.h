@@ -1,5 +1,6 @@
 #pragma once
 // Test doubles for the service seams, installed for the life of one test.
+#include "QtPrinters.h"
 #include "platform/system/Services.h"
 
 #include <QDateTime>

@@ -134,8 +134,51 @@ void Statement::reset() {
 
 // --- RecordSet -------------------------------------------------------------------------------------------
 
+RecordSet::~RecordSet() = default;
+
+bool RecordSet::eof() const { return m_editable ? m_current >= m_rows.size() : m_liveEof; }
+
+void RecordSet::moveNext() {
+    if (m_editable) ++m_current;
+    else step();
+}
+
+void RecordSet::close() {
+    m_rows.clear();
+    m_current = 0;
+    m_live.reset();
+    m_liveEof = true;
+}
+
+void RecordSet::step() {
+    if (!m_live || m_liveEof) return;
+    const int rc = sqlite3_step(m_live->get());
+    if (rc == SQLITE_ROW) return;
+    m_liveEof = true;
+    if (rc != SQLITE_DONE && m_db) m_db->setError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
+    m_live.reset();
+}
+
+QVariant RecordSet::columnValue(int i) const {
+    sqlite3_stmt* s = m_live->get();
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                          sqlite3_column_bytes(s, i)));
+    }
+}
+
 QVariant RecordSet::value(int pos) const {
     if (eof() || pos < 1 || pos > fieldCount()) return QVariant();
+    if (!m_editable) return columnValue(pos - 1);
     return m_rows[m_current][pos - 1];
 }
 
@@ -175,7 +218,7 @@ int RecordSet::integer(int pos) const {
 }
 
 bool RecordSet::edit(int pos, const QVariant& value) {
-    if (!m_db || eof() || pos < 1 || pos > fieldCount() || m_rowids.isEmpty()) return false;
+    if (!m_db || !m_editable || eof() || pos < 1 || pos > fieldCount() || m_rowids.isEmpty()) return false;
     const Column& c = m_columns[pos - 1];
     if (c.table.isEmpty() || c.name.isEmpty()) {
         m_db->setError(QStringLiteral("the field cannot be written back"));
@@ -214,7 +257,7 @@ bool RecordSet::edit(int pos, const QVariant& value) {
 }
 
 bool RecordSet::deleteRecord() {
-    if (!m_db || eof() || m_rowids.isEmpty() || m_columns.isEmpty() || m_columns[0].table.isEmpty()) return false;
+    if (!m_db || !m_editable || eof() || m_rowids.isEmpty() || m_columns.isEmpty() || m_columns[0].table.isEmpty()) return false;
     QString err;
     if (!m_delete) {
         m_delete = std::make_shared<Statement>();
@@ -352,15 +395,16 @@ std::unique_ptr<RecordSet> Database::selectForEdit(const QString& sql, const Sql
 
 std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs& args, bool editable) {
     clearError();
-    Statement stmt;
+    auto stmt = std::make_unique<Statement>();
     QString err;
-    if (!stmt.prepare(m_db, sql, &err) || !stmt.bind(args, &err)) {
+    if (!stmt->prepare(m_db, sql, &err) || !stmt->bind(args, &err)) {
         setError(err);
         return nullptr;
     }
     auto rs = std::unique_ptr<RecordSet>(new RecordSet);
     rs->m_db = this;
-    sqlite3_stmt* s = stmt.get();
+    rs->m_editable = editable;
+    sqlite3_stmt* s = stmt->get();
     const int first = editable ? 1 : 0;
     const int count = sqlite3_column_count(s);
     for (int i = first; i < count; ++i) {
@@ -371,38 +415,24 @@ std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs
             c.boolean = QString::fromUtf8(d).compare(QLatin1String("boolean"), Qt::CaseInsensitive) == 0;
         rs->m_columns.append(c);
     }
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(count - first);
-        for (int i = first; i < count; ++i) {
-            switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER:
-                row.append(QVariant(qlonglong(sqlite3_column_int64(s, i))));
-                break;
-            case SQLITE_FLOAT:
-                row.append(QVariant(sqlite3_column_double(s, i)));
-                break;
-            case SQLITE_NULL:
-                row.append(QVariant());
-                break;
-            case SQLITE_BLOB:
-                row.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)),
-                                               sqlite3_column_bytes(s, i))));
-                break;
-            default:
-                row.append(QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                                      sqlite3_column_bytes(s, i))));
-                break;
-            }
-        }
-        rs->m_rows.append(std::move(row));
-        if (editable) rs->m_rowids.append(sqlite3_column_int64(s, 0));
-    }
-    if (rc != SQLITE_DONE) {
+    // The first step runs the query, so a failure is reported by the select itself.
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         failFromHandle();
         return nullptr;
     }
+    rs->m_live = std::move(stmt);
+    rs->m_liveEof = rc == SQLITE_DONE;
+    if (!editable) return rs;
+
+    for (; !rs->m_liveEof; rs->step()) {
+        QVector<QVariant> row;
+        row.reserve(count - 1);
+        for (int i = 1; i < count; ++i) row.append(rs->columnValue(i));
+        rs->m_rows.append(std::move(row));
+        rs->m_rowids.append(sqlite3_column_int64(s, 0));
+    }
+    if (m_error) return nullptr; // the walk stopped on an error, not at the end
     return rs;
 }
 

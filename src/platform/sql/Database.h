@@ -47,13 +47,14 @@ private:
     QVector<std::pair<QString, QVariant>> m_values;
 };
 
-// The rows of one SELECT, read when it ran and walked one at a time. Fields are read by position from 1.
-// An editable record set also holds each row's rowid, so that the row it came from can be changed or deleted.
+// The rows of one SELECT, walked one at a time; fields are read by position from 1. A plain record set reads
+// each row from the statement as the walk reaches it. An editable one reads every row when the SELECT runs, with
+// each row's rowid, so the walk sees exactly the rows the query returned while it changes or deletes them.
 class RecordSet {
 public:
-    bool eof() const { return m_current >= m_rows.size(); }
-    void moveNext() { ++m_current; }
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    ~RecordSet();
+    bool eof() const;
+    void moveNext();
     int fieldCount() const { return static_cast<int>(m_columns.size()); }
 
     // The field as text: booleans "true"/"false", NULL as empty text, numbers in decimal.
@@ -67,17 +68,25 @@ public:
     bool edit(int pos, const QVariant& value);
     // Deletes the current row from its table; the walk goes on with the rows read at the select.
     bool deleteRecord();
-    void close() { m_rows.clear(); m_current = 0; }
+    void close();
 
 private:
     friend class Database;
     struct Column {
-        QString name;     // origin column name
-        QString table;    // origin table name
+        QString name;  // origin column name
+        QString table; // origin table name
         bool boolean = false;
     };
+    QVariant columnValue(int index) const; // from the live statement
+    void step();
+
     Database* m_db = nullptr;
     QVector<Column> m_columns;
+    // Live walk.
+    std::unique_ptr<Statement> m_live;
+    bool m_liveEof = true;
+    // Editable: rows read at the select.
+    bool m_editable = false;
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowids;
     int m_current = 0;

@@ -1,0 +1,17 @@
+#pragma once
+// A generated goal store for benchmarks: 5,000 goals with 20,000 steps in 10 categories.
+#include <QString>
+#include <benchmark/benchmark.h>
+
+struct BenchStore {
+    static constexpr int kCategories = 10;
+    static constexpr int kGoals = 5000;
+    static constexpr int kSteps = 20000;
+    // Builds the file (schema, rows) at `path` and leaves the store closed.
+    static void generate(const QString& path);
+    // A temporary folder for the run.
+    static QString folder();
+};
+
+// Runs the registered benchmarks and prints, for every pair "Store/X" and "Raw/X", the ratio Store/Raw.
+int runWithRatios(int argc, char** argv);
