@@ -2,6 +2,7 @@
 
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
+#include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 
 #include <QFileInfo>
@@ -57,8 +58,10 @@ std::unique_ptr<RecordSet> runSelectForEdit(const SqlQuery& q) {
 }
 
 // Ends a store operation: its one commit. A commit that fails is reported, never taken for success.
-void finish(Transaction& t) {
-    if (!t.commit()) alertDash();
+bool finish(Transaction& t) {
+    if (t.commit()) return true;
+    alertDash();
+    return false;
 }
 
 // Reports the first failed write of an operation once; the walk goes on as the callers expect.
@@ -72,10 +75,13 @@ struct WriteCheck {
     }
 };
 
+} // namespace
+
+namespace detail {
+
 bool equalsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Edits the first column of every row of q as `kind` says; shared by goals and categories.
-void editRows(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind, bool dates) {
+bool editRows(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind, bool dates) {
     const QString now = sqltext::dateTimeText(services::clock().now());
     Transaction t(DB.get());
     QVariant value;
@@ -88,18 +94,23 @@ void editRows(const SqlQuery& q, const QString& text, int number, bool flag, con
     else writes = false;
 
     auto rs = runSelectForEdit(q);
+    WriteCheck check;
     if (!rs) {
         alertDash();
+        check.failed = true;
     } else {
-        WriteCheck check;
         for (; !rs->eof(); rs->moveNext()) {
             if (writes) check(rs->edit(1, value));
             yieldToEventLoop();
         }
         rs->close();
     }
-    finish(t);
+    return finish(t) && !check.failed;
 }
+
+} // namespace detail
+
+namespace {
 
 bool rippleMatches(const QString& code, int v, int a, int b) {
     if (code == QLatin1String(">=")) return v >= a;
@@ -111,13 +122,18 @@ bool rippleMatches(const QString& code, int v, int a, int b) {
     return false;
 }
 
-void ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts) {
+} // namespace
+
+namespace detail {
+
+bool ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts) {
     Transaction t(DB.get());
     auto rs = runSelectForEdit(q);
+    WriteCheck check;
     if (!rs) {
         alertDash();
+        check.failed = true;
     } else {
-        WriteCheck check;
         for (; !rs->eof(); rs->moveNext()) {
             const int v = rs->integer(1);
             if (shifts(v)) check(rs->edit(1, qlonglong(v) + (up ? 1 : -1)));
@@ -125,10 +141,10 @@ void ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts) 
         }
         rs->close();
     }
-    finish(t);
+    return finish(t) && !check.failed;
 }
 
-} // namespace
+} // namespace detail
 
 // --- Connection and schema -------------------------------------------------------------------------------
 
@@ -187,10 +203,8 @@ void DBsqlExecute(const QString& sql) {
         return;
     }
     Transaction t(DB.get());
-    if (!DB->execute(sql)) {
-        const QString why = DB->errorMessage();
-        DB->rollback();
-        showAlert(storemsg::kDatabaseErrorDash + why);
+    if (!DB->execute(sql)) { // a failed statement leaves nothing behind; the rest of the transaction stands
+        showAlert(storemsg::kDatabaseErrorDash + DB->errorMessage());
         return;
     }
     finish(t);
@@ -450,11 +464,11 @@ void DBaddBackBurnerRecord(int stepId, const QString&) {
 }
 
 void DBeditNameRecord(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind) {
-    editRows(q, text, number, flag, kind, true);
+    detail::editRows(q, text, number, flag, kind, true);
 }
 
 void DBeditCategoryRecord(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind) {
-    editRows(q, text, number, flag, kind, false);
+    detail::editRows(q, text, number, flag, kind, false);
 }
 
 void DBincreaseViews(const QString& stepId, bool up, int n) {
@@ -527,8 +541,10 @@ void DBremoveNameRecord(int stepId) {
     if (!goalOfStep.isEmpty()) {
         const QVariant goalId = sqltext::id(goalOfStep);
         auto left = runSelect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {goalId}});
+        const bool none = left && left->eof();
         if (!left) alertPlain();
-        else if (left->eof())
+        left.reset();
+        if (none)
             DBeditNameRecord(StoreQuery::stepColumn(QStringLiteral("uchild"), goalId), QStringLiteral("null"), 0,
                              false, EditKind::Boolean);
     }
@@ -562,12 +578,18 @@ void DBremoveCategoryRecord(int categoryId) {
 // --- Ripples ---------------------------------------------------------------------------------------------
 
 void DBrippleStepRecord(const SqlQuery& q, bool up, int a, int b, const QString& rippleCode) {
-    ripple(q, up, [&](int v) { return rippleMatches(rippleCode, v, a, b); });
+    detail::rippleStep(q, up, a, b, rippleCode);
 }
 
 void DBrippleNameRecord(const SqlQuery& q, bool up) {
-    ripple(q, up, [](int) { return true; });
+    detail::ripple(q, up, [](int) { return true; });
 }
+
+namespace detail {
+bool rippleStep(const SqlQuery& q, bool up, int a, int b, const QString& rippleCode) {
+    return ripple(q, up, [&](int v) { return rippleMatches(rippleCode, v, a, b); });
+}
+} // namespace detail
 
 } // namespace DatabaseMethods
 

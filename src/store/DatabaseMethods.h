@@ -83,6 +83,16 @@ void DBmoveCategoryRecord(const QString& from, const QString& to, int pendingOff
 void DBremoveNameRecord(int stepId);
 void DBremoveCategoryRecord(int categoryId);
 
+// Order repair: one repair per sibling set per call; true when this call changed something.
+bool DBcheckStepOrder();
+bool DBcheckNameOrder();
+
+// Removal of old completed goals and steps (a row is old and completed when it has a completion date, an order
+// of 0 or below, and its completion lies `weeks` weeks back by the store's age rule).
+void DBremoveCompleted(bool deletegoals, int weeks);
+// The age rule: every year counts 365 days and any earlier year counts as the previous one.
+bool isOldEnough(const QDate& completed, const QDate& today, int weeks);
+
 // Ripple renumbering of sibling orders.
 void DBrippleStepRecord(const SqlQuery& q, bool up, int a, int b, const QString& rippleCode);
 void DBrippleNameRecord(const SqlQuery& q, bool up);

@@ -2,6 +2,7 @@
 
 #include "platform/sql/SqlText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -504,4 +505,37 @@ bool Transaction::commit() {
     if (!m_owner) return true;
     m_owner = false;
     return m_db->commit();
+}
+
+bool backupDatabase(Database& from, const QString& path, QString* error) {
+    if (!from.isOpen()) {
+        *error = QStringLiteral("no database is open");
+        return false;
+    }
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    sqlite3* to = nullptr;
+    if (sqlite3_open_v2(part.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        *error = QString::fromUtf8(to ? sqlite3_errmsg(to) : "cannot create the copy");
+        sqlite3_close(to);
+        QFile::remove(part);
+        return false;
+    }
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from.handle(), "main");
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
+    if (b) sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(to));
+    sqlite3_close(to);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path)) {
+        *error = QStringLiteral("the copy could not be put in place");
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }

@@ -155,3 +155,7 @@ private:
     Database* m_db;
     bool m_owner = false;
 };
+
+// Copies the open database `from` into a new file at `path` through SQLite's backup, writing a temporary file
+// first so a failed copy never leaves a half-written file at `path`. False with `error` set on failure.
+bool backupDatabase(Database& from, const QString& path, QString* error);
