@@ -14,10 +14,12 @@ namespace prefsfile {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-// Characters that XML 1.0 cannot carry are dropped: one stray control character in a stored text would make the
-// whole file unreadable at the next start.
+// Characters that XML 1.0 cannot carry are dropped: one stray control character in a stored text would make
+// the whole file unreadable at the next start.
 QString xmlSafe(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -29,14 +31,16 @@ QString xmlSafe(const QString& text) {
             continue;
         }
         const char16_t u = c.unicode();
-        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
-                             (u >= 0xE000 && u <= 0xFFFD);
+        const bool allowed =
+            u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
         if (allowed) out += c;
     }
     return out;
 }
 
-QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 const QByteArray kReferenceTag = QByteArrayLiteral("quillmarch-file-1");
 
@@ -78,8 +82,10 @@ std::optional<Document> parse(const QByteArray& xml, QString* error) {
             capture = Capture::None;
             break;
         case QXmlStreamReader::Characters:
-            if (capture == Capture::Setting) doc.settings.last().text += reader.text();
-            else if (capture == Capture::Child) doc.settings.last().children.last().second += reader.text();
+            if (capture == Capture::Setting)
+                doc.settings.last().text += reader.text();
+            else if (capture == Capture::Child)
+                doc.settings.last().children.last().second += reader.text();
             break;
         default:
             capture = Capture::None;
@@ -146,7 +152,8 @@ QByteArray render(const QMpreferences& p, bool showCompleted, const std::array<q
     integer(el::deletegoalsafter, p.deletegoalsafter); // written twice, as readers of older files expect
     if (grid) {
         w.writeStartElement(el::gridmemory);
-        for (int k = 0; k < 9; ++k) integer(el::gridPrefix + QString::number(k + 1), (*grid)[k]);
+        for (int k = 0; k < 9; ++k)
+            integer(el::gridPrefix + QString::number(k + 1), (*grid)[k]);
         w.writeEndElement();
     }
     boolean(el::tooltips, p.tooltips);
@@ -165,8 +172,11 @@ bool writeAtomically(const QString& path, const QByteArray& data, QString* error
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) return fail(QStringLiteral("QDir::mkpath"), 0);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("QSaveFile::open"), file.error());
-    if (file.write(data) != data.size()) {
+    // Unbuffered, so a failing write shows here: a buffered one fails only inside commit(), which then still
+    // puts the cut-short file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("QSaveFile::open"), file.error());
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         const int code = file.error();
         file.cancelWriting();
         return fail(QStringLiteral("QSaveFile::write"), code);

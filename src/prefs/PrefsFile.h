@@ -13,14 +13,16 @@ class QMpreferences;
 
 namespace prefsfile {
 
-// One element of a "dict" as read: its name, its text and, for the grid memory, its children's names and texts.
+// One element of a "dict" as read: its name, its text and, for the grid memory, its children's names and
+// texts.
 struct Element {
     QString name;
     QString text;
     QList<std::pair<QString, QString>> children;
 };
 
-// What a well-formed file holds: whether its root is "plist", and the elements of every "dict" in document order.
+// What a well-formed file holds: whether its root is "plist", and the elements of every "dict" in document
+// order.
 struct Document {
     bool rootIsPlist = false;
     QList<Element> settings;

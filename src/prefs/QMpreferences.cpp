@@ -21,10 +21,14 @@ namespace {
 
 using namespace prefsmsg;
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // A share of a length in pixels, the fraction dropped.
-qint32 share(qint32 length, double part) { return static_cast<qint32>(std::trunc(length * part)); }
+qint32 share(qint32 length, double part) {
+    return static_cast<qint32>(std::trunc(length * part));
+}
 
 QString preferencesFolder() {
     if (prefsHooks().preferencesFolder) return prefsHooks().preferencesFolder();
@@ -82,7 +86,7 @@ const IntSetting kIntSettings[] = {
     {el::deletegoalsafter, &QMpreferences::deletegoalsafter},
 };
 const BoolSetting kBoolSettings[] = {
-    {el::printgrid, &QMpreferences::printgrid}, {el::viewdone, &QMpreferences::viewdone},
+    {el::printgrid, &QMpreferences::printgrid},     {el::viewdone, &QMpreferences::viewdone},
     {el::deletegoals, &QMpreferences::deletegoals}, {el::soundfx, &QMpreferences::soundfx},
     {el::tooltips, &QMpreferences::tooltips},
 };

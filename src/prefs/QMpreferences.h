@@ -29,8 +29,8 @@ public:
     QMpreferences() = default;
     virtual ~QMpreferences() = default;
 
-    // Sets every field from the first-run values or from the preferences file, then repairs what the file left
-    // unusable. A missing, unreadable or malformed file gives the first-run values.
+    // Sets every field from the first-run values or from the preferences file, then repairs what the file
+    // left unusable. A missing, unreadable or malformed file gives the first-run values.
     virtual void openprefs();
     // Writes the whole file at once while the main window is shown; does nothing while it is hidden.
     // Returns false only when a write was due and failed: the user has been told, and the old file is whole.
@@ -53,7 +53,7 @@ public:
     qint32 winsplit3 = 0;
     bool viewdone = false;
     bool deletegoals = false;
-    qint32 deletegoalsafter = 0; // weeks
+    qint32 deletegoalsafter = 0;   // weeks
     std::array<qint32, 10> gsid{}; // step ids of board cells 1 to 9; index 0 unused
     bool tooltips = false;
     bool firstprefs = false;

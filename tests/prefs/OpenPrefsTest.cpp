@@ -1,9 +1,9 @@
 // Reading the preferences: first-run values, the reading rules, the repairs and files that are not usable.
 #include "PrefsFixture.h"
 
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace {
 
@@ -21,7 +21,7 @@ const QList<std::pair<QString, QString>> kFirstRun = {
 
 // The geometry the repair takes from a 1001 x 777 screen.
 const QList<std::pair<QString, QString>> kScreenGeometry = {
-    {"winwidth", "1001"}, {"winheight", "733"}, {"winleft", "0"},     {"wintop", "44"},
+    {"winwidth", "1001"}, {"winheight", "733"}, {"winleft", "0"},      {"wintop", "44"},
     {"winsplit2", "466"}, {"winsplit3", "700"}, {"winsplit2p", "466"},
 };
 
@@ -54,20 +54,39 @@ TEST_F(PrefsTest, ReadsEachElementByItsRules) {
     };
     const QList<Case> cases = {
         {"every element",
-         "<printcolor>&amp;h12AbEF</printcolor><printgrid>false</printgrid><printmultisteps>0</printmultisteps>"
-         "<printfontstyle>Palatino</printfontstyle><pageformat>PF</pageformat><printsettings>PS</printsettings>"
+         "<printcolor>&amp;h12AbEF</printcolor><printgrid>false</printgrid><printmultisteps>0</"
+         "printmultisteps>"
+         "<printfontstyle>Palatino</printfontstyle><pageformat>PF</pageformat><printsettings>PS</"
+         "printsettings>"
          "<pagesetupsettings>PSS</pagesetupsettings><currentcat>4</currentcat><winwidth>1200</winwidth>"
          "<winheight>800</winheight><winleft>-30</winleft><wintop>22</wintop><winsplit2p>410</winsplit2p>"
-         "<winsplit2>420</winsplit2><winsplit3>840</winsplit3><gridwidth>77</gridwidth><gridheight>88</gridheight>"
+         "<winsplit2>420</winsplit2><winsplit3>840</winsplit3><gridwidth>77</gridwidth><gridheight>88</"
+         "gridheight>"
          "<viewdone>true</viewdone><deletegoals>true</deletegoals><deletegoalsafter>6</deletegoalsafter>"
          "<soundfx>false</soundfx><tooltips>false</tooltips>"
          "<gridmemory><grid1>11</grid1><grid2>0</grid2><grid9>99</grid9></gridmemory>",
-         {{"companycolor", "#12abef"}, {"printgrid", "false"}, {"printmultisteps", "0"},
-          {"printfontstyle", "Palatino"}, {"pageformat", "PF"}, {"printsettings", "PS"},
-          {"pageSetupSettings", "PSS"}, {"currentcat", "4"}, {"winwidth", "1200"}, {"winheight", "800"},
-          {"winleft", "-30"}, {"wintop", "22"}, {"winsplit2p", "410"}, {"winsplit2", "420"},
-          {"winsplit3", "840"}, {"gridwidth", "0"}, {"gridheight", "0"}, {"viewdone", "true"},
-          {"deletegoals", "true"}, {"deletegoalsafter", "6"}, {"soundfx", "false"}, {"tooltips", "false"},
+         {{"companycolor", "#12abef"},
+          {"printgrid", "false"},
+          {"printmultisteps", "0"},
+          {"printfontstyle", "Palatino"},
+          {"pageformat", "PF"},
+          {"printsettings", "PS"},
+          {"pageSetupSettings", "PSS"},
+          {"currentcat", "4"},
+          {"winwidth", "1200"},
+          {"winheight", "800"},
+          {"winleft", "-30"},
+          {"wintop", "22"},
+          {"winsplit2p", "410"},
+          {"winsplit2", "420"},
+          {"winsplit3", "840"},
+          {"gridwidth", "0"},
+          {"gridheight", "0"},
+          {"viewdone", "true"},
+          {"deletegoals", "true"},
+          {"deletegoalsafter", "6"},
+          {"soundfx", "false"},
+          {"tooltips", "false"},
           {"gsid", "11,0,0,0,0,0,0,0,99"}}},
         {"names in any letter case",
          kept + "<WinWidth>800</WinWidth><TOOLTIPS>TRUE</TOOLTIPS><SoundFX>True</SoundFX>"
@@ -79,12 +98,18 @@ TEST_F(PrefsTest, ReadsEachElementByItsRules) {
         {"numbers are the leading number",
          kept + "<winwidth>12.9</winwidth><winheight>-5</winheight><winleft>abc</winleft><wintop>7px</wintop>"
                 "<winsplit3>  640 </winsplit3><currentcat></currentcat>",
-         {{"winwidth", "12"}, {"winheight", "-5"}, {"winleft", "0"}, {"wintop", "7"}, {"winsplit3", "640"},
+         {{"winwidth", "12"},
+          {"winheight", "-5"},
+          {"winleft", "0"},
+          {"wintop", "7"},
+          {"winsplit3", "640"},
           {"currentcat", "0"}}},
         {"huge numbers are clamped",
          kept + "<winwidth>99999999999999999999</winwidth><winheight>-1e300</winheight>"
                 "<winleft>1e999999</winleft><deletegoalsafter>4294967298</deletegoalsafter>",
-         {{"winwidth", "2147483647"}, {"winheight", "-2147483648"}, {"winleft", "0"},
+         {{"winwidth", "2147483647"},
+          {"winheight", "-2147483648"},
+          {"winleft", "0"},
           {"deletegoalsafter", "2147483647"}}},
         {"the last of a repeated element wins",
          kept + "<winwidth>700</winwidth><winwidth>701</winwidth><printfontstyle>Futura</printfontstyle>",
@@ -103,10 +128,12 @@ TEST_F(PrefsTest, ReadsEachElementByItsRules) {
                 "<pagesetupsettings>none</pagesetupsettings>",
          {{"pageformat", " a&b <c> "}, {"printsettings", "x<y"}, {"pageSetupSettings", "none"}}},
         {"colours that are not colour text leave black",
-         kept + "<printcolor>red</printcolor><printcolor>&amp;h12345</printcolor><printcolor>&amp;h-12345</printcolor>",
+         kept + "<printcolor>red</printcolor><printcolor>&amp;h12345</printcolor><printcolor>&amp;h-12345</"
+                "printcolor>",
          {{"companycolor", "#000000"}}},
         {"an empty logo reference is no logo",
-         kept + "<printlogo></printlogo>", {{"companylogo", ""}, {"logofailed", "false"}}},
+         kept + "<printlogo></printlogo>",
+         {{"companylogo", ""}, {"logofailed", "false"}}},
     };
     for (const Case& c : cases) {
         const QMpreferences p = loadDict(c.body);
@@ -131,7 +158,8 @@ TEST_F(PrefsTest, RepairsWhatTheFileLeftUnusable) {
     const QList<Case> cases = {
         {"only winwidth: the screen's geometry", "<winwidth>800</winwidth>" + font, kScreenGeometry},
         {"winsplit2 99 repairs", "<winwidth>800</winwidth><winsplit2>99</winsplit2>" + font, kScreenGeometry},
-        {"empty winsplit2 repairs", "<winwidth>800</winwidth><winsplit2></winsplit2>" + font, kScreenGeometry},
+        {"empty winsplit2 repairs", "<winwidth>800</winwidth><winsplit2></winsplit2>" + font,
+         kScreenGeometry},
         {"non-numeric winsplit2 repairs", "<winsplit2>wide</winsplit2>" + font, kScreenGeometry},
         {"winsplit2 100 is kept",
          "<winwidth>800</winwidth><winheight>500</winheight><winsplit2>100</winsplit2>" + font,
@@ -153,10 +181,12 @@ TEST_F(PrefsTest, RepairsWhatTheFileLeftUnusable) {
          "<winsplit2>300</winsplit2><deletegoals>true</deletegoals>" + font,
          {{"deletegoals", "false"}, {"deletegoalsafter", "0"}}},
         {"removal with a negative age is switched off",
-         "<winsplit2>300</winsplit2><deletegoals>true</deletegoals><deletegoalsafter>-3</deletegoalsafter>" + font,
+         "<winsplit2>300</winsplit2><deletegoals>true</deletegoals><deletegoalsafter>-3</deletegoalsafter>" +
+             font,
          {{"deletegoals", "false"}}},
         {"removal with an age of one week stays on",
-         "<winsplit2>300</winsplit2><deletegoals>true</deletegoals><deletegoalsafter>1</deletegoalsafter>" + font,
+         "<winsplit2>300</winsplit2><deletegoals>true</deletegoals><deletegoalsafter>1</deletegoalsafter>" +
+             font,
          {{"deletegoals", "true"}, {"deletegoalsafter", "1"}}},
     };
     for (const Case& c : cases) {
@@ -181,12 +211,13 @@ TEST_F(PrefsTest, FilesThatAreNotUsableGiveValidValuesWithoutACrash) {
                              "<printfontstyle>Optima</printfontstyle></dict></plist>";
     // A file whose root is not "plist" or that has no "dict" is read, but nothing in it is taken.
     const QList<std::pair<QString, QString>> nothingTaken = {
-        {"winwidth", "1001"}, {"tooltips", "false"},          {"soundfx", "false"},
-        {"deletegoals", "false"}, {"deletegoalsafter", "0"},  {"printfontstyle", "Georgia"},
-        {"pageformat", "none"}, {"pageSetupSettings", ""},
+        {"winwidth", "1001"},     {"tooltips", "false"},     {"soundfx", "false"},
+        {"deletegoals", "false"}, {"deletegoalsafter", "0"}, {"printfontstyle", "Georgia"},
+        {"pageformat", "none"},   {"pageSetupSettings", ""},
     };
     QByteArray deep;
-    for (int i = 0; i < 20000; ++i) deep += "<a>";
+    for (int i = 0; i < 20000; ++i)
+        deep += "<a>";
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -213,7 +244,8 @@ TEST_F(PrefsTest, FilesThatAreNotUsableGiveValidValuesWithoutACrash) {
          {{"logofailed", "true"}, {"companylogo", ""}, {"winsplit2", "300"}}},
         {"huge numbers everywhere",
          "<plist><dict><winsplit2>1e400</winsplit2><winsplit3>-99999999999</winsplit3>"
-         "<printmultisteps>88888888888888888888888</printmultisteps><gridmemory><grid1>1e10</grid1></gridmemory>"
+         "<printmultisteps>88888888888888888888888</printmultisteps><gridmemory><grid1>1e10</grid1></"
+         "gridmemory>"
          "<printfontstyle>Optima</printfontstyle></dict></plist>",
          {{"winsplit2", "466"}, {"printmultisteps", "2147483647"}, {"gsid", "0,0,0,0,0,0,0,0,0"}}},
     };

@@ -1,8 +1,8 @@
 #pragma once
 // A temporary preferences folder, a shown or hidden main window and a fixed screen for one test.
-#include "support/Doubles.h"
 #include "prefs/PrefsMessages.h"
 #include "prefs/QMpreferences.h"
+#include "support/Doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,22 +65,35 @@ inline QMap<QString, QString> fields(const QMpreferences& p) {
     const auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
     const auto n = [](qint32 v) { return QString::number(v); };
     QMap<QString, QString> m{
-        {"winwidth", n(p.winwidth)},   {"winheight", n(p.winheight)},
-        {"wintop", n(p.wintop)},       {"winleft", n(p.winleft)},
-        {"winsplit2p", n(p.winsplit2p)}, {"winsplit2", n(p.winsplit2)},
-        {"winsplit3", n(p.winsplit3)}, {"currentcat", n(p.currentcat)},
-        {"gridwidth", n(p.gridwidth)}, {"gridheight", n(p.gridheight)},
-        {"pageSetupSettings", p.pageSetupSettings}, {"companylogo", p.companylogo},
-        {"logofailed", b(p.logofailed)}, {"companycolor", p.companycolor.name()},
-        {"viewdone", b(p.viewdone)},   {"deletegoals", b(p.deletegoals)},
-        {"deletegoalsafter", n(p.deletegoalsafter)}, {"tooltips", b(p.tooltips)},
-        {"firstprefs", b(p.firstprefs)}, {"soundfx", b(p.soundfx)},
-        {"printfontstyle", p.printfontstyle}, {"printgrid", b(p.printgrid)},
-        {"printmultisteps", n(p.printmultisteps)}, {"pageformat", p.pageformat},
+        {"winwidth", n(p.winwidth)},
+        {"winheight", n(p.winheight)},
+        {"wintop", n(p.wintop)},
+        {"winleft", n(p.winleft)},
+        {"winsplit2p", n(p.winsplit2p)},
+        {"winsplit2", n(p.winsplit2)},
+        {"winsplit3", n(p.winsplit3)},
+        {"currentcat", n(p.currentcat)},
+        {"gridwidth", n(p.gridwidth)},
+        {"gridheight", n(p.gridheight)},
+        {"pageSetupSettings", p.pageSetupSettings},
+        {"companylogo", p.companylogo},
+        {"logofailed", b(p.logofailed)},
+        {"companycolor", p.companycolor.name()},
+        {"viewdone", b(p.viewdone)},
+        {"deletegoals", b(p.deletegoals)},
+        {"deletegoalsafter", n(p.deletegoalsafter)},
+        {"tooltips", b(p.tooltips)},
+        {"firstprefs", b(p.firstprefs)},
+        {"soundfx", b(p.soundfx)},
+        {"printfontstyle", p.printfontstyle},
+        {"printgrid", b(p.printgrid)},
+        {"printmultisteps", n(p.printmultisteps)},
+        {"pageformat", p.pageformat},
         {"printsettings", p.printsettings},
     };
     QStringList grid;
-    for (int k = 1; k <= 9; ++k) grid << n(p.gsid[k]);
+    for (int k = 1; k <= 9; ++k)
+        grid << n(p.gsid[k]);
     m.insert("gsid", grid.join(','));
     return m;
 }
@@ -91,7 +104,8 @@ inline void expectFields(const QMpreferences& p, const QList<std::pair<QString, 
     const auto actual = fields(p);
     for (const auto& [name, value] : expected) {
         EXPECT_TRUE(actual.contains(name)) << where << ": no field " << name.toStdString();
-        EXPECT_EQ(actual.value(name).toStdString(), value.toStdString()) << where << ": " << name.toStdString();
+        EXPECT_EQ(actual.value(name).toStdString(), value.toStdString())
+            << where << ": " << name.toStdString();
     }
 }
 
