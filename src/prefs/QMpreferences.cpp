@@ -97,6 +97,13 @@ const TextSetting kTextSettings[] = {
     {el::printsettings, &QMpreferences::printsettings},
 };
 
+template <class Setting, std::size_t N>
+const Setting* findSetting(const Setting (&table)[N], const QString& name) {
+    for (const Setting& s : table)
+        if (sameName(name, s.name)) return &s;
+    return nullptr;
+}
+
 // The board cell 1 to 9 that a grid memory child names, or 0.
 int gridCell(const QString& name) {
     if (name.size() != el::gridPrefix.size() + 1 || !name.startsWith(el::gridPrefix, Qt::CaseInsensitive))
@@ -126,24 +133,13 @@ void QMpreferences::openprefs() {
     firstprefs = false;
     // Elements are applied in document order, so the last of a repeated element wins.
     for (const prefsfile::Element& e : doc->settings) {
-        bool done = false;
-        for (const auto& s : kIntSettings)
-            if (!done && sameName(e.name, s.name)) {
-                this->*s.field = sqltext::leadingInt(e.text.trimmed());
-                done = true;
-            }
-        for (const auto& s : kBoolSettings)
-            if (!done && sameName(e.name, s.name)) {
-                this->*s.field = prefsfile::readBoolean(e.text);
-                done = true;
-            }
-        for (const auto& s : kTextSettings)
-            if (!done && sameName(e.name, s.name)) {
-                this->*s.field = e.text;
-                done = true;
-            }
-        if (done) continue;
-        if (sameName(e.name, el::printcolor)) {
+        if (const auto* s = findSetting(kIntSettings, e.name)) {
+            this->*s->field = sqltext::leadingInt(e.text.trimmed());
+        } else if (const auto* s = findSetting(kBoolSettings, e.name)) {
+            this->*s->field = prefsfile::readBoolean(e.text);
+        } else if (const auto* s = findSetting(kTextSettings, e.name)) {
+            this->*s->field = e.text;
+        } else if (sameName(e.name, el::printcolor)) {
             if (const auto colour = prefsfile::readColour(e.text)) companycolor = *colour;
         } else if (sameName(e.name, el::printlogo)) {
             if (e.text.trimmed().isEmpty()) continue; // no reference stored
