@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -133,9 +134,46 @@ void Statement::reset() {
     }
 }
 
+// --- StatementCache ---------------------------------------------------------------------------------------
+
+class StatementCache {
+public:
+    std::unique_ptr<Statement> take(const QString& sql) {
+        auto it = m_idle.find(sql);
+        if (it == m_idle.end() || it->second.empty()) return nullptr;
+        auto stmt = std::move(it->second.back());
+        it->second.pop_back();
+        return stmt;
+    }
+    void put(const QString& sql, std::unique_ptr<Statement> stmt) {
+        if (!stmt) return;
+        stmt->reset();
+        if (m_size >= kLimit) return; // dropped, finalized
+        auto& list = m_idle[sql];
+        if (list.size() >= 4) return;
+        list.push_back(std::move(stmt));
+        ++m_size;
+    }
+    void clear() {
+        m_idle.clear();
+        m_size = 0;
+    }
+
+private:
+    static constexpr int kLimit = 256;
+    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
+    int m_size = 0;
+};
+
 // --- RecordSet -------------------------------------------------------------------------------------------
 
-RecordSet::~RecordSet() = default;
+RecordSet::~RecordSet() { release(); }
+
+void RecordSet::release() {
+    if (!m_live) return;
+    if (auto cache = m_cache.lock()) cache->put(m_sql, std::move(m_live));
+    m_live.reset();
+}
 
 bool RecordSet::eof() const { return m_editable ? m_current >= m_rows.size() : m_liveEof; }
 
@@ -147,7 +185,7 @@ void RecordSet::moveNext() {
 void RecordSet::close() {
     m_rows.clear();
     m_current = 0;
-    m_live.reset();
+    release();
     m_liveEof = true;
 }
 
@@ -157,7 +195,7 @@ void RecordSet::step() {
     if (rc == SQLITE_ROW) return;
     m_liveEof = true;
     if (rc != SQLITE_DONE && m_db) m_db->setError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
-    m_live.reset();
+    release();
 }
 
 QVariant RecordSet::columnValue(int i) const {
@@ -282,7 +320,14 @@ bool RecordSet::deleteRecord() {
 
 // --- Database --------------------------------------------------------------------------------------------
 
-Database::Database() = default;
+Database::Database() : m_cache(std::make_shared<StatementCache>()) {}
+
+std::unique_ptr<Statement> Database::takeStatement(const QString& sql, QString* error) {
+    if (auto cached = m_cache->take(sql)) return cached;
+    auto stmt = std::make_unique<Statement>();
+    if (!stmt->prepare(m_db, sql, error)) return nullptr;
+    return stmt;
+}
 
 Database::~Database() { close(); }
 
@@ -353,6 +398,7 @@ bool Database::connect(const QString& path) {
 bool Database::openInMemory() { return open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
 
 void Database::close() {
+    m_cache->clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -361,20 +407,18 @@ void Database::close() {
 
 bool Database::execute(const QString& sql, const SqlArgs& args) {
     clearError();
-    Statement stmt;
     QString err;
-    if (!stmt.prepare(m_db, sql, &err) || !stmt.bind(args, &err)) {
+    auto stmt = takeStatement(sql, &err);
+    if (!stmt || !stmt->bind(args, &err)) {
         setError(err);
         return false;
     }
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        failFromHandle();
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_DONE) failFromHandle();
+    m_cache->put(sql, std::move(stmt));
+    return rc == SQLITE_DONE;
 }
 
 std::unique_ptr<RecordSet> Database::select(const QString& sql, const SqlArgs& args) {
@@ -396,14 +440,16 @@ std::unique_ptr<RecordSet> Database::selectForEdit(const QString& sql, const Sql
 
 std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs& args, bool editable) {
     clearError();
-    auto stmt = std::make_unique<Statement>();
     QString err;
-    if (!stmt->prepare(m_db, sql, &err) || !stmt->bind(args, &err)) {
+    auto stmt = takeStatement(sql, &err);
+    if (!stmt || !stmt->bind(args, &err)) {
         setError(err);
         return nullptr;
     }
     auto rs = std::unique_ptr<RecordSet>(new RecordSet);
     rs->m_db = this;
+    rs->m_sql = sql;
+    rs->m_cache = m_cache;
     rs->m_editable = editable;
     sqlite3_stmt* s = stmt->get();
     const int first = editable ? 1 : 0;
@@ -420,6 +466,7 @@ std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         failFromHandle();
+        m_cache->put(sql, std::move(stmt));
         return nullptr;
     }
     rs->m_live = std::move(stmt);

@@ -13,6 +13,7 @@ struct sqlite3_stmt;
 class Database;
 
 using SqlArgs = QVariantList;
+class StatementCache;
 
 // A prepared statement. Refuses a text that holds more than one statement.
 class Statement {
@@ -72,6 +73,7 @@ public:
 
 private:
     friend class Database;
+    void release(); // hands the live statement back to the connection's cache
     struct Column {
         QString name;  // origin column name
         QString table; // origin table name
@@ -84,6 +86,8 @@ private:
     QVector<Column> m_columns;
     // Live walk.
     std::unique_ptr<Statement> m_live;
+    QString m_sql;
+    std::weak_ptr<StatementCache> m_cache;
     bool m_liveEof = true;
     // Editable: rows read at the select.
     bool m_editable = false;
@@ -137,6 +141,10 @@ private:
     std::unique_ptr<RecordSet> runSelect(const QString& sql, const SqlArgs& args, bool editable);
     bool open(const QString& path, int flags);
     void failFromHandle();
+
+    // Prepared statements kept for reuse by their text: the store runs the same few statements many times.
+    std::unique_ptr<Statement> takeStatement(const QString& sql, QString* error);
+    std::shared_ptr<StatementCache> m_cache;
 
     sqlite3* m_db = nullptr;
     QString m_path;
