@@ -17,15 +17,20 @@ void initialize() {
         {QStringLiteral("special/any"), QString(), QStringLiteral("????"), QStringLiteral("????")},
         {QStringLiteral("video/quicktime"), QStringLiteral(".moov;.mov;.qt"), QStringLiteral("MooV"),
          QStringLiteral("TVOD")},
-        {QStringLiteral("application/x-xml"), QStringLiteral(".xml"), QStringLiteral("XML"), QStringLiteral("KeyG")},
+        {QStringLiteral("application/x-xml"), QStringLiteral(".xml"), QStringLiteral("XML"),
+         QStringLiteral("KeyG")},
         {QStringLiteral("Image/JPEG"), QStringLiteral(".jpg; .jpeg"), QStringLiteral("JPEG"), QString()},
         {QStringLiteral("Image/PNG"), QStringLiteral(".png"), QStringLiteral("PNG"), QString()},
         {QStringLiteral("Image/PICT"), QStringLiteral(".pct"), QStringLiteral("PICT"), QString()},
     };
 }
 
-void release() { holders().clear(); }
+void release() {
+    holders().clear();
+}
 
-const QVector<FileType>& declared() { return holders(); }
+const QVector<FileType>& declared() {
+    return holders();
+}
 
 } // namespace FileTypes

@@ -10,7 +10,9 @@
 namespace fontlist {
 namespace {
 
-QString utf8(const FcChar8* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+QString utf8(const FcChar8* s) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
 
 // Values of a multi-valued name property, keeping only the English ones when the font names a language
 // for them (fontconfig lists every translation of a family).
@@ -32,7 +34,8 @@ QString versionName(FcPattern* pattern) {
     int revision = 0;
     if (FcPatternGetInteger(pattern, FC_FONTVERSION, 0, &revision) != FcResultMatch) return {};
     QString number = QString::number(revision / 65536.0, 'f', 3);
-    while (number.endsWith(QLatin1Char('0')) && !number.endsWith(QLatin1String(".0"))) number.chop(1);
+    while (number.endsWith(QLatin1Char('0')) && !number.endsWith(QLatin1String(".0")))
+        number.chop(1);
     return QStringLiteral("Version ") + number;
 }
 
@@ -86,8 +89,10 @@ QVector<FontNames> installedFonts() {
         if (FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch) face.file = utf8(file);
         FcPatternGetInteger(p, FC_INDEX, 0, &face.index);
         // The order of a font's naming table: families, then styles, then the version.
-        for (const QString& n : names(p, FC_FAMILY, FC_FAMILYLANG)) face.font.names.append({Family, n});
-        for (const QString& n : names(p, FC_STYLE, FC_STYLELANG)) face.font.names.append({Style, n});
+        for (const QString& n : names(p, FC_FAMILY, FC_FAMILYLANG))
+            face.font.names.append({Family, n});
+        for (const QString& n : names(p, FC_STYLE, FC_STYLELANG))
+            face.font.names.append({Style, n});
         if (const QString v = versionName(p); !v.isEmpty()) face.font.names.append({Version, v});
         faces.push_back(std::move(face));
     }
@@ -107,15 +112,19 @@ double extractversion(const QString& text) {
     const int length = static_cast<int>(text.size());
     const int d = static_cast<int>(text.indexOf(QLatin1Char('.'))) + 1; // 0 when there is none
     int l = d - 1;
-    while (isCounted(text, l) && l >= 1) --l;
+    while (isCounted(text, l) && l >= 1)
+        --l;
     int r = d + 1;
-    while (isCounted(text, r) && r < length) ++r;
+    while (isCounted(text, r) && r < length)
+        ++r;
     const int from = std::max(l + 1, 1);
     if (r < from) return 0.0;
     return leadingNumber(text.mid(from - 1, r - from + 1));
 }
 
-void createFontDatabase(Database& dbfont) { createFontDatabase(dbfont, installedFonts()); }
+void createFontDatabase(Database& dbfont) {
+    createFontDatabase(dbfont, installedFonts());
+}
 
 void createFontDatabase(Database& dbfont, const QVector<FontNames>& fonts) {
     if (!dbfont.openInMemory()) {
@@ -129,7 +138,8 @@ void createFontDatabase(Database& dbfont, const QVector<FontNames>& fonts) {
         for (const NameRecord& record : font.names) {
             if (record.code == Family) {
                 // Hidden system fonts start their family with "." or "#": they get no family.
-                if (record.name.startsWith(QLatin1Char('#')) || record.name.startsWith(QLatin1Char('.'))) break;
+                if (record.name.startsWith(QLatin1Char('#')) || record.name.startsWith(QLatin1Char('.')))
+                    break;
                 family = record.name;
             } else if (record.code == Style) {
                 style = record.name;
@@ -166,8 +176,8 @@ QStringList fontFamilies(Database& dbfont) {
 }
 
 std::optional<PrintFont> printFont(Database& dbfont, const QString& family) {
-    auto rs = dbfont.select(QStringLiteral("SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC"),
-                            {family});
+    auto rs = dbfont.select(
+        QStringLiteral("SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC"), {family});
     if (!rs || rs->eof()) return std::nullopt;
     return PrintFont{rs->value(1).toLongLong(), rs->text(2)};
 }

@@ -81,7 +81,9 @@ QPixmap withMask(const QPixmap& colour, const QPixmap& mask) {
 
 } // namespace
 
-std::span<const Entry> table() { return kTable; }
+std::span<const Entry> table() {
+    return kTable;
+}
 
 const Entry* find(Kind kind, int id) {
     for (const Entry& e : kTable)
@@ -136,7 +138,8 @@ void releaseResources() {
 }
 
 QString bundleResourcePath(const QString& fileName) {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/") + fileName);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/") +
+                           fileName);
 }
 
 QString findResourceFile(const QString& fileName) {

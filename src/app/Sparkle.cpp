@@ -12,7 +12,8 @@ void callFramework(const char* library, const char* name, const QVariant& argume
     const updateframework::Function function =
         updateframework::resolve(QLatin1String(library), QLatin1String(name));
     if (!function) {
-        services::systemLog(QStringLiteral("%1 failed with error #%2").arg(QLatin1String(name)).arg(kFunctionNotFound));
+        services::systemLog(
+            QStringLiteral("%1 failed with error #%2").arg(QLatin1String(name)).arg(kFunctionNotFound));
         return;
     }
     function(argument); // the framework's result carries nothing the program acts on
@@ -22,7 +23,9 @@ void callFramework(const char* library, const char* name, const QVariant& argume
 
 namespace Sparkle {
 
-void Initialize() { callFramework(updateframework::kSparkleLibrary, updateframework::kInitialize, QVariant()); }
+void Initialize() {
+    callFramework(updateframework::kSparkleLibrary, updateframework::kInitialize, QVariant());
+}
 
 void CheckForUpdates(bool flag) {
     callFramework(updateframework::kSparkleLibrary, updateframework::kCheckForUpdates, flag);
@@ -43,16 +46,19 @@ bool SparkleCheckForUpdatesMenuItem::Event_Action() {
 quint32 SparkleCheckForUpdatesMenuItem::OSTypeToUInt32(const QByteArray& code) {
     if (code.size() != 4) return 0;
     quint32 value = 0;
-    for (char c : code) value = value * 256 + static_cast<quint8>(c);
+    for (char c : code)
+        value = value * 256 + static_cast<quint8>(c);
     return value;
 }
 
 std::unique_ptr<QSettings> sparkleSettings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillmarch"),
-                                       QStringLiteral("Quillmarch"));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Quillmarch"), QStringLiteral("Quillmarch"));
 }
 
-bool getSparkleprefs() { return sparkleSettings()->value(QLatin1String(kCheckAtStartupKey), false).toBool(); }
+bool getSparkleprefs() {
+    return sparkleSettings()->value(QLatin1String(kCheckAtStartupKey), false).toBool();
+}
 
 void setSparkleprefs(bool on) {
     {

@@ -60,7 +60,9 @@ bool winSplash::Event_MouseDown(int, int) {
     return false;
 }
 
-bool winSplash::Event_KeyDown(int) { return false; }
+bool winSplash::Event_KeyDown(int) {
+    return false;
+}
 
 void winSplash::paintEvent(QPaintEvent*) {
     QPainter painter(this);

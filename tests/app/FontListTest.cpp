@@ -18,7 +18,8 @@ struct Row {
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& r) {
-    return os << r.id << "|" << qPrintable(r.family) << "|" << qPrintable(r.version) << "|" << qPrintable(r.style);
+    return os << r.id << "|" << qPrintable(r.family) << "|" << qPrintable(r.version) << "|"
+              << qPrintable(r.style);
 }
 
 QVector<Row> rows(Database& db) {
@@ -27,11 +28,14 @@ QVector<Row> rows(Database& db) {
     EXPECT_TRUE(rs) << qPrintable(db.errorMessage());
     if (!rs) return out;
     auto field = [&rs](int pos) { return rs->isNull(pos) ? QStringLiteral("<null>") : rs->text(pos); };
-    for (; !rs->eof(); rs->moveNext()) out.append({rs->value(1).toLongLong(), field(2), field(3), field(4)});
+    for (; !rs->eof(); rs->moveNext())
+        out.append({rs->value(1).toLongLong(), field(2), field(3), field(4)});
     return out;
 }
 
-FontNames font(qint64 id, std::initializer_list<NameRecord> names) { return {id, QVector<NameRecord>(names)}; }
+FontNames font(qint64 id, std::initializer_list<NameRecord> names) {
+    return {id, QVector<NameRecord>(names)};
+}
 
 } // namespace
 
@@ -40,11 +44,20 @@ TEST(FontList, ExtractVersionTakesTheNumberAroundTheFirstPoint) {
         const char* text;
         double value;
     } cases[] = {
-        {"Version 2.15 x", 2.15}, {"2.0", 2.0},       {"Version 1.10", 1.1}, {"Version 3", 0.0},
-        {"12 build", 12.0},       {"1.2.3", 1.2},      {"", 0.0},             {".", 0.0},
-        {"v.5", 0.5},             {"Version 2.37", 2.37}, {"ab 7.25;hotconv", 7.25},
+        {"Version 2.15 x", 2.15},
+        {"2.0", 2.0},
+        {"Version 1.10", 1.1},
+        {"Version 3", 0.0},
+        {"12 build", 12.0},
+        {"1.2.3", 1.2},
+        {"", 0.0},
+        {".", 0.0},
+        {"v.5", 0.5},
+        {"Version 2.37", 2.37},
+        {"ab 7.25;hotconv", 7.25},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(extractversion(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(extractversion(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(FontList, RowsFollowTheNameRecordsOfEachFont) {
@@ -52,7 +65,8 @@ TEST(FontList, RowsFollowTheNameRecordsOfEachFont) {
     const QVector<FontNames> fonts = {
         font(10, {{Family, "Alpha"}, {Style, "Regular"}, {Version, "Version 1.0"}}),
         // A later family or style replaces an earlier one; other codes are ignored.
-        font(11, {{Family, "Beta Old"}, {4, "Beta Full"}, {Family, "Beta"}, {Style, "Book"}, {Style, "Bold"}}),
+        font(11,
+             {{Family, "Beta Old"}, {4, "Beta Full"}, {Family, "Beta"}, {Style, "Book"}, {Style, "Bold"}}),
         // A hidden family ends the scan: no family, and nothing after it is read.
         font(12, {{Style, "Italic"}, {Family, ".Hidden"}, {Version, "Version 9.0"}}),
         font(13, {{Family, "#Private"}, {Style, "Bold"}}),
@@ -66,8 +80,9 @@ TEST(FontList, RowsFollowTheNameRecordsOfEachFont) {
     Database db;
     createFontDatabase(db, fonts);
     const QVector<Row> expected = {
-        {10, "Alpha", "1", "Regular"},      {11, "Beta", "<null>", "Bold"}, {12, "<null>", "<null>", "Italic"},
-        {13, "<null>", "<null>", "<null>"}, {14, "Gamma", "2.5", "<null>"}, {15, "<null>", "<null>", "<null>"},
+        {10, "Alpha", "1", "Regular"},      {11, "Beta", "<null>", "Bold"},
+        {12, "<null>", "<null>", "Italic"}, {13, "<null>", "<null>", "<null>"},
+        {14, "Gamma", "2.5", "<null>"},     {15, "<null>", "<null>", "<null>"},
         {16, "Delta", "<null>", "<null>"},
     };
     EXPECT_EQ(rows(db), expected);
@@ -129,7 +144,8 @@ TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     const QVector<Row> all = rows(db);
     EXPECT_EQ(all.size(), installed);
     QSet<qint64> ids;
-    for (const Row& r : all) ids.insert(r.id);
+    for (const Row& r : all)
+        ids.insert(r.id);
     EXPECT_EQ(ids.size(), all.size());
 
     // DejaVu is installed with the build's packages: each of its faces is a row of its own.

@@ -94,8 +94,8 @@ TEST_F(SparkleTest, FirstRunStoresTheIntervalOnlyWhenCheckingIsOnAndNoValidInter
         QVariant check, interval; // invalid: not stored
         bool writes;
     } cases[] = {
-        {{}, {}, false},          {false, {}, false},         {true, {}, true},
-        {true, 5, false},         {true, "abc", true},        {false, "abc", false},
+        {{}, {}, false},  {false, {}, false},  {true, {}, true},
+        {true, 5, false}, {true, "abc", true}, {false, "abc", false},
     };
     for (const auto& c : cases) {
         sparkleSettings()->clear();
@@ -104,8 +104,8 @@ TEST_F(SparkleTest, FirstRunStoresTheIntervalOnlyWhenCheckingIsOnAndNoValidInter
         if (c.interval.isValid()) store(kScheduledCheckIntervalKey, c.interval);
         firstsetsparkle();
         auto fresh = sparkleSettings();
-        EXPECT_EQ(intervalCalls(), c.writes ? 1 : 0) << c.check.toString().toStdString() << "/"
-                                                      << c.interval.toString().toStdString();
+        EXPECT_EQ(intervalCalls(), c.writes ? 1 : 0)
+            << c.check.toString().toStdString() << "/" << c.interval.toString().toStdString();
         if (c.writes) {
             EXPECT_EQ(fresh->value(kScheduledCheckIntervalKey).toInt(), 259200);
         } else {

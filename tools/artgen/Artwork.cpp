@@ -74,7 +74,8 @@ QImage tickBox(bool ticked, bool steps) {
     p.drawRoundedRect(QRectF(4.5, 4.5, 12, 12), 2.5, 2.5);
     if (steps) {
         p.setPen(QPen(QColor(120, 120, 120), 1.4, Qt::SolidLine, Qt::RoundCap));
-        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(7.5, 7.8 + i * 2.8), QPointF(13.5, 7.8 + i * 2.8));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(7.5, 7.8 + i * 2.8), QPointF(13.5, 7.8 + i * 2.8));
     }
     if (ticked) {
         p.setPen(QPen(QColor(40, 160, 60), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -111,7 +112,8 @@ BoxArt box(const std::function<void(QPainter&, bool mask)>& draw) {
     return art;
 }
 
-void die(QPainter& p, bool mask, QPointF centre, double angle, bool bright, const std::vector<QPointF>& pips) {
+void die(QPainter& p, bool mask, QPointF centre, double angle, bool bright,
+         const std::vector<QPointF>& pips) {
     p.save();
     p.translate(centre);
     p.rotate(angle);
@@ -129,7 +131,8 @@ void die(QPainter& p, bool mask, QPointF centre, double angle, bool bright, cons
         p.drawRoundedRect(face, 10, 10);
         p.setPen(Qt::NoPen);
         p.setBrush(bright ? QColor(200, 30, 40) : QColor(40, 40, 40));
-        for (const QPointF& pip : pips) p.drawEllipse(pip, 5, 5);
+        for (const QPointF& pip : pips)
+            p.drawEllipse(pip, 5, 5);
     }
     p.restore();
 }
@@ -201,7 +204,7 @@ QImage hand(bool closed) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.setFillRule(Qt::WindingFill); // overlapping fingers and palm make one outline
+    shape.setFillRule(Qt::WindingFill);                // overlapping fingers and palm make one outline
     shape.addRoundedRect(QRectF(8, 13, 17, 14), 5, 5); // palm
     const double fingerLength = closed ? 4 : 11;
     for (int i = 0; i < 4; ++i) {

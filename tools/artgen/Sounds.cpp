@@ -31,7 +31,8 @@ void put32(QByteArray& out, quint32 v) {
 
 QByteArray wav(const std::vector<double>& samples) {
     QByteArray data;
-    for (double s : samples) put16(data, static_cast<quint16>(static_cast<qint16>(std::clamp(s, -1.0, 1.0) * 32000)));
+    for (double s : samples)
+        put16(data, static_cast<quint16>(static_cast<qint16>(std::clamp(s, -1.0, 1.0) * 32000)));
     QByteArray out("RIFF");
     put32(out, 36 + data.size());
     out.append("WAVEfmt ");

@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
     }
     const QDir out(args.at(1));
     const QString version = args.size() > 2 ? args.at(2) : QStringLiteral("1.0.0");
-    for (const char* sub : {"pictures", "cursors", "sounds", "files"}) out.mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"pictures", "cursors", "sounds", "files"})
+        out.mkpath(QString::fromLatin1(sub));
 
     bool ok = true;
     std::vector<NamedImage> pictures = buttonPieces();
-    for (auto& set : {listIcons(), boardBoxes()}) pictures.insert(pictures.end(), set.begin(), set.end());
+    for (auto& set : {listIcons(), boardBoxes()})
+        pictures.insert(pictures.end(), set.begin(), set.end());
     pictures.push_back({QStringLiteral("QMsplash_v1_2_4"), splash(version)});
     for (const NamedImage& p : pictures)
         ok &= writeImage(out.filePath(QStringLiteral("pictures/%1.png").arg(p.name)), p.image);

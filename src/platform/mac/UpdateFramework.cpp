@@ -12,7 +12,9 @@ Resolver& resolverSlot() {
     return slot;
 }
 
-int ignore(const QVariant&) { return 0; }
+int ignore(const QVariant&) {
+    return 0;
+}
 
 int checkNow(const QVariant&) {
     showAlert(QLatin1String(kNoUpdateCheckMessage));
@@ -45,7 +47,9 @@ Function resolve(const QString& library, const QString& name) {
     return resolverSlot() ? resolverSlot()(library, name) : defaultResolve(library, name);
 }
 
-void setResolver(Resolver resolver) { resolverSlot() = std::move(resolver); }
+void setResolver(Resolver resolver) {
+    resolverSlot() = std::move(resolver);
+}
 
 QByteArray hiCommandRecord(quint32 commandId) {
     QByteArray record(14, '\0');
