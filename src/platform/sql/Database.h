@@ -40,6 +40,7 @@ class DatabaseRecord {
 public:
     void column(const QString& name, const QString& text) { m_values.append({name, text}); }
     void integerColumn(const QString& name, qint64 value) { m_values.append({name, value}); }
+    void realColumn(const QString& name, double value) { m_values.append({name, value}); }
     void booleanColumn(const QString& name, bool value) { m_values.append({name, value ? 1 : 0}); }
     void nullColumn(const QString& name) { m_values.append({name, QVariant()}); }
     const QVector<std::pair<QString, QVariant>>& values() const { return m_values; }

@@ -1,0 +1,40 @@
+#pragma once
+// The about window: the built-in splash picture over the whole window, with an empty status line. It is
+// shown modally by "About Quillmarch" and hidden by a click anywhere in it; no key closes it.
+#include <QDialog>
+
+class QLabel;
+
+class winSplash : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 700;
+    static constexpr int kHeight = 200;
+
+    // The single window, made on first use; closing only hides it.
+    static winSplash* instance();
+
+    // Centres the window on the screen that holds `parent` (the primary screen without one) and shows it
+    // modally until it is clicked.
+    void showModal(QWidget* parent = nullptr);
+
+    // Both hide the window and report the click as not handled.
+    bool Canvas1_MouseDown(int x, int y);
+    bool Event_MouseDown(int x, int y);
+    // No key does anything, Esc included.
+    bool Event_KeyDown(int key);
+
+    QWidget* canvas() const { return m_canvas; }
+    QLabel* status() const { return m_status; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    winSplash();
+    QWidget* m_canvas = nullptr;
+    QLabel* m_status = nullptr;
+};

@@ -1,0 +1,164 @@
+#include "app/FontList.h"
+#include "support/Doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+using namespace fontlist;
+
+namespace {
+
+struct Row {
+    qint64 id;
+    QString family; // "<null>" for NULL
+    QString version;
+    QString style;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& r) {
+    return os << r.id << "|" << qPrintable(r.family) << "|" << qPrintable(r.version) << "|"
+              << qPrintable(r.style);
+}
+
+QVector<Row> rows(Database& db) {
+    QVector<Row> out;
+    auto rs = db.select(QStringLiteral("SELECT id, family, version, style FROM fontlist ORDER BY rowid"));
+    EXPECT_TRUE(rs) << qPrintable(db.errorMessage());
+    if (!rs) return out;
+    auto field = [&rs](int pos) { return rs->isNull(pos) ? QStringLiteral("<null>") : rs->text(pos); };
+    for (; !rs->eof(); rs->moveNext())
+        out.append({rs->value(1).toLongLong(), field(2), field(3), field(4)});
+    return out;
+}
+
+FontNames font(qint64 id, std::initializer_list<NameRecord> names) {
+    return {id, QVector<NameRecord>(names)};
+}
+
+} // namespace
+
+TEST(FontList, ExtractVersionTakesTheNumberAroundTheFirstPoint) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"Version 2.15 x", 2.15},
+        {"2.0", 2.0},
+        {"Version 1.10", 1.1},
+        {"Version 3", 0.0},
+        {"12 build", 12.0},
+        {"1.2.3", 1.2},
+        {"", 0.0},
+        {".", 0.0},
+        {"v.5", 0.5},
+        {"Version 2.37", 2.37},
+        {"ab 7.25;hotconv", 7.25},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(extractversion(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(FontList, RowsFollowTheNameRecordsOfEachFont) {
+    ServiceDoubles doubles;
+    const QVector<FontNames> fonts = {
+        font(10, {{Family, "Alpha"}, {Style, "Regular"}, {Version, "Version 1.0"}}),
+        // A later family or style replaces an earlier one; other codes are ignored.
+        font(11,
+             {{Family, "Beta Old"}, {4, "Beta Full"}, {Family, "Beta"}, {Style, "Book"}, {Style, "Bold"}}),
+        // A hidden family ends the scan: no family, and nothing after it is read.
+        font(12, {{Style, "Italic"}, {Family, ".Hidden"}, {Version, "Version 9.0"}}),
+        font(13, {{Family, "#Private"}, {Style, "Bold"}}),
+        // The version ends the scan, so a style after it is not read.
+        font(14, {{Family, "Gamma"}, {Version, "Version 2.5"}, {Style, "Bold"}}),
+        font(15, {}),
+        // A second font with one id is skipped without a word; the next font still goes in.
+        font(15, {{Family, "Dup"}}),
+        font(16, {{Family, "Delta"}}),
+    };
+    Database db;
+    createFontDatabase(db, fonts);
+    const QVector<Row> expected = {
+        {10, "Alpha", "1", "Regular"},      {11, "Beta", "<null>", "Bold"},
+        {12, "<null>", "<null>", "Italic"}, {13, "<null>", "<null>", "<null>"},
+        {14, "Gamma", "2.5", "<null>"},     {15, "<null>", "<null>", "<null>"},
+        {16, "Delta", "<null>", "<null>"},
+    };
+    EXPECT_EQ(rows(db), expected);
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST(FontList, NoFontsLeaveAnEmptyTable) {
+    Database db;
+    createFontDatabase(db, {});
+    EXPECT_TRUE(rows(db).isEmpty());
+    EXPECT_TRUE(fontFamilies(db).isEmpty());
+}
+
+TEST(FontList, ReadersListFamiliesOnceAndPickTheHighestVersion) {
+    Database db;
+    createFontDatabase(db, {
+                               font(1, {{Style, "Orphan"}}), // no family: sorts first, never listed
+                               font(2, {{Family, "serif"}, {Style, "Low"}, {Version, "1.0"}}),
+                               font(3, {{Family, "Sans"}, {Style, "Book"}}),
+                               font(4, {{Family, "Serif"}, {Style, "Old"}, {Version, "Version 1.0"}}),
+                               font(5, {{Family, "Serif"}, {Style, "New"}, {Version, "Version 2.5"}}),
+                               font(6, {{Family, "O'Brien"}, {Style, "Quoted"}}),
+                               font(7, {{Family, "Sans"}, {Style, "Bold"}}),
+                           });
+    // Sorted without regard to case; "serif" and "Serif" differ, so both are listed.
+    const QStringList families = fontFamilies(db);
+    EXPECT_EQ(families.size(), 4);
+    EXPECT_EQ(families.mid(0, 2), (QStringList{"O'Brien", "Sans"}));
+    EXPECT_TRUE(families.contains("serif") && families.contains("Serif"));
+
+    const auto serif = printFont(db, "Serif");
+    ASSERT_TRUE(serif);
+    EXPECT_EQ(serif->id, 5);
+    EXPECT_EQ(serif->style, "New");
+    const auto quoted = printFont(db, "O'Brien");
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->style, "Quoted");
+    EXPECT_FALSE(printFont(db, "Georgia"));
+}
+
+TEST(FontList, ReadersOfADatabaseWithoutTheTableSeeNoFonts) {
+    ServiceDoubles doubles;
+    Database db;
+    ASSERT_TRUE(db.openInMemory());
+    EXPECT_TRUE(fontFamilies(db).isEmpty());
+    EXPECT_FALSE(printFont(db, "Serif"));
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
+    ServiceDoubles doubles;
+    FcFontSet* set = FcFontList(nullptr, FcPatternCreate(), FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
+    ASSERT_TRUE(set);
+    const int installed = set->nfont;
+    FcFontSetDestroy(set);
+
+    Database db;
+    createFontDatabase(db);
+    const QVector<Row> all = rows(db);
+    EXPECT_EQ(all.size(), installed);
+    QSet<qint64> ids;
+    for (const Row& r : all)
+        ids.insert(r.id);
+    EXPECT_EQ(ids.size(), all.size());
+
+    // DejaVu is installed with the build's packages: each of its faces is a row of its own.
+    auto count = [&db](const QString& family) {
+        auto rs = db.select("SELECT COUNT(*) FROM fontlist WHERE family = ?1", {family});
+        return rs ? rs->integer(1) : -1;
+    };
+    EXPECT_GE(count("DejaVu Sans"), 4);
+    EXPECT_GE(count("DejaVu Serif"), 2);
+    auto rs = db.select("SELECT version FROM fontlist WHERE family = 'DejaVu Sans' AND style = 'Book'");
+    ASSERT_TRUE(rs && !rs->eof());
+    EXPECT_GT(rs->value(1).toDouble(), 2.0);
+    EXPECT_TRUE(fontFamilies(db).contains("DejaVu Sans Mono"));
+    EXPECT_TRUE(printFont(db, "DejaVu Sans"));
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
