@@ -63,7 +63,9 @@ TEST_F(StoreFixture, FailedSelectsAlertOnceAndReturnTheirFailureValue) {
         ASSERT_EQ(doubles.alerts->messages.size(), 1) << c.what;
         const QString& m = doubles.alerts->messages[0];
         EXPECT_TRUE(m.startsWith(c.form) && m.contains("no such column")) << c.what << ": " << m.toStdString();
-        if (c.form == storemsg::kDatabaseErrorPlain) EXPECT_FALSE(m.startsWith(storemsg::kDatabaseErrorDash));
+        if (c.form == storemsg::kDatabaseErrorPlain) {
+            EXPECT_FALSE(m.startsWith(storemsg::kDatabaseErrorDash));
+        }
     }
 }
 
