@@ -256,7 +256,12 @@ void ListBox::insertRow(int row, const QString& firstCell) {
 void ListBox::removeRow(int row) {
     if (row < 0 || row >= listCount()) return;
     if (isEditing() && m_editIndex.row() == row) endEdit();
+    // Removing the selected row leaves no row selected (the view would otherwise pick a neighbour), and the
+    // change is reported once, after the row is gone.
+    m_muted = true;
+    if (listIndex() == row) selectionModel()->clear();
     m_model->removeRowAt(row);
+    m_muted = false;
     reportSelection();
 }
 
@@ -291,6 +296,7 @@ void ListBox::setListIndex(int row) {
 }
 
 void ListBox::reportSelection() {
+    if (m_muted) return;
     const int now = listIndex();
     if (now == m_reportedIndex) return;
     m_reportedIndex = now;

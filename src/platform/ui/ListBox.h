@@ -172,6 +172,7 @@ private:
     bool m_hLines = true;
     bool m_vLines = true;
     bool m_layingOut = false;
+    bool m_muted = false;
     int m_lastIndex = -1;
     int m_reportedIndex = -1;
     QPersistentModelIndex m_editIndex;
