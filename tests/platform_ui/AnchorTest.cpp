@@ -1,4 +1,5 @@
-// Locks re-applied when the window's content changes size, also for controls inside panes; stacking and names.
+// Locks re-applied when the window's content changes size, also for controls inside panes; stacking and
+// names.
 #include "platform/ui/AnchorLayout.h"
 
 #include <QApplication>
@@ -15,8 +16,12 @@ struct LockCase {
     QRect afterGrowing; // content grown by 100 x 60
 };
 
-QWidget* inContent(QWidget*, QWidget*) { return nullptr; }
-QWidget* inPane(QWidget*, QWidget* pane) { return pane; }
+QWidget* inContent(QWidget*, QWidget*) {
+    return nullptr;
+}
+QWidget* inPane(QWidget*, QWidget* pane) {
+    return pane;
+}
 
 } // namespace
 
@@ -28,8 +33,10 @@ TEST(AnchorLayout, LocksFollowContentAndPaneResizes) {
     auto* pane = layout.add(new QWidget, QStringLiteral("rect3"), nullptr, QRect(248, 434, 260, 214),
                             Lock::Left | Lock::Top | Lock::Bottom);
     const LockCase cases[] = {
-        {"ltr", inContent, QRect(248, 0, 666, 422), Lock::Left | Lock::Top | Lock::Right, QRect(248, 0, 766, 422)},
-        {"ltb", inContent, QRect(0, 0, 248, 648), Lock::Left | Lock::Top | Lock::Bottom, QRect(0, 0, 248, 708)},
+        {"ltr", inContent, QRect(248, 0, 666, 422), Lock::Left | Lock::Top | Lock::Right,
+         QRect(248, 0, 766, 422)},
+        {"ltb", inContent, QRect(0, 0, 248, 648), Lock::Left | Lock::Top | Lock::Bottom,
+         QRect(0, 0, 248, 708)},
         {"ltrb", inContent, QRect(520, 434, 394, 214), Lock::Left | Lock::Top | Lock::Right | Lock::Bottom,
          QRect(520, 434, 494, 274)},
         {"b", inContent, QRect(729, 673, 90, 90), Lock::Bottom, QRect(729, 733, 90, 90)},
@@ -44,14 +51,16 @@ TEST(AnchorLayout, LocksFollowContentAndPaneResizes) {
     };
     std::vector<QWidget*> made;
     for (const LockCase& c : cases) {
-        QWidget* w = layout.add(new QWidget, QString::fromLatin1(c.name), c.parentOf(&content, pane), c.start, c.locks);
+        QWidget* w = layout.add(new QWidget, QString::fromLatin1(c.name), c.parentOf(&content, pane), c.start,
+                                c.locks);
         EXPECT_EQ(layout.rect(w), c.start) << c.name;
         made.push_back(w);
     }
     content.show();
     content.resize(1014, 708);
     QApplication::processEvents();
-    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(layout.rect(made[i]), cases[i].afterGrowing) << cases[i].name;
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(layout.rect(made[i]), cases[i].afterGrowing) << cases[i].name;
 
     // The pane made wider in code (as a splitter does) carries its right-locked button along at once.
     auto* button = content.findChild<QWidget*>(QStringLiteral("pane r"));
@@ -61,7 +70,8 @@ TEST(AnchorLayout, LocksFollowContentAndPaneResizes) {
     layout.setWidth(pane, 260);
     content.resize(914, 648);
     QApplication::processEvents();
-    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(layout.rect(made[i]), cases[i].start) << cases[i].name;
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(layout.rect(made[i]), cases[i].start) << cases[i].name;
 }
 
 TEST(AnchorLayout, HiddenContentAndSqueezedControlsKeepTheirPlaces) {
@@ -75,7 +85,8 @@ TEST(AnchorLayout, HiddenContentAndSqueezedControlsKeepTheirPlaces) {
     EXPECT_EQ(stretch->width(), 0); // squeezed to nothing ...
     content.resize(400, 300);
     layout.applyAll();
-    EXPECT_EQ(layout.rect(stretch), QRect(10, 10, 100, 50)); // ... and back to its own size, not wider or narrower
+    EXPECT_EQ(layout.rect(stretch),
+              QRect(10, 10, 100, 50)); // ... and back to its own size, not wider or narrower
 }
 
 TEST(AnchorLayout, CreationOrderIsStackingOrderAndNamesFindControls) {
@@ -83,7 +94,8 @@ TEST(AnchorLayout, CreationOrderIsStackingOrderAndNamesFindControls) {
     content.resize(300, 200);
     AnchorLayout layout(&content);
     auto* below = layout.add(new QWidget, QStringLiteral("rect2"), nullptr, QRect(0, 0, 300, 200), Locks());
-    auto* above = layout.add(new QWidget, QStringLiteral("StepCanvas1"), nullptr, QRect(50, 50, 50, 50), Locks());
+    auto* above =
+        layout.add(new QWidget, QStringLiteral("StepCanvas1"), nullptr, QRect(50, 50, 50, 50), Locks());
     content.show();
     EXPECT_EQ(content.childAt(60, 60), above);
     EXPECT_EQ(content.childAt(10, 10), below);

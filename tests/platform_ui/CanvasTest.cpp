@@ -1,4 +1,5 @@
-// The canvas: paint hook, press tracking, drops of the program's own type only, and the mouse-up after a drag.
+// The canvas: paint hook, press tracking, drops of the program's own type only, and the mouse-up after a
+// drag.
 #include "platform/ui/Canvas.h"
 #include "support/UiDoubles.h"
 
@@ -25,16 +26,19 @@ TEST(Canvas, MouseUpAndDragOnlyForAPressTheHookTook) {
         auto* canvas = new Canvas(&window);
         canvas->setGeometry(0, 0, 100, 100);
         QStringList log;
-        canvas->onMouseDown = [&](int x, int y) { return log << QStringLiteral("down %1,%2").arg(x).arg(y), take; };
+        canvas->onMouseDown = [&](int x, int y) {
+            return log << QStringLiteral("down %1,%2").arg(x).arg(y), take;
+        };
         canvas->onMouseDrag = [&](int x, int y) { log << QStringLiteral("drag %1,%2").arg(x).arg(y); };
         canvas->onMouseUp = [&](int x, int y) { log << QStringLiteral("up %1,%2").arg(x).arg(y); };
         window.show();
         QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(10, 20));
         QTest::mouseMove(canvas, QPoint(15, 25));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(15, 25));
-        const QStringList expected = take ? QStringList{QStringLiteral("down 10,20"), QStringLiteral("drag 15,25"),
-                                                        QStringLiteral("up 15,25")}
-                                          : QStringList{QStringLiteral("down 10,20")};
+        const QStringList expected =
+            take ? QStringList{QStringLiteral("down 10,20"), QStringLiteral("drag 15,25"),
+                               QStringLiteral("up 15,25")}
+                 : QStringList{QStringLiteral("down 10,20")};
         EXPECT_EQ(log, expected);
     }
 }
@@ -84,7 +88,9 @@ TEST(Canvas, DragDeliversThePayloadThenRunsTheMouseUp) {
         target->setGeometry(200, 0, 90, 90);
         target->setAcceptsPrivateDrops(true);
         QStringList log;
-        target->onDragOver = [&](int, int, const QString&) { return log << QStringLiteral("over"), c.refuse; };
+        target->onDragOver = [&](int, int, const QString&) {
+            return log << QStringLiteral("over"), c.refuse;
+        };
         target->onDragExit = [&] { log << QStringLiteral("exit"); };
         target->onDropObject = [&](const QString& p) { log << QStringLiteral("drop ") + p; };
         cell->onMouseDown = [](int, int) { return true; };

@@ -1,5 +1,5 @@
-// The list box: widths text and data columns, owner drawing on real pixels, in-place edit events, row reordering
-// by the list's own mouse tracking.
+// The list box: widths text and data columns, owner drawing on real pixels, in-place edit events, row
+// reordering by the list's own mouse tracking.
 #include "platform/ui/ListBox.h"
 #include "support/UiDoubles.h"
 
@@ -7,16 +7,17 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <set>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
 std::vector<int> widthsOf(const ListBox& list) {
     std::vector<int> out;
-    for (int c = 0; c < list.columnCount(); ++c) out.push_back(list.actualColumnWidth(c));
+    for (int c = 0; c < list.columnCount(); ++c)
+        out.push_back(list.actualColumnWidth(c));
     return out;
 }
 
@@ -45,7 +46,7 @@ TEST(ListBox, WidthsTextGivesColumnWidths) {
         {"2*,1*", 2, 301, {200, 101}}, // shares by weight, the last share takes the rounding
         {"50%,1*", 2, 300, {150, 150}},
         {"30", 3, 300, {30, 135, 135}}, // columns past the text share what is left
-        {"400,1*", 2, 300, {400, 0}},  // nothing left: the star column is hidden, not negative
+        {"400,1*", 2, 300, {400, 0}},   // nothing left: the star column is hidden, not negative
     };
     for (const Case& c : cases) {
         QWidget host;
@@ -60,11 +61,13 @@ TEST(ListBox, WidthsTextGivesColumnWidths) {
 
 TEST(ListBox, StarColumnShrinksWhenTheScrollBarComes) {
     QWidget host;
-    ListBox* list = makeList(&host, QStringLiteral("StepsBox"), 3, QStringLiteral("0,21,1*,0,0"), QRect(0, 0, 378, 105));
+    ListBox* list =
+        makeList(&host, QStringLiteral("StepsBox"), 3, QStringLiteral("0,21,1*,0,0"), QRect(0, 0, 378, 105));
     host.show();
     QApplication::processEvents();
     EXPECT_EQ(list->actualColumnWidth(2), 357);
-    for (int i = 0; i < 20; ++i) list->addRow(QString::number(i + 1));
+    for (int i = 0; i < 20; ++i)
+        list->addRow(QString::number(i + 1));
     ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->isVisible(); }));
     QApplication::processEvents();
     EXPECT_EQ(list->actualColumnWidth(2), list->viewport()->width() - 21);
@@ -83,10 +86,10 @@ TEST(ListBox, DataColumnsLiveOnlyInTheRows) {
     EXPECT_EQ(list->listCount(), 3);
     EXPECT_EQ(list->lastIndex(), 1);
     EXPECT_EQ(list->cell(0, 10), QStringLiteral("true"));
-    EXPECT_EQ(list->cell(0, 9), QString());     // short rows read as empty
+    EXPECT_EQ(list->cell(0, 9), QString()); // short rows read as empty
     EXPECT_EQ(list->cell(2, 3), QStringLiteral("Read"));
     EXPECT_EQ(list->cell(1, 0), QStringLiteral("9"));
-    EXPECT_EQ(list->cell(7, 0), QString());     // past the last row
+    EXPECT_EQ(list->cell(7, 0), QString()); // past the last row
     EXPECT_EQ(list->listIndex(), -1);
 
     int changes = 0;
@@ -106,7 +109,8 @@ TEST(ListBox, DataColumnsLiveOnlyInTheRows) {
 
 TEST(ListBox, PaintHooksDrawCellsAndTheRowsBelowTheLast) {
     QWidget host;
-    ListBox* list = makeList(&host, QStringLiteral("StepsBox"), 3, QStringLiteral("0,21,1*,0,0"), QRect(0, 0, 200, 126));
+    ListBox* list =
+        makeList(&host, QStringLiteral("StepsBox"), 3, QStringLiteral("0,21,1*,0,0"), QRect(0, 0, 200, 126));
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->addRow(QStringList{QStringLiteral("1"), {}, QStringLiteral("Buy paint")});
     list->addRow(QStringList{QStringLiteral("2"), {}, QStringLiteral("WWWWWWWW")});
@@ -137,10 +141,10 @@ TEST(ListBox, PaintHooksDrawCellsAndTheRowsBelowTheLast) {
     const int x2 = 21 + w - 10; // right part of column 2, clear of the text
 
     EXPECT_EQ(image.pixelColor(x2, 5), red);
-    EXPECT_NE(image.pixelColor(x2, 20), red);                      // the row's bottom line is not the hook's
-    EXPECT_EQ(image.pixelColor(x2, 21 + 5), QColor(Qt::white));    // list background
+    EXPECT_NE(image.pixelColor(x2, 20), red);                   // the row's bottom line is not the hook's
+    EXPECT_EQ(image.pixelColor(x2, 21 + 5), QColor(Qt::white)); // list background
     EXPECT_EQ(image.pixelColor(x2, 42 + 5), list->palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_EQ(image.pixelColor(10, 63 + 5), grey);                 // rows below the last, every column
+    EXPECT_EQ(image.pixelColor(10, 63 + 5), grey); // rows below the last, every column
     EXPECT_EQ(image.pixelColor(x2, 84 + 5), grey);
     EXPECT_EQ(image.pixelColor(x2, 105 + 5), grey);
     EXPECT_TRUE(backgroundRows.count(3) && backgroundRows.count(5));
@@ -191,8 +195,9 @@ TEST(ListBox, InPlaceEditRaisesItsEventsInOrderAndCommitsBeforeOtherListsChange)
     QTest::keyClicks(editor, QStringLiteral("N#e"));
     // A click in the other list: the edit ends and is stored before that list's selection changes.
     QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, QPoint(100, 10));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("got 0,3"), QStringLiteral("text 0,3 N"), QStringLiteral("text 0,3 Ne"),
-                                QStringLiteral("lost 0,3 Ne"), QStringLiteral("steps change 0")}));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("got 0,3"), QStringLiteral("text 0,3 N"),
+                                QStringLiteral("text 0,3 Ne"), QStringLiteral("lost 0,3 Ne"),
+                                QStringLiteral("steps change 0")}));
     EXPECT_FALSE(goals->isEditing());
 
     // Return ends an edit as well, once; ending it again from code does nothing more.
@@ -201,6 +206,13 @@ TEST(ListBox, InPlaceEditRaisesItsEventsInOrderAndCommitsBeforeOtherListsChange)
     QTest::keyClick(goals->activeEditor(), Qt::Key_Return);
     goals->endEdit();
     EXPECT_EQ(log, (QStringList{QStringLiteral("got 0,3"), QStringLiteral("lost 0,3 Ne")}));
+
+    // The window taking the focus ends the edit at once.
+    log.clear();
+    goals->editCell(0, 3);
+    takeWindowFocus(&window);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("got 0,3"), QStringLiteral("lost 0,3 Ne")}));
+    EXPECT_FALSE(goals->isEditing());
 
     // The edit-end hook may remove the edited row (an abandoned new row).
     log.clear();
@@ -254,8 +266,10 @@ TEST(ListBox, DragReorderAsksTheHookAndMovesOnlyWhenItAgrees) {
     };
     for (const Case& c : cases) {
         QWidget window;
-        ListBox* list = makeList(&window, QStringLiteral("StepsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 260));
-        for (const char* r : {"a", "b", "c", "d"}) list->addRow(QString::fromLatin1(r));
+        ListBox* list =
+            makeList(&window, QStringLiteral("StepsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 260));
+        for (const char* r : {"a", "b", "c", "d"})
+            list->addRow(QString::fromLatin1(r));
         list->setDragReorderRows(true);
         QStringList events;
         list->onDragReorderRows = [&](int newPosition, int) {
@@ -271,7 +285,8 @@ TEST(ListBox, DragReorderAsksTheHookAndMovesOnlyWhenItAgrees) {
         QTest::mouseMove(vp, rowPoint(c.to));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, rowPoint(c.to));
         QStringList order;
-        for (int r = 0; r < list->listCount(); ++r) order << list->cell(r, 0);
+        for (int r = 0; r < list->listCount(); ++r)
+            order << list->cell(r, 0);
         EXPECT_EQ(order, c.order) << c.name;
         EXPECT_EQ(list->listIndex(), c.selected) << c.name;
         const int landed = std::min(c.to, 3);
@@ -283,8 +298,10 @@ TEST(ListBox, DragReorderAsksTheHookAndMovesOnlyWhenItAgrees) {
 
 TEST(ListBox, NoReorderWhenSwitchedOffOrWithoutMovement) {
     QWidget window;
-    ListBox* list = makeList(&window, QStringLiteral("GoalsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 200));
-    for (const char* r : {"a", "b", "c"}) list->addRow(QString::fromLatin1(r));
+    ListBox* list =
+        makeList(&window, QStringLiteral("GoalsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 200));
+    for (const char* r : {"a", "b", "c"})
+        list->addRow(QString::fromLatin1(r));
     int asked = 0;
     list->onDragReorderRows = [&](int, int) { return ++asked, false; };
     window.show();
@@ -303,7 +320,8 @@ TEST(ListBox, KeysOtherThanNavigationGoToTheWindow) {
         QList<int> keys;
         void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
     } window;
-    ListBox* list = makeList(&window, QStringLiteral("GoalsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 200));
+    ListBox* list =
+        makeList(&window, QStringLiteral("GoalsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 200));
     list->addRow(QStringLiteral("a"));
     list->addRow(QStringLiteral("b"));
     window.show();

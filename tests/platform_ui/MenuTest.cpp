@@ -1,5 +1,5 @@
-// Menus: shortcut notation, lookup by name, handlers per window, and the enabling pass before a menu opens and
-// before a shortcut is matched.
+// Menus: shortcut notation, lookup by name, handlers per window, and the enabling pass before a menu opens
+// and before a shortcut is matched.
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 
@@ -23,7 +23,7 @@ TEST(Menus, ShortcutNotation) {
         {"Cmd+1", "Ctrl+1"},
         {"Cmd++", "Ctrl++"},
         {"", ""},
-        {"Hyper+X", ""},   // an unknown modifier gives no shortcut rather than a wrong one
+        {"Hyper+X", ""}, // an unknown modifier gives no shortcut rather than a wrong one
         {"Cmd+Nonsense", ""},
     };
     for (const auto& [text, portable] : cases)
@@ -52,7 +52,8 @@ struct Fixture {
     Fixture() {
         auto* file = new MenuItem(QStringLiteral("FileMenu"), QStringLiteral("File"), {}, false);
         bar.append(file);
-        newGoal = new MenuItem(QStringLiteral("FileNewGoal"), QStringLiteral("New Goal"), QStringLiteral("Cmd+N"));
+        newGoal =
+            new MenuItem(QStringLiteral("FileNewGoal"), QStringLiteral("New Goal"), QStringLiteral("Cmd+N"));
         file->append(newGoal);
         newStep = new MenuItem(QStringLiteral("FileNewStep"), QStringLiteral("New Step"),
                                QStringLiteral("Cmd+Shift+N"), false);
@@ -60,9 +61,11 @@ struct Fixture {
         file->append(new MenuItem(QStringLiteral("UntitledItem"), QStringLiteral("-")));
         auto* edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"), {}, false);
         bar.append(edit);
-        copy = new MenuItem(QStringLiteral("EditCopy"), QStringLiteral("Copy"), QStringLiteral("Cmd+C"), false);
+        copy =
+            new MenuItem(QStringLiteral("EditCopy"), QStringLiteral("Copy"), QStringLiteral("Cmd+C"), false);
         edit->append(copy);
-        selectAll = new MenuItem(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"), QStringLiteral("Cmd+A"));
+        selectAll = new MenuItem(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"),
+                                 QStringLiteral("Cmd+A"));
         edit->append(selectAll);
         auto* category = new MenuItem(QStringLiteral("CategoryMenu"), QStringLiteral("Category"));
         bar.append(category);
@@ -78,8 +81,10 @@ struct Fixture {
         list = new ListBox(&window);
         window.setCentralWidget(list);
         handlers = new MenuHandlers(&window);
-        handlers->add(QStringLiteral("FileNewGoal"), [this] { return log << QStringLiteral("new goal"), true; });
-        handlers->add(QStringLiteral("FileNewStep"), [this] { return log << QStringLiteral("new step"), true; });
+        handlers->add(QStringLiteral("FileNewGoal"),
+                      [this] { return log << QStringLiteral("new goal"), true; });
+        handlers->add(QStringLiteral("FileNewStep"),
+                      [this] { return log << QStringLiteral("new step"), true; });
         handlers->addIndexed(QStringLiteral("CatItem"),
                              [this](int index) { return log << QStringLiteral("cat %1").arg(index), true; });
         handlers->onEnableMenuItems = [this] {
@@ -104,14 +109,16 @@ TEST(Menus, ItemsAreFoundByNameThroughEveryLevel) {
     Fixture f;
     EXPECT_EQ(f.bar.find(QStringLiteral("FileNewStep")), f.newStep);
     EXPECT_EQ(f.bar.child(QStringLiteral("FileNewStep")), nullptr); // a direct child of the bar it is not
-    EXPECT_EQ(f.bar.child(QStringLiteral("CategoryMenu"))->child(QStringLiteral("CategoryAssignCategory")), f.assign);
+    EXPECT_EQ(f.bar.child(QStringLiteral("CategoryMenu"))->child(QStringLiteral("CategoryAssignCategory")),
+              f.assign);
     EXPECT_EQ(f.bar.find(QStringLiteral("CatItem"), 2)->text(), QStringLiteral("Cat 2"));
     EXPECT_EQ(f.bar.find(QStringLiteral("CatItem"), 7), nullptr);
     EXPECT_EQ(f.assign->count(), 3);
     EXPECT_TRUE(f.bar.find(QStringLiteral("UntitledItem"))->action()->isSeparator());
 
     // Rebuilding the array: removal by position, new entries appended; the menu shows exactly those.
-    while (f.assign->count() > 0) f.assign->remove(0);
+    while (f.assign->count() > 0)
+        f.assign->remove(0);
     auto* only = new MenuItem(QStringLiteral("CatItem"), QStringLiteral("Home"));
     f.assign->append(only);
     EXPECT_EQ(f.assign->menu()->actions().size(), 1);
@@ -154,10 +161,10 @@ TEST(Menus, EnablingPassRunsBeforeAMenuOpens) {
     QMenu* file = f.bar.child(QStringLiteral("FileMenu"))->menu();
     file->popup(QPoint(10, 10));
     EXPECT_EQ(f.log, (QStringList{QStringLiteral("list pass"), QStringLiteral("pass")}));
-    EXPECT_TRUE(f.newStep->enabled());           // set by the window's pass
-    EXPECT_TRUE(f.newGoal->enabled());           // automatic: it has a handler
-    EXPECT_FALSE(f.selectAll->enabled());        // automatic, but nobody handles it
-    EXPECT_TRUE(f.copy->enabled());              // not automatic: stays as code set it, handler or not
+    EXPECT_TRUE(f.newStep->enabled());    // set by the window's pass
+    EXPECT_TRUE(f.newGoal->enabled());    // automatic: it has a handler
+    EXPECT_FALSE(f.selectAll->enabled()); // automatic, but nobody handles it
+    EXPECT_TRUE(f.copy->enabled());       // not automatic: stays as code set it, handler or not
     file->hide();
 }
 
@@ -169,9 +176,10 @@ TEST(Menus, EnablingPassRunsBeforeAShortcutIsMatched) {
         f.newStep->setEnabled(!allowed);
         f.stepAllowed = allowed;
         QTest::keyClick(f.list, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-        const QStringList expected = allowed ? QStringList{QStringLiteral("list pass"), QStringLiteral("pass"),
-                                                           QStringLiteral("new step")}
-                                             : QStringList{QStringLiteral("list pass"), QStringLiteral("pass")};
+        const QStringList expected =
+            allowed
+                ? QStringList{QStringLiteral("list pass"), QStringLiteral("pass"), QStringLiteral("new step")}
+                : QStringList{QStringLiteral("list pass"), QStringLiteral("pass")};
         EXPECT_EQ(f.log, expected) << allowed;
         // Keys that are no menu shortcut run no pass.
         f.log.clear();

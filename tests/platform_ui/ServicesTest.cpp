@@ -16,7 +16,8 @@ TEST(Timer, SingleFiresOnceOnALaterTurnAndTurnsOff) {
     EXPECT_EQ(fired, 0); // never within the call that started it
     ASSERT_TRUE(waitUntil([&] { return fired == 1; }));
     EXPECT_EQ(timer.mode(), Timer::Mode::Off);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
 }
 
@@ -28,7 +29,8 @@ TEST(Timer, RepeatingKeepsFiringUntilSwitchedOff) {
     };
     timer.setMode(Timer::Mode::Multiple);
     ASSERT_TRUE(waitUntil([&] { return fired == 3; }));
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(fired, 3);
 }
 
@@ -57,7 +59,8 @@ TEST(DesktopServices, DoublesStandInForTheDesktop) {
     EXPECT_FALSE(openUrl(QStringLiteral("not a url")));
     EXPECT_FALSE(openDocument(QString()));
     ASSERT_EQ(doubles.urls->opened.size(), 2);
-    EXPECT_EQ(doubles.urls->opened[0].toLocalFile(), QStringLiteral("/opt/Quillmarch/Quillmarch User Manual.pdf"));
+    EXPECT_EQ(doubles.urls->opened[0].toLocalFile(),
+              QStringLiteral("/opt/Quillmarch/Quillmarch User Manual.pdf"));
     EXPECT_EQ(doubles.screen->availableGeometry().size(), QSize(1440, 875));
 }
 

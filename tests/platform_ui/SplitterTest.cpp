@@ -27,8 +27,8 @@ struct Panes {
                            Lock::Left | Lock::Top | Lock::Bottom);
         goalsList = layout.add(new QWidget, QStringLiteral("GoalsBox"), goals, QRect(256, 467, 244, 174),
                                Lock::Left | Lock::Top | Lock::Right | Lock::Bottom);
-        bar = layout.add(new WindowSplitter, QStringLiteral("WindowSplitter2"), nullptr, QRect(248, 425, 666, 8),
-                         Lock::Left | Lock::Top | Lock::Right);
+        bar = layout.add(new WindowSplitter, QStringLiteral("WindowSplitter2"), nullptr,
+                         QRect(248, 425, 666, 8), Lock::Left | Lock::Top | Lock::Right);
         bar->setMinBeforeArea(376);
         bar->setDockAfter(true);
         bar->setDockAfterSize(130);
@@ -45,8 +45,8 @@ TEST(WindowSplitter, PositionSetInCodeMovesAttachedControlsAndRaisesMoved) {
     Panes p;
     p.bar->setPosition(500);
     EXPECT_EQ(p.moves, std::vector<int>{500});
-    EXPECT_EQ(p.layout.rect(p.board), QRect(248, 0, 666, 497)); // the 3 px gap above the bar stays
-    EXPECT_EQ(p.layout.rect(p.goals), QRect(248, 509, 260, 139)); // so does the 1 px gap below it
+    EXPECT_EQ(p.layout.rect(p.board), QRect(248, 0, 666, 497));      // the 3 px gap above the bar stays
+    EXPECT_EQ(p.layout.rect(p.goals), QRect(248, 509, 260, 139));    // so does the 1 px gap below it
     EXPECT_EQ(p.layout.rect(p.goalsList), QRect(256, 542, 244, 99)); // the list inside follows its pane
     // Writing the same position again is still a move that the window hears of.
     p.bar->setPosition(500);

@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles for the desktop seams (ticks, keyboard, screen, opener, sounds) and a drag runner that delivers a
-// drag straight to a drop target, since the system drag does not run offscreen.
+// Test doubles for the desktop seams (ticks, keyboard, screen, opener, sounds) and a drag runner that
+// delivers a drag straight to a drop target, since the system drag does not run offscreen.
 #include "platform/system/DesktopServices.h"
 #include "platform/ui/Canvas.h"
 
@@ -18,7 +18,8 @@
 
 // Lets the event loop run until `done` holds or about two seconds have passed; returns whether it holds.
 inline bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
+    for (int i = 0; i < 400 && !done(); ++i)
+        QTest::qWait(5);
     return done();
 }
 

@@ -55,16 +55,36 @@ template <class Interface, class Default> void install(std::shared_ptr<Interface
 
 namespace services {
 
-TickSource& tickSource() { return *slot<TickSource, ElapsedTicks>(); }
-void setTickSource(std::shared_ptr<TickSource> source) { install<TickSource, ElapsedTicks>(std::move(source)); }
-KeyboardState& keyboard() { return *slot<KeyboardState, NoKeyboard>(); }
-void setKeyboard(std::shared_ptr<KeyboardState> state) { install<KeyboardState, NoKeyboard>(std::move(state)); }
-ScreenInfo& screen() { return *slot<ScreenInfo, FixedScreen>(); }
-void setScreen(std::shared_ptr<ScreenInfo> screen) { install<ScreenInfo, FixedScreen>(std::move(screen)); }
-UrlOpener& urlOpener() { return *slot<UrlOpener, LoggingOpener>(); }
-void setUrlOpener(std::shared_ptr<UrlOpener> opener) { install<UrlOpener, LoggingOpener>(std::move(opener)); }
-SoundOutput& sounds() { return *slot<SoundOutput, SilentSounds>(); }
-void setSounds(std::shared_ptr<SoundOutput> output) { install<SoundOutput, SilentSounds>(std::move(output)); }
+TickSource& tickSource() {
+    return *slot<TickSource, ElapsedTicks>();
+}
+void setTickSource(std::shared_ptr<TickSource> source) {
+    install<TickSource, ElapsedTicks>(std::move(source));
+}
+KeyboardState& keyboard() {
+    return *slot<KeyboardState, NoKeyboard>();
+}
+void setKeyboard(std::shared_ptr<KeyboardState> state) {
+    install<KeyboardState, NoKeyboard>(std::move(state));
+}
+ScreenInfo& screen() {
+    return *slot<ScreenInfo, FixedScreen>();
+}
+void setScreen(std::shared_ptr<ScreenInfo> screen) {
+    install<ScreenInfo, FixedScreen>(std::move(screen));
+}
+UrlOpener& urlOpener() {
+    return *slot<UrlOpener, LoggingOpener>();
+}
+void setUrlOpener(std::shared_ptr<UrlOpener> opener) {
+    install<UrlOpener, LoggingOpener>(std::move(opener));
+}
+SoundOutput& sounds() {
+    return *slot<SoundOutput, SilentSounds>();
+}
+void setSounds(std::shared_ptr<SoundOutput> output) {
+    install<SoundOutput, SilentSounds>(std::move(output));
+}
 
 } // namespace services
 

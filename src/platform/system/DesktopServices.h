@@ -1,7 +1,7 @@
 #pragma once
-// Seams for what the desktop gives the program: ticks, the keyboard's modifier keys, the main screen, opening files
-// and web pages, and sounds. The defaults here need only Qt Core; the widgets layer installs the real ones at
-// start-up (installDesktopServices in platform/ui), and tests install doubles.
+// Seams for what the desktop gives the program: ticks, the keyboard's modifier keys, the main screen, opening
+// files and web pages, and sounds. The defaults here need only Qt Core; the widgets layer installs the real
+// ones at start-up (installDesktopServices in platform/ui), and tests install doubles.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -63,15 +63,23 @@ void setSounds(std::shared_ptr<SoundOutput> output);
 } // namespace services
 
 // Ticks since the program started (1/60 s).
-inline qint64 Ticks() { return services::tickSource().ticks(); }
+inline qint64 Ticks() {
+    return services::tickSource().ticks();
+}
 // The system's double-click interval converted to ticks, rounded up so that a slow setting is not cut short.
 int doubleClickTicks();
 
 // The keys of the original keyboard: Command is Control here, Option is Alt.
 namespace keyboard {
-inline bool commandKey() { return services::keyboard().modifiers().testFlag(Qt::ControlModifier); }
-inline bool optionKey() { return services::keyboard().modifiers().testFlag(Qt::AltModifier); }
-inline bool shiftKey() { return services::keyboard().modifiers().testFlag(Qt::ShiftModifier); }
+inline bool commandKey() {
+    return services::keyboard().modifiers().testFlag(Qt::ControlModifier);
+}
+inline bool optionKey() {
+    return services::keyboard().modifiers().testFlag(Qt::AltModifier);
+}
+inline bool shiftKey() {
+    return services::keyboard().modifiers().testFlag(Qt::ShiftModifier);
+}
 } // namespace keyboard
 
 // Opens a local file (the user manual) or a web address; false when the desktop could not.

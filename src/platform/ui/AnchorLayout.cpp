@@ -7,14 +7,15 @@ namespace {
 
 const char* const kLocks = "qmLocks";
 const char* const kTracked = "qmAnchorSize"; // the parent's size when its children's locks were last applied
-const char* const kWanted = "qmWantedRect"; // the rectangle asked for, before negative sizes were cut to 0
+const char* const kWanted = "qmWantedRect";  // the rectangle asked for, before negative sizes were cut to 0
 
 // Watches a parent for size changes made outside this helper (window resizes, layouts).
 class ResizeWatcher : public QObject {
 public:
     explicit ResizeWatcher(QWidget* parent) : QObject(parent) { parent->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && watched == parent()) AnchorLayout::apply(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::Resize && watched == parent())
+            AnchorLayout::apply(static_cast<QWidget*>(watched));
         return false;
     }
 };
@@ -27,11 +28,14 @@ void track(QWidget* parent) {
 
 } // namespace
 
-AnchorLayout::AnchorLayout(QWidget* content) : QObject(content), m_content(content) { track(content); }
+AnchorLayout::AnchorLayout(QWidget* content) : QObject(content), m_content(content) {
+    track(content);
+}
 
 QPoint AnchorLayout::originOf(const QWidget* parent) const {
     QPoint origin;
-    for (const QWidget* p = parent; p && p != m_content; p = p->parentWidget()) origin += p->pos();
+    for (const QWidget* p = parent; p && p != m_content; p = p->parentWidget())
+        origin += p->pos();
     return origin;
 }
 
@@ -48,7 +52,9 @@ void AnchorLayout::addWidget(QWidget* w, const QString& name, QWidget* parent, c
     w->setVisible(true);
 }
 
-QRect AnchorLayout::rect(const QWidget* w) const { return w->geometry().translated(originOf(w->parentWidget())); }
+QRect AnchorLayout::rect(const QWidget* w) const {
+    return w->geometry().translated(originOf(w->parentWidget()));
+}
 
 void AnchorLayout::setRect(QWidget* w, const QRect& rectInContent) {
     setGeometry(w, rectInContent.translated(-originOf(w->parentWidget())));
@@ -80,7 +86,9 @@ void AnchorLayout::applyAll() {
     apply(m_content);
 }
 
-void AnchorLayout::setLocks(QWidget* w, Locks locks) { w->setProperty(kLocks, static_cast<int>(locks.toInt())); }
+void AnchorLayout::setLocks(QWidget* w, Locks locks) {
+    w->setProperty(kLocks, static_cast<int>(locks.toInt()));
+}
 
 Locks AnchorLayout::locks(const QWidget* w) {
     const QVariant v = w->property(kLocks);
@@ -88,7 +96,8 @@ Locks AnchorLayout::locks(const QWidget* w) {
 }
 
 QRect AnchorLayout::wantedGeometry(const QWidget* w) {
-    // A control squeezed to nothing keeps the size it was asked for, so that growing back ends where it began.
+    // A control squeezed to nothing keeps the size it was asked for, so that growing back ends where it
+    // began.
     const QVariant v = w->property(kWanted);
     if (v.isValid()) {
         QRect wanted = v.toRect();
@@ -129,12 +138,16 @@ void AnchorLayout::apply(QWidget* parent) {
         QRect r = was;
         // Locked to the right only: moves; to both sides: stretches; to neither: stays where it is.
         if (l.testFlag(Lock::Right)) {
-            if (l.testFlag(Lock::Left)) r.setWidth(r.width() + dx);
-            else r.translate(dx, 0);
+            if (l.testFlag(Lock::Left))
+                r.setWidth(r.width() + dx);
+            else
+                r.translate(dx, 0);
         }
         if (l.testFlag(Lock::Bottom)) {
-            if (l.testFlag(Lock::Top)) r.setHeight(r.height() + dy);
-            else r.translate(0, dy);
+            if (l.testFlag(Lock::Top))
+                r.setHeight(r.height() + dy);
+            else
+                r.translate(0, dy);
         }
         if (r != was) setGeometry(child, r);
     }

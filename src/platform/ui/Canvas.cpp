@@ -18,7 +18,9 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void Canvas::setDragRunner(DragRunner runner) { runnerSlot() = std::move(runner); }
+void Canvas::setDragRunner(DragRunner runner) {
+    runnerSlot() = std::move(runner);
+}
 
 QString Canvas::payloadOf(const QMimeData* data) {
     if (!data || !data->hasFormat(QLatin1String(kPrivateDragType))) return {};
@@ -38,7 +40,9 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 }
 
 // Double-clicks are timed by the callers from mouse-ups; the second press is an ordinary press.
-void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();

@@ -1,6 +1,7 @@
 #pragma once
-// An owner-drawn control: a paint hook, mouse hooks, drops of the program's own drag type only, and drags started
-// from it. A press that the mouse-down hook takes (answers true) brings the drag and mouse-up hooks of that press.
+// An owner-drawn control: a paint hook, mouse hooks, drops of the program's own drag type only, and drags
+// started from it. A press that the mouse-down hook takes (answers true) brings the drag and mouse-up hooks
+// of that press.
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -20,7 +21,8 @@ public:
     std::function<bool(int x, int y)> onMouseDown;
     std::function<void(int x, int y)> onMouseDrag;
     std::function<void(int x, int y)> onMouseUp;
-    std::function<void(int x, int y)> onMouseMove; // the pointer moves over the control with no press going on
+    std::function<void(int x, int y)>
+        onMouseMove; // the pointer moves over the control with no press going on
     std::function<void()> onMouseEnter;
     std::function<void()> onMouseExit;
 

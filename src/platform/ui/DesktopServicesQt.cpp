@@ -20,7 +20,9 @@ Qt::KeyboardModifiers QtKeyboardState::modifiers() const {
     return QGuiApplication::queryKeyboardModifiers();
 }
 
-int QtScreenInfo::screenCount() const { return static_cast<int>(QGuiApplication::screens().size()); }
+int QtScreenInfo::screenCount() const {
+    return static_cast<int>(QGuiApplication::screens().size());
+}
 
 QRect QtScreenInfo::fullGeometry() const {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -32,7 +34,9 @@ QRect QtScreenInfo::availableGeometry() const {
     return s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
-int QtScreenInfo::doubleClickIntervalMs() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+int QtScreenInfo::doubleClickIntervalMs() const {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
 
 bool QtUrlOpener::open(const QUrl& url) {
     if (QDesktopServices::openUrl(url)) return true;
@@ -42,14 +46,16 @@ bool QtUrlOpener::open(const QUrl& url) {
 
 QtSoundOutput::QtSoundOutput() = default;
 
-QtSoundOutput::~QtSoundOutput() { qDeleteAll(m_effects); }
+QtSoundOutput::~QtSoundOutput() {
+    qDeleteAll(m_effects);
+}
 
 void QtSoundOutput::play(const QString& resourcePath) {
     QSoundEffect*& effect = m_effects[resourcePath];
     if (!effect) {
         effect = new QSoundEffect();
-        const QString path = resourcePath.startsWith(QLatin1Char(':')) ? QStringLiteral("qrc") + resourcePath
-                                                                        : resourcePath;
+        const QString path =
+            resourcePath.startsWith(QLatin1Char(':')) ? QStringLiteral("qrc") + resourcePath : resourcePath;
         effect->setSource(path.startsWith(QLatin1String("qrc:")) ? QUrl(path) : QUrl::fromLocalFile(path));
     }
     effect->stop();

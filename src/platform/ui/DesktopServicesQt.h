@@ -27,7 +27,8 @@ public:
     bool open(const QUrl& url) override;
 };
 
-// Keeps one loaded effect per sound, so the first play of a sound is not late and later ones do not reload it.
+// Keeps one loaded effect per sound, so the first play of a sound is not late and later ones do not reload
+// it.
 class QtSoundOutput : public SoundOutput {
 public:
     QtSoundOutput();

@@ -13,7 +13,9 @@
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
-int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_shown;
+}
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
@@ -49,7 +51,8 @@ QString ListModel::cell(int row, int column) const {
 void ListModel::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0) return;
     QStringList& cells = m_rows[static_cast<size_t>(row)];
-    while (cells.size() <= column) cells.append(QString());
+    while (cells.size() <= column)
+        cells.append(QString());
     cells[column] = text;
     if (column < m_shown) emit dataChanged(index(row, column), index(row, column));
 }
@@ -96,11 +99,14 @@ public:
 
 ListDelegate::ListDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
 
-void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    m_list->paintCell(*painter, option.rect, index.row(), index.column(), index.row() == m_list->listIndex(), true);
+void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    m_list->paintCell(*painter, option.rect, index.row(), index.column(), index.row() == m_list->listIndex(),
+                      true);
 }
 
-QWidget* ListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* ListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
     auto* editor = new CellEditor(parent);
     editor->setFrame(false);
     editor->setFont(m_list->font());
@@ -128,7 +134,7 @@ void ListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 }
 
 void ListDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                       const QModelIndex&) const {
+                                        const QModelIndex&) const {
     QRect r = option.rect;
     r.setHeight(ListBox::kRowHeight - 1);
     editor->setGeometry(r);
@@ -227,9 +233,12 @@ void ListBox::layoutColumns() {
         int w = fixed[static_cast<size_t>(c)];
         if (w < 0) {
             const double wt = weight[static_cast<size_t>(c)];
-            if (wt <= 0) w = 0;
-            else if (c == lastStar) w = starLeft; // the last share takes the rounding
-            else w = static_cast<int>(remaining * wt / totalWeight);
+            if (wt <= 0)
+                w = 0;
+            else if (c == lastStar)
+                w = starLeft; // the last share takes the rounding
+            else
+                w = static_cast<int>(remaining * wt / totalWeight);
             starLeft -= w;
         }
         setColumnHidden(c, w == 0);
@@ -238,7 +247,9 @@ void ListBox::layoutColumns() {
     m_layingOut = false;
 }
 
-void ListBox::addRow(const QString& firstCell) { addRow(QStringList{firstCell}); }
+void ListBox::addRow(const QString& firstCell) {
+    addRow(QStringList{firstCell});
+}
 
 void ListBox::addRow(const QStringList& cells) {
     m_model->insertRowCells(listCount(), cells.isEmpty() ? QStringList{QString()} : cells);
@@ -309,8 +320,12 @@ void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelect
     reportSelection();
 }
 
-int ListBox::scrollPosition() const { return verticalScrollBar()->value(); }
-void ListBox::setScrollPosition(int row) { verticalScrollBar()->setValue(std::max(0, row)); }
+int ListBox::scrollPosition() const {
+    return verticalScrollBar()->value();
+}
+void ListBox::setScrollPosition(int row) {
+    verticalScrollBar()->setValue(std::max(0, row));
+}
 
 int ListBox::rowAtY(int y) const {
     const int top = listCount() > 0 ? rowViewportPosition(0) : 0;
@@ -321,7 +336,8 @@ int ListBox::rowAtY(int y) const {
 // ---- editing
 
 void ListBox::editCell(int row, int column) {
-    if (row < 0 || row >= listCount() || column < 0 || column >= columnCount() || isColumnHidden(column)) return;
+    if (row < 0 || row >= listCount() || column < 0 || column >= columnCount() || isColumnHidden(column))
+        return;
     endEdit(); // one editor at a time; the earlier one is committed first
     const QModelIndex at = m_model->index(row, column);
     scrollTo(at);
@@ -352,8 +368,8 @@ void ListBox::endEdit() {
 }
 
 void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
-    // Only the editor that is open now is closed; a second close of the same editor (the focus leaving it while
-    // it is torn down) is ignored, so the edit-end event runs once per editor.
+    // Only the editor that is open now is closed; a second close of the same editor (the focus leaving it
+    // while it is torn down) is ignored, so the edit-end event runs once per editor.
     if (!m_editIndex.isValid() || editor != indexWidget(m_editIndex)) return;
     const int row = m_editIndex.row();
     const int column = m_editIndex.column();
@@ -422,7 +438,8 @@ void ListBox::paintEvent(QPaintEvent* event) {
         if (y + kRowHeight <= 0) continue;
         for (int c = 0; c < columnCount(); ++c) {
             if (isColumnHidden(c)) continue;
-            paintCell(p, QRect(columnViewportPosition(c), y, columnWidth(c), kRowHeight), row, c, false, false);
+            paintCell(p, QRect(columnViewportPosition(c), y, columnWidth(c), kRowHeight), row, c, false,
+                      false);
         }
     }
     if (m_reordering && m_dropRow >= 0 && m_dropRow < count) {
@@ -470,7 +487,9 @@ void ListBox::press(QMouseEvent* event) {
     m_pressPos = pos;
 }
 
-void ListBox::mousePressEvent(QMouseEvent* event) { press(event); }
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    press(event);
+}
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     press(event);
@@ -532,7 +551,15 @@ void ListBox::focusInEvent(QFocusEvent* event) {
 void ListBox::contextMenuEvent(QContextMenuEvent* event) {
     QMenu base(this);
     const QPoint pos = event->pos();
-    if (!onConstructContextualMenu || !onConstructContextualMenu(base, pos.x(), pos.y()) || base.isEmpty()) return;
+    if (!onConstructContextualMenu || !onConstructContextualMenu(base, pos.x(), pos.y()) || base.isEmpty())
+        return;
     QAction* hit = popupMenu(base, event->globalPos());
     if (hit && onContextualMenuAction) onContextualMenuAction(hit);
+}
+
+void takeWindowFocus(QWidget* window) {
+    if (!window) return;
+    for (ListBox* list : window->findChildren<ListBox*>())
+        if (list->isEditing()) list->endEdit();
+    window->setFocus(Qt::OtherFocusReason);
 }

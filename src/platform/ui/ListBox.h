@@ -1,8 +1,8 @@
 #pragma once
-// The list control of the windows: rows of text cells, of which only the first `columnCount` are shown (the rest
-// are data columns that other code reads), widths set by a widths text ("0,21,1*"), 21 px rows, no heading, owner
-// drawing through paint hooks, cell clicks with the position in the cell, in-place editing opened from code, and
-// row reordering by dragging, done by the list's own mouse tracking.
+// The list control of the windows: rows of text cells, of which only the first `columnCount` are shown (the
+// rest are data columns that other code reads), widths set by a widths text ("0,21,1*"), 21 px rows, no
+// heading, owner drawing through paint hooks, cell clicks with the position in the cell, in-place editing
+// opened from code, and row reordering by dragging, done by the list's own mouse tracking.
 #include "platform/ui/Menus.h"
 
 #include <QAbstractTableModel>
@@ -47,7 +47,8 @@ class ListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit ListDelegate(ListBox* list);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -99,9 +100,9 @@ public:
     int scrollPosition() const;
     void setScrollPosition(int row);
 
-    // In-place editing, opened only from code. onCellGotFocus runs once the editor is open, onCellTextChange on
-    // every change of its text, onCellLostFocus right after the text is written back to the cell, before the focus
-    // change that closed the editor reaches anything else.
+    // In-place editing, opened only from code. onCellGotFocus runs once the editor is open, onCellTextChange
+    // on every change of its text, onCellLostFocus right after the text is written back to the cell, before
+    // the focus change that closed the editor reaches anything else.
     void editCell(int row, int column);
     bool isEditing() const { return m_editIndex.isValid(); }
     QLineEdit* activeEditor() const;
@@ -111,11 +112,13 @@ public:
     bool dragReorderRows() const { return m_dragReorder; }
     bool isReordering() const { return m_reordering; }
 
-    // Hooks, named after the events of the windows that handle them. Painters get a painter whose origin is the
-    // cell's top-left corner and clipped to it; rows at or past listCount() are the empty rows below the last.
-    // Background: true = the list draws no background (no plain fill, no selection highlight) in that cell.
+    // Hooks, named after the events of the windows that handle them. Painters get a painter whose origin is
+    // the cell's top-left corner and clipped to it; rows at or past listCount() are the empty rows below the
+    // last. Background: true = the list draws no background (no plain fill, no selection highlight) in that
+    // cell.
     std::function<bool(QPainter& g, int row, int column, QSize cell)> onCellBackgroundPaint;
-    // Text: the painter holds the list's pen and font; the hook may change them. True = the hook drew the text.
+    // Text: the painter holds the list's pen and font; the hook may change them. True = the hook drew the
+    // text.
     std::function<bool(QPainter& g, int row, int column, int x, int y)> onCellTextPaint;
     // A press on a row's cell, x and y inside the cell. True = handled: the list neither selects nor drags.
     std::function<bool(int row, int column, int x, int y)> onCellClick;
@@ -127,9 +130,10 @@ public:
     std::function<void(int row, int column)> onCellGotFocus;
     std::function<void(int row, int column)> onCellTextChange;
     std::function<void(int row, int column)> onCellLostFocus;
-    std::function<bool(int row, int column, const QString& key)> onCellKeyDown; // true = the editor skips the key
-    // Asked before a dragged row moves to `newPosition` (the index it takes once moved). True = handled: the list
-    // does not move the row. onDropObject follows in either case.
+    std::function<bool(int row, int column, const QString& key)>
+        onCellKeyDown; // true = the editor skips the key
+    // Asked before a dragged row moves to `newPosition` (the index it takes once moved). True = handled: the
+    // list does not move the row. onDropObject follows in either case.
     std::function<bool(int newPosition, int parentRow)> onDragReorderRows;
     std::function<void()> onDropObject;
     std::function<bool(QMenu& base, int x, int y)> onConstructContextualMenu; // true = show the menu
@@ -178,9 +182,14 @@ private:
     QPersistentModelIndex m_editIndex;
 
     bool m_dragReorder = false;
-    bool m_pressed = false;     // a press that the hooks did not take
+    bool m_pressed = false; // a press that the hooks did not take
     int m_pressRow = -1;
     QPoint m_pressPos;
     bool m_reordering = false;
     int m_dropRow = -1;
 };
+
+// Ends every in-place edit in `window` (each edit-end event runs now) and gives the window itself the
+// keyboard focus, as a window does before a command that must see the lists committed. Works also while the
+// window is not the active one, when a focus change alone would not reach the editors.
+void takeWindowFocus(QWidget* window);

@@ -26,18 +26,26 @@ QKeySequence shortcutFromText(const QString& text) {
     QStringList parts;
     for (const QString& word : mods.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
         const QString w = word.trimmed().toLower();
-        if (w == QLatin1String("cmd") || w == QLatin1String("command")) parts << QStringLiteral("Ctrl");
-        else if (w == QLatin1String("shift")) parts << QStringLiteral("Shift");
+        if (w == QLatin1String("cmd") || w == QLatin1String("command"))
+            parts << QStringLiteral("Ctrl");
+        else if (w == QLatin1String("shift"))
+            parts << QStringLiteral("Shift");
         else if (w == QLatin1String("option") || w == QLatin1String("opt") || w == QLatin1String("alt"))
             parts << QStringLiteral("Alt");
-        else if (w == QLatin1String("control") || w == QLatin1String("ctrl")) parts << QStringLiteral("Meta");
-        else return {};
+        else if (w == QLatin1String("control") || w == QLatin1String("ctrl"))
+            parts << QStringLiteral("Meta");
+        else
+            return {};
     }
     const QString k = key.trimmed();
-    if (k.compare(QLatin1String("Delete"), Qt::CaseInsensitive) == 0) parts << QStringLiteral("Del");
-    else if (k.compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0) parts << QStringLiteral("Return");
-    else parts << k;
-    const QKeySequence seq = QKeySequence::fromString(parts.join(QLatin1Char('+')), QKeySequence::PortableText);
+    if (k.compare(QLatin1String("Delete"), Qt::CaseInsensitive) == 0)
+        parts << QStringLiteral("Del");
+    else if (k.compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0)
+        parts << QStringLiteral("Return");
+    else
+        parts << k;
+    const QKeySequence seq =
+        QKeySequence::fromString(parts.join(QLatin1Char('+')), QKeySequence::PortableText);
     return seq.count() == 1 && seq[0].key() != Qt::Key_unknown ? seq : QKeySequence();
 }
 
@@ -53,7 +61,9 @@ QAction* popupMenu(QMenu& menu, const QPoint& globalPos) {
     return menu.exec(globalPos);
 }
 
-void setPopupChooser(std::function<QAction*(QMenu&, const QPoint&)> chooser) { chooserSlot() = std::move(chooser); }
+void setPopupChooser(std::function<QAction*(QMenu&, const QPoint&)> chooser) {
+    chooserSlot() = std::move(chooser);
+}
 
 // ---- items
 
@@ -103,7 +113,8 @@ void MenuItem::applyChecked() {
 
 MenuBar* MenuItem::bar() const {
     const MenuItem* top = this;
-    while (top->m_parent) top = top->m_parent;
+    while (top->m_parent)
+        top = top->m_parent;
     return top->m_bar;
 }
 
@@ -130,7 +141,9 @@ void MenuItem::ensureMenu() {
     });
 }
 
-void MenuItem::append(MenuItem* item) { insert(count(), item); }
+void MenuItem::append(MenuItem* item) {
+    insert(count(), item);
+}
 
 void MenuItem::insert(int position, MenuItem* item) {
     if (!item || item->m_parent) return;
@@ -201,16 +214,21 @@ MenuHandlers::MenuHandlers(QObject* owner) : QObject(owner) {
     owner->setProperty(kHandlers, QVariant::fromValue(static_cast<QObject*>(this)));
 }
 
-void MenuHandlers::add(const QString& name, std::function<bool()> handler) { m_plain.insert(name, std::move(handler)); }
+void MenuHandlers::add(const QString& name, std::function<bool()> handler) {
+    m_plain.insert(name, std::move(handler));
+}
 
 void MenuHandlers::addIndexed(const QString& name, std::function<bool(int)> handler) {
     m_indexed.insert(name, std::move(handler));
 }
 
-bool MenuHandlers::has(const QString& name) const { return m_plain.contains(name) || m_indexed.contains(name); }
+bool MenuHandlers::has(const QString& name) const {
+    return m_plain.contains(name) || m_indexed.contains(name);
+}
 
 bool MenuHandlers::run(const MenuItem& item) const {
-    if (auto it = m_indexed.constFind(item.name()); it != m_indexed.constEnd()) return it.value()(item.index());
+    if (auto it = m_indexed.constFind(item.name()); it != m_indexed.constEnd())
+        return it.value()(item.index());
     if (auto it = m_plain.constFind(item.name()); it != m_plain.constEnd()) return it.value()();
     return false;
 }
@@ -234,7 +252,8 @@ MenuBar::~MenuBar() {
 void MenuBar::install(QWidget* window, QMenuBar* bar) {
     m_window = window;
     m_menuBar = bar;
-    for (MenuItem* title : m_root->m_children) bar->addAction(title->m_action);
+    for (MenuItem* title : m_root->m_children)
+        bar->addAction(title->m_action);
     if (!m_filtering) {
         qApp->installEventFilter(this);
         m_filtering = true;
@@ -285,7 +304,8 @@ bool MenuBar::choose(MenuItem* item) {
 bool MenuBar::matchesShortcut(const QKeySequence& keys) const {
     const std::function<bool(const MenuItem*)> walk = [&](const MenuItem* item) {
         for (const MenuItem* c : item->m_children) {
-            if (!c->m_shortcut.isEmpty() && c->m_shortcut.matches(keys) == QKeySequence::ExactMatch) return true;
+            if (!c->m_shortcut.isEmpty() && c->m_shortcut.matches(keys) == QKeySequence::ExactMatch)
+                return true;
             if (walk(c)) return true;
         }
         return false;

@@ -1,8 +1,8 @@
 #pragma once
-// Menus in the words of the windows that use them: items with a name, a caption ("-" for a separator), a shortcut
-// in the notation "Cmd+Shift+N", automatic enabling, enabled, checked and an index for item arrays; lookup by name
-// through every level; handlers registered by item name per window; and an enabling pass that runs before each
-// menu display and before a shortcut is matched.
+// Menus in the words of the windows that use them: items with a name, a caption ("-" for a separator), a
+// shortcut in the notation "Cmd+Shift+N", automatic enabling, enabled, checked and an index for item arrays;
+// lookup by name through every level; handlers registered by item name per window; and an enabling pass that
+// runs before each menu display and before a shortcut is matched.
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -22,8 +22,8 @@ public:
     virtual void enableMenuItems() = 0;
 };
 
-// "Cmd" and "Command" are Ctrl, "Option" and "Opt" are Alt, "Control" and "Ctrl" are Meta; the last part is the
-// key. An empty or unreadable text gives an empty sequence.
+// "Cmd" and "Command" are Ctrl, "Option" and "Opt" are Alt, "Control" and "Ctrl" are Meta; the last part is
+// the key. An empty or unreadable text gives an empty sequence.
 QKeySequence shortcutFromText(const QString& text);
 
 // Shows a popup menu at a screen position and returns the chosen action (null when none). Tests replace the
@@ -131,17 +131,18 @@ public:
     MenuItem* find(const QString& name) const { return m_root->find(name); }
     MenuItem* find(const QString& name, int index) const { return m_root->find(name, index); }
 
-    // Shows the bar's menus in `bar` of `window`, and runs the enabling pass before each menu opens and before a
-    // key press that matches an item's shortcut reaches the shortcut handling.
+    // Shows the bar's menus in `bar` of `window`, and runs the enabling pass before each menu opens and
+    // before a key press that matches an item's shortcut reaches the shortcut handling.
     void install(QWidget* window, QMenuBar* bar);
     QWidget* window() const { return m_window; }
     // Handlers asked when neither the item nor the front window handles a command.
     void setApplicationHandlers(MenuHandlers* handlers) { m_appHandlers = handlers; }
 
-    // Automatic enabling of leaf items (on exactly when someone handles them), then the focused control's pass,
-    // then the front window's, then the application's.
+    // Automatic enabling of leaf items (on exactly when someone handles them), then the focused control's
+    // pass, then the front window's, then the application's.
     void runEnablingPass();
-    // Runs a command as choosing it does: the item's own action, the front window's handler, the application's.
+    // Runs a command as choosing it does: the item's own action, the front window's handler, the
+    // application's.
     bool choose(MenuItem* item);
 
 protected:

@@ -1,6 +1,7 @@
 #include "platform/ui/Timer.h"
 
-Timer::Timer(QObject* parent, int periodMs, Mode mode) : QObject(parent), m_mode(Mode::Off), m_period(periodMs) {
+Timer::Timer(QObject* parent, int periodMs, Mode mode)
+    : QObject(parent), m_mode(Mode::Off), m_period(periodMs) {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Timer::fire);
     setMode(mode);

@@ -1,6 +1,6 @@
 #pragma once
-// A timer as the windows use it: off, single (fires once, then turns itself off) or repeating, with a period in
-// milliseconds. Setting the mode restarts the period. The action runs on a later turn of the event loop.
+// A timer as the windows use it: off, single (fires once, then turns itself off) or repeating, with a period
+// in milliseconds. Setting the mode restarts the period. The action runs on a later turn of the event loop.
 #include <QObject>
 #include <QTimer>
 #include <functional>

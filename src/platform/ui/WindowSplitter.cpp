@@ -26,8 +26,10 @@ void WindowSplitter::setPosition(int position) {
     if (m_dockAfter && parentExtent() - m_dockAfterSize < position + thickness)
         position = parentExtent() - thickness;
     QRect r = AnchorLayout::wantedGeometry(this);
-    if (isHorizontal()) r.moveTop(position);
-    else r.moveLeft(position);
+    if (isHorizontal())
+        r.moveTop(position);
+    else
+        r.moveLeft(position);
     AnchorLayout::setGeometry(this, r);
     layoutAttached();
     if (onSplitterMoved) onSplitterMoved();
@@ -38,8 +40,10 @@ void WindowSplitter::addControl(QWidget* control, bool beforeSplitter) {
     const QRect g = AnchorLayout::wantedGeometry(control);
     const QRect bar = geometry();
     int gap;
-    if (isHorizontal()) gap = beforeSplitter ? bar.top() - (g.top() + g.height()) : g.top() - (bar.top() + height());
-    else gap = beforeSplitter ? bar.left() - (g.left() + g.width()) : g.left() - (bar.left() + width());
+    if (isHorizontal())
+        gap = beforeSplitter ? bar.top() - (g.top() + g.height()) : g.top() - (bar.top() + height());
+    else
+        gap = beforeSplitter ? bar.left() - (g.left() + g.width()) : g.left() - (bar.left() + width());
     m_attached.append({control, beforeSplitter, gap});
 }
 

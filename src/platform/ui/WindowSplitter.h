@@ -1,8 +1,9 @@
 #pragma once
-// A splitter bar 8 px thick between panes of a window. A bar wider than tall moves up and down, a taller one left
-// and right. `Position` is the bar's top (or left) in its parent; writing it moves the bar, resizes and moves the
-// controls attached on either side, and raises onSplitterMoved, every time, also when the position did not change.
-// With DockAfter on, a bar that comes within DockAfterSize of the parent's far edge snaps to that edge.
+// A splitter bar 8 px thick between panes of a window. A bar wider than tall moves up and down, a taller one
+// left and right. `Position` is the bar's top (or left) in its parent; writing it moves the bar, resizes and
+// moves the controls attached on either side, and raises onSplitterMoved, every time, also when the position
+// did not change. With DockAfter on, a bar that comes within DockAfterSize of the parent's far edge snaps to
+// that edge.
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,12 +29,13 @@ public:
     void setDockAfter(bool on) { m_dockAfter = on; }
     int dockAfterSize() const { return m_dockAfterSize; }
     void setDockAfterSize(int px) { m_dockAfterSize = px; }
-    // The far edge of the parent along the bar's direction of travel, and whether the bar lies in the docking strip.
+    // The far edge of the parent along the bar's direction of travel, and whether the bar lies in the docking
+    // strip.
     int parentExtent() const;
     bool inDockingStrip() const;
 
-    // Attaches a control above (or left of) the bar when `beforeSplitter`, else below (or right of) it. The gap
-    // between bar and control stays as it is when attached.
+    // Attaches a control above (or left of) the bar when `beforeSplitter`, else below (or right of) it. The
+    // gap between bar and control stays as it is when attached.
     void addControl(QWidget* control, bool beforeSplitter);
 
     std::function<void()> onSplitterMoved;
