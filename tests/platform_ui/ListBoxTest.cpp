@@ -4,7 +4,9 @@
 #include "support/UiDoubles.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -332,4 +334,31 @@ TEST(ListBox, KeysOtherThanNavigationGoToTheWindow) {
     QTest::keyClick(list, Qt::Key_Backspace);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(window.keys, (QList<int>{Qt::Key_Backspace, Qt::Key_Delete}));
+}
+
+TEST(ListBox, ContextualMenuAndDoubleClickReachTheirHooks) {
+    QWidget window;
+    ListBox* list =
+        makeList(&window, QStringLiteral("GoalsBox"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 200));
+    list->addRow(QStringLiteral("a"));
+    QStringList log;
+    list->onConstructContextualMenu = [&](QMenu& base, int x, int y) {
+        log << QStringLiteral("construct %1,%2").arg(x).arg(y);
+        base.addAction(QStringLiteral("Home"))->setData(1);
+        base.addAction(QStringLiteral("Work"))->setData(2);
+        return true;
+    };
+    list->onContextualMenuAction = [&](QAction* hit) {
+        return log << QStringLiteral("chose ") + hit->text(), true;
+    };
+    list->onDoubleClick = [&] { log << QStringLiteral("double %1").arg(list->listIndex()); };
+    setPopupChooser([](QMenu& menu, const QPoint&) { return menu.actions().value(1); });
+    window.show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 12),
+                            list->viewport()->mapToGlobal(QPoint(30, 12)));
+    QApplication::sendEvent(list->viewport(), &event);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(30, 5));
+    setPopupChooser({});
+    EXPECT_EQ(log, (QStringList{QStringLiteral("construct 30,12"), QStringLiteral("chose Work"),
+                                QStringLiteral("double 0")}));
 }
