@@ -1,0 +1,87 @@
+#pragma once
+// Seams for what the desktop gives the program: ticks, the keyboard's modifier keys, the main screen, opening
+// files and web pages, and sounds. The defaults here need only Qt Core; the widgets layer installs the real
+// ones at start-up (installDesktopServices in platform/ui), and tests install doubles.
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <QtGlobal>
+#include <memory>
+
+// Time since start in ticks of 1/60 s, the unit of the double-click interval and of short waits.
+class TickSource {
+public:
+    virtual ~TickSource() = default;
+    virtual qint64 ticks() const = 0;
+};
+
+// The modifier keys held down at the moment of asking (not at the time of the last event).
+class KeyboardState {
+public:
+    virtual ~KeyboardState() = default;
+    virtual Qt::KeyboardModifiers modifiers() const = 0;
+};
+
+// The main screen and the pointer settings of the desktop.
+class ScreenInfo {
+public:
+    virtual ~ScreenInfo() = default;
+    virtual int screenCount() const = 0;
+    virtual QRect fullGeometry() const = 0;
+    virtual QRect availableGeometry() const = 0; // without panels and docks
+    virtual int doubleClickIntervalMs() const = 0;
+};
+
+// Opens a file in the application the desktop assigns to it, or a web page in the browser.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+// Plays a short sound given by its resource path (":/sounds/tick.wav"), once, without waiting.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    virtual void play(const QString& resourcePath) = 0;
+};
+
+namespace services {
+
+TickSource& tickSource();
+void setTickSource(std::shared_ptr<TickSource> source); // nullptr restores the default
+KeyboardState& keyboard();
+void setKeyboard(std::shared_ptr<KeyboardState> state);
+ScreenInfo& screen();
+void setScreen(std::shared_ptr<ScreenInfo> screen);
+UrlOpener& urlOpener();
+void setUrlOpener(std::shared_ptr<UrlOpener> opener);
+SoundOutput& sounds();
+void setSounds(std::shared_ptr<SoundOutput> output);
+
+} // namespace services
+
+// Ticks since the program started (1/60 s).
+inline qint64 Ticks() {
+    return services::tickSource().ticks();
+}
+// The system's double-click interval converted to ticks, rounded up so that a slow setting is not cut short.
+int doubleClickTicks();
+
+// The keys of the original keyboard: Command is Control here, Option is Alt.
+namespace keyboard {
+inline bool commandKey() {
+    return services::keyboard().modifiers().testFlag(Qt::ControlModifier);
+}
+inline bool optionKey() {
+    return services::keyboard().modifiers().testFlag(Qt::AltModifier);
+}
+inline bool shiftKey() {
+    return services::keyboard().modifiers().testFlag(Qt::ShiftModifier);
+}
+} // namespace keyboard
+
+// Opens a local file (the user manual) or a web address; false when the desktop could not.
+bool openDocument(const QString& path);
+bool openUrl(const QString& address);

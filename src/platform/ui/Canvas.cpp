@@ -1,0 +1,132 @@
+#include "platform/ui/Canvas.h"
+
+#include <QCursor>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+Canvas::DragRunner& runnerSlot() {
+    static Canvas::DragRunner runner;
+    return runner;
+}
+} // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void Canvas::setDragRunner(DragRunner runner) {
+    runnerSlot() = std::move(runner);
+}
+
+QString Canvas::payloadOf(const QMimeData* data) {
+    if (!data || !data->hasFormat(QLatin1String(kPrivateDragType))) return {};
+    return QString::fromUtf8(data->data(QLatin1String(kPrivateDragType)));
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    if (!onPaint) return;
+    QPainter p(this);
+    onPaint(p);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    m_pressed = onMouseDown && onMouseDown(pos.x(), pos.y());
+}
+
+// Double-clicks are timed by the callers from mouse-ups; the second press is an ordinary press.
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_pressed && (event->buttons() & Qt::LeftButton)) {
+        if (onMouseDrag && !m_dragging) onMouseDrag(pos.x(), pos.y());
+    } else if (!(event->buttons() & Qt::LeftButton)) {
+        if (onMouseMove) onMouseMove(pos.x(), pos.y());
+    }
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressed) return;
+    m_pressed = false;
+    const QPoint pos = event->position().toPoint();
+    if (onMouseUp) onMouseUp(pos.x(), pos.y());
+}
+
+void Canvas::enterEvent(QEnterEvent*) {
+    if (onMouseEnter) onMouseEnter();
+}
+
+void Canvas::leaveEvent(QEvent*) {
+    if (onMouseExit) onMouseExit();
+}
+
+Qt::DropAction Canvas::startDrag(const QString& payload, const QPixmap& image, const QPoint& hotSpot) {
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(kPrivateDragType), payload.toUtf8());
+    drag->setMimeData(data);
+    if (!image.isNull()) {
+        drag->setPixmap(image);
+        drag->setHotSpot(hotSpot);
+    }
+    m_dragging = true;
+    const Qt::DropAction result = runnerSlot() ? runnerSlot()(*drag, this) : drag->exec(Qt::MoveAction);
+    m_dragging = false;
+    drag->deleteLater();
+    if (m_pressed) {
+        m_pressed = false;
+        const QPoint pos = mapFromGlobal(QCursor::pos());
+        if (onMouseUp) onMouseUp(pos.x(), pos.y());
+    }
+    return result;
+}
+
+void Canvas::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasFormat(QLatin1String(kPrivateDragType))) {
+        event->ignore();
+        return;
+    }
+    const QString payload = payloadOf(event->mimeData());
+    if (onDragEnter && onDragEnter(payload)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void Canvas::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasFormat(QLatin1String(kPrivateDragType))) {
+        event->ignore();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (onDragOver && onDragOver(pos.x(), pos.y(), payloadOf(event->mimeData()))) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void Canvas::dragLeaveEvent(QDragLeaveEvent*) {
+    if (onDragExit) onDragExit();
+}
+
+void Canvas::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(QLatin1String(kPrivateDragType))) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    if (onDropObject) onDropObject(payloadOf(event->mimeData()));
+}

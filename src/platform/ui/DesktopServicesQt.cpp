@@ -1,0 +1,63 @@
+#include "platform/ui/DesktopServicesQt.h"
+
+#include "platform/system/Services.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QStyleHints>
+
+void installDesktopServices() {
+    services::setKeyboard(std::make_shared<QtKeyboardState>());
+    services::setScreen(std::make_shared<QtScreenInfo>());
+    services::setUrlOpener(std::make_shared<QtUrlOpener>());
+    services::setSounds(std::make_shared<QtSoundOutput>());
+}
+
+Qt::KeyboardModifiers QtKeyboardState::modifiers() const {
+    // The keys held now, not those of the event being handled.
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+int QtScreenInfo::screenCount() const {
+    return static_cast<int>(QGuiApplication::screens().size());
+}
+
+QRect QtScreenInfo::fullGeometry() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1280, 800);
+}
+
+QRect QtScreenInfo::availableGeometry() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+int QtScreenInfo::doubleClickIntervalMs() const {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+bool QtUrlOpener::open(const QUrl& url) {
+    if (QDesktopServices::openUrl(url)) return true;
+    services::systemLog(QStringLiteral("opening %1 failed").arg(url.toString()));
+    return false;
+}
+
+QtSoundOutput::QtSoundOutput() = default;
+
+QtSoundOutput::~QtSoundOutput() {
+    qDeleteAll(m_effects);
+}
+
+void QtSoundOutput::play(const QString& resourcePath) {
+    QSoundEffect*& effect = m_effects[resourcePath];
+    if (!effect) {
+        effect = new QSoundEffect();
+        const QString path =
+            resourcePath.startsWith(QLatin1Char(':')) ? QStringLiteral("qrc") + resourcePath : resourcePath;
+        effect->setSource(path.startsWith(QLatin1String("qrc:")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    }
+    effect->stop();
+    effect->play();
+}

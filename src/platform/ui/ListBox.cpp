@@ -1,0 +1,565 @@
+#include "platform/ui/ListBox.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+// ---- model
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_shown;
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return cell(index.row(), index.column());
+}
+
+bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    setCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // Editable so that code can open an editor; the view has no edit triggers of its own.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void ListModel::setShownColumns(int count) {
+    count = std::max(1, count);
+    if (count == m_shown) return;
+    beginResetModel();
+    m_shown = count;
+    endResetModel();
+}
+
+QString ListModel::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0) return {};
+    const QStringList& cells = m_rows[static_cast<size_t>(row)];
+    return column < cells.size() ? cells[column] : QString();
+}
+
+void ListModel::setCell(int row, int column, const QString& text) {
+    if (row < 0 || row >= rowCount() || column < 0) return;
+    QStringList& cells = m_rows[static_cast<size_t>(row)];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    if (column < m_shown) emit dataChanged(index(row, column), index(row, column));
+}
+
+void ListModel::insertRowCells(int row, const QStringList& cells) {
+    row = std::clamp(row, 0, rowCount());
+    beginInsertRows({}, row, row);
+    m_rows.insert(m_rows.begin() + row, cells);
+    endInsertRows();
+}
+
+void ListModel::removeRowAt(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void ListModel::moveRowTo(int from, int to) {
+    if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount()) return;
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    QStringList moved = std::move(m_rows[static_cast<size_t>(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(moved));
+    endMoveRows();
+}
+
+void ListModel::clear() {
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+// ---- delegate
+
+namespace {
+const char* const kEditorIndex = "qmEditorIndex";
+
+class CellEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+};
+} // namespace
+
+ListDelegate::ListDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+
+void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    m_list->paintCell(*painter, option.rect, index.row(), index.column(), index.row() == m_list->listIndex(),
+                      true);
+}
+
+QWidget* ListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    auto* editor = new CellEditor(parent);
+    editor->setFrame(false);
+    editor->setFont(m_list->font());
+    editor->setProperty(kEditorIndex, QVariant::fromValue(QPersistentModelIndex(index)));
+    ListBox* list = m_list;
+    const QPersistentModelIndex at(index);
+    QObject::connect(editor, &QLineEdit::textEdited, list, [list, at] { list->editorTextChanged(at); });
+    return editor;
+}
+
+bool ListDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto at = watched->property(kEditorIndex).value<QPersistentModelIndex>();
+        if (m_list->editorKey(at, static_cast<QKeyEvent*>(event)->text())) return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void ListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(index.data(Qt::EditRole).toString());
+}
+
+void ListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) model->setData(index, line->text(), Qt::EditRole);
+}
+
+void ListDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex&) const {
+    QRect r = option.rect;
+    r.setHeight(ListBox::kRowHeight - 1);
+    editor->setGeometry(r);
+}
+
+// ---- list
+
+ListBox::ListBox(QWidget* parent)
+    : QTableView(parent), m_model(new ListModel(this)), m_delegate(new ListDelegate(this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false); // the cells draw their own lines, so that each direction can be switched
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setDragEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+}
+
+void ListBox::setColumnCount(int shown) {
+    endEdit();
+    m_model->setShownColumns(shown);
+    m_reportedIndex = -1;
+    layoutColumns();
+}
+
+void ListBox::setColumnWidths(const QString& widthsText) {
+    m_widthsText = widthsText;
+    layoutColumns();
+}
+
+int ListBox::actualColumnWidth(int column) const {
+    if (column < 0 || column >= columnCount() || isColumnHidden(column)) return 0;
+    return columnWidth(column);
+}
+
+void ListBox::setGridLines(bool horizontal, bool vertical) {
+    m_hLines = horizontal;
+    m_vLines = vertical;
+    viewport()->update();
+}
+
+void ListBox::layoutColumns() {
+    if (m_layingOut) return;
+    m_layingOut = true;
+    const int n = columnCount();
+    const int avail = viewport()->width();
+    const QStringList items = m_widthsText.split(QLatin1Char(','));
+    std::vector<int> fixed(static_cast<size_t>(n), -1);
+    std::vector<double> weight(static_cast<size_t>(n), 0.0);
+    int used = 0;
+    double totalWeight = 0;
+    for (int c = 0; c < n; ++c) {
+        QString item = c < items.size() ? items[c].trimmed() : QString();
+        if (m_widthsText.trimmed().isEmpty() || item.isEmpty()) item = QStringLiteral("1*");
+        if (item.endsWith(QLatin1Char('*'))) {
+            bool ok = false;
+            double w = item.chopped(1).trimmed().toDouble(&ok);
+            if (item.size() == 1) w = 1, ok = true;
+            weight[static_cast<size_t>(c)] = ok && w > 0 ? w : 0;
+            totalWeight += weight[static_cast<size_t>(c)];
+        } else if (item.endsWith(QLatin1Char('%'))) {
+            const int w = static_cast<int>(avail * item.chopped(1).trimmed().toDouble() / 100.0);
+            fixed[static_cast<size_t>(c)] = std::max(0, w);
+            used += fixed[static_cast<size_t>(c)];
+        } else {
+            fixed[static_cast<size_t>(c)] = std::max(0, item.toInt());
+            used += fixed[static_cast<size_t>(c)];
+        }
+    }
+    int remaining = std::max(0, avail - used);
+    int lastStar = -1;
+    for (int c = 0; c < n; ++c)
+        if (fixed[static_cast<size_t>(c)] < 0 && weight[static_cast<size_t>(c)] > 0) lastStar = c;
+    int starLeft = remaining;
+    for (int c = 0; c < n; ++c) {
+        int w = fixed[static_cast<size_t>(c)];
+        if (w < 0) {
+            const double wt = weight[static_cast<size_t>(c)];
+            if (wt <= 0)
+                w = 0;
+            else if (c == lastStar)
+                w = starLeft; // the last share takes the rounding
+            else
+                w = static_cast<int>(remaining * wt / totalWeight);
+            starLeft -= w;
+        }
+        setColumnHidden(c, w == 0);
+        if (w > 0 && columnWidth(c) != w) setColumnWidth(c, w);
+    }
+    m_layingOut = false;
+}
+
+void ListBox::addRow(const QString& firstCell) {
+    addRow(QStringList{firstCell});
+}
+
+void ListBox::addRow(const QStringList& cells) {
+    m_model->insertRowCells(listCount(), cells.isEmpty() ? QStringList{QString()} : cells);
+    m_lastIndex = listCount() - 1;
+    reportSelection();
+}
+
+void ListBox::insertRow(int row, const QString& firstCell) {
+    row = std::clamp(row, 0, listCount());
+    m_model->insertRowCells(row, QStringList{firstCell});
+    m_lastIndex = row;
+    reportSelection();
+}
+
+void ListBox::removeRow(int row) {
+    if (row < 0 || row >= listCount()) return;
+    if (isEditing() && m_editIndex.row() == row) endEdit();
+    // Removing the selected row leaves no row selected (the view would otherwise pick a neighbour), and the
+    // change is reported once, after the row is gone.
+    m_muted = true;
+    if (listIndex() == row) selectionModel()->clear();
+    m_model->removeRowAt(row);
+    m_muted = false;
+    reportSelection();
+}
+
+void ListBox::deleteAllRows() {
+    if (isEditing()) endEdit();
+    m_model->clear();
+    m_lastIndex = -1;
+    reportSelection();
+}
+
+QString ListBox::text() const {
+    if (QLineEdit* e = activeEditor()) return e->text();
+    const int row = listIndex();
+    return row >= 0 ? cell(row, 0) : QString();
+}
+
+int ListBox::listIndex() const {
+    if (!selectionModel()) return -1;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListBox::setListIndex(int row) {
+    if (row < 0 || row >= listCount()) {
+        selectionModel()->clear();
+    } else {
+        selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    reportSelection();
+    viewport()->update();
+}
+
+void ListBox::reportSelection() {
+    if (m_muted) return;
+    const int now = listIndex();
+    if (now == m_reportedIndex) return;
+    m_reportedIndex = now;
+    viewport()->update();
+    if (onChange) onChange();
+}
+
+void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    reportSelection();
+}
+
+int ListBox::scrollPosition() const {
+    return verticalScrollBar()->value();
+}
+void ListBox::setScrollPosition(int row) {
+    verticalScrollBar()->setValue(std::max(0, row));
+}
+
+int ListBox::rowAtY(int y) const {
+    const int top = listCount() > 0 ? rowViewportPosition(0) : 0;
+    const int offset = y - top;
+    return offset < 0 ? -1 : offset / kRowHeight;
+}
+
+// ---- editing
+
+void ListBox::editCell(int row, int column) {
+    if (row < 0 || row >= listCount() || column < 0 || column >= columnCount() || isColumnHidden(column))
+        return;
+    endEdit(); // one editor at a time; the earlier one is committed first
+    const QModelIndex at = m_model->index(row, column);
+    scrollTo(at);
+    m_editIndex = at;
+    edit(at);
+    QLineEdit* editor = activeEditor();
+    if (!editor) {
+        m_editIndex = QPersistentModelIndex();
+        return;
+    }
+    editor->setFocus(Qt::OtherFocusReason);
+    if (onCellGotFocus) onCellGotFocus(row, column);
+}
+
+QLineEdit* ListBox::activeEditor() const {
+    if (!m_editIndex.isValid()) return nullptr;
+    return qobject_cast<QLineEdit*>(indexWidget(m_editIndex));
+}
+
+void ListBox::endEdit() {
+    QLineEdit* editor = activeEditor();
+    if (!editor) {
+        m_editIndex = QPersistentModelIndex();
+        return;
+    }
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
+    // Only the editor that is open now is closed; a second close of the same editor (the focus leaving it
+    // while it is torn down) is ignored, so the edit-end event runs once per editor.
+    if (!m_editIndex.isValid() || editor != indexWidget(m_editIndex)) return;
+    const int row = m_editIndex.row();
+    const int column = m_editIndex.column();
+    m_editIndex = QPersistentModelIndex();
+    // No hint: an ended edit never opens the next cell.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    viewport()->update();
+    if (onCellLostFocus) onCellLostFocus(row, column);
+}
+
+void ListBox::editorTextChanged(const QModelIndex& index) {
+    if (index.isValid() && onCellTextChange) onCellTextChange(index.row(), index.column());
+}
+
+bool ListBox::editorKey(const QModelIndex& index, const QString& key) {
+    return index.isValid() && onCellKeyDown && onCellKeyDown(index.row(), index.column(), key);
+}
+
+// ---- drawing
+
+void ListBox::paintCell(QPainter& p, const QRect& rect, int row, int column, bool selected, bool withText) {
+    const QSize size = rect.size();
+    bool drewBackground = false;
+    if (onCellBackgroundPaint) {
+        p.save();
+        p.translate(rect.topLeft());
+        p.setClipRect(QRect(QPoint(0, 0), size));
+        drewBackground = onCellBackgroundPaint(p, row, column, size);
+        p.restore();
+    }
+    if (!drewBackground)
+        p.fillRect(rect, palette().color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+
+    const QString text = withText ? cell(row, column) : QString();
+    const bool editing = m_editIndex.isValid() && m_editIndex.row() == row && m_editIndex.column() == column;
+    if (!text.isEmpty() && !editing) {
+        p.save();
+        p.translate(rect.topLeft());
+        p.setClipRect(QRect(QPoint(0, 0), size));
+        p.setFont(font());
+        const bool highlighted = selected && !drewBackground;
+        p.setPen(palette().color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics fm(font());
+        const int x = 4;
+        const int y = (size.height() + fm.ascent() - fm.descent()) / 2;
+        if (!onCellTextPaint || !onCellTextPaint(p, row, column, x, y)) p.drawText(x, y, text);
+        p.restore();
+    }
+
+    if (m_hLines || m_vLines) {
+        p.save();
+        p.setPen(QColor(0xD4, 0xD4, 0xD4));
+        if (m_hLines) p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        if (m_vLines) p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+        p.restore();
+    }
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    QPainter p(viewport());
+    // The empty rows below the last row get the same cell painting, with row numbers from listCount() on.
+    const int count = listCount();
+    int y = count > 0 ? rowViewportPosition(count - 1) + rowHeight(count - 1) : 0;
+    for (int row = count; y < viewport()->height(); ++row, y += kRowHeight) {
+        if (y + kRowHeight <= 0) continue;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            paintCell(p, QRect(columnViewportPosition(c), y, columnWidth(c), kRowHeight), row, c, false,
+                      false);
+        }
+    }
+    if (m_reordering && m_dropRow >= 0 && m_dropRow < count) {
+        const int top = rowViewportPosition(m_dropRow);
+        const int lineY = m_dropRow > m_pressRow ? top + kRowHeight - 2 : top;
+        p.fillRect(QRect(0, lineY, viewport()->width(), 2), Qt::black);
+    }
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    layoutColumns();
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+    const bool result = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize) layoutColumns();
+    return result;
+}
+
+void ListBox::updateGeometries() {
+    QTableView::updateGeometries();
+    layoutColumns(); // the scroll bar may have come or gone
+}
+
+// ---- mouse and keys
+
+void ListBox::press(QMouseEvent* event) {
+    m_pressed = false;
+    m_pressRow = -1;
+    m_reordering = false;
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    if (onMouseDown && onMouseDown(pos.x(), pos.y())) return;
+    int row = rowAtY(pos.y());
+    const int column = columnAt(pos.x());
+    if (row >= 0 && row < listCount() && column >= 0 && onCellClick) {
+        const QRect r = visualRect(m_model->index(row, column));
+        if (onCellClick(row, column, pos.x() - r.x(), pos.y() - r.y())) return;
+    }
+    if (row >= listCount() || column < 0) row = -1; // the click hook may have refilled the list
+    setListIndex(row);
+    m_pressed = true;
+    m_pressRow = row;
+    m_pressPos = pos;
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    press(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    press(event);
+    if (event->button() == Qt::LeftButton && onDoubleClick) onDoubleClick();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed || !m_dragReorder || m_pressRow < 0 || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint pos = event->position().toPoint();
+    if (!m_reordering && (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance()) return;
+    m_reordering = true;
+    m_dropRow = std::clamp(rowAtY(pos.y()), 0, std::max(0, listCount() - 1));
+    viewport()->update();
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (m_reordering) {
+        m_reordering = false;
+        const int from = m_pressRow;
+        const int to = m_dropRow;
+        viewport()->update();
+        // The drop lands on the row under the pointer: the dragged row takes that row's index.
+        const bool handled = onDragReorderRows && onDragReorderRows(to, -1);
+        if (!handled && from >= 0 && to >= 0 && from < listCount() && to < listCount() && from != to) {
+            m_model->moveRowTo(from, to);
+            setListIndex(to);
+        }
+        if (onDropObject) onDropObject();
+    }
+    if (wasPressed && event->button() == Qt::LeftButton && onMouseUp) onMouseUp(pos.x(), pos.y());
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) break;
+        QTableView::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+    // Everything else (Backspace and Delete above all) is the window's to handle.
+    event->ignore();
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (onGotFocus) onGotFocus();
+}
+
+void ListBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu base(this);
+    const QPoint pos = event->pos();
+    if (!onConstructContextualMenu || !onConstructContextualMenu(base, pos.x(), pos.y()) || base.isEmpty())
+        return;
+    QAction* hit = popupMenu(base, event->globalPos());
+    if (hit && onContextualMenuAction) onContextualMenuAction(hit);
+}
+
+void takeWindowFocus(QWidget* window) {
+    if (!window) return;
+    for (ListBox* list : window->findChildren<ListBox*>())
+        if (list->isEditing()) list->endEdit();
+    window->setFocus(Qt::OtherFocusReason);
+}

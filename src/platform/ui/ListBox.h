@@ -1,0 +1,195 @@
+#pragma once
+// The list control of the windows: rows of text cells, of which only the first `columnCount` are shown (the
+// rest are data columns that other code reads), widths set by a widths text ("0,21,1*"), 21 px rows, no
+// heading, owner drawing through paint hooks, cell clicks with the position in the cell, in-place editing
+// opened from code, and row reordering by dragging, done by the list's own mouse tracking.
+#include "platform/ui/Menus.h"
+
+#include <QAbstractTableModel>
+#include <QPersistentModelIndex>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setShownColumns(int count);
+    int shownColumns() const { return m_shown; }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    void insertRowCells(int row, const QStringList& cells);
+    void removeRowAt(int row);
+    void moveRowTo(int from, int to);
+    void clear();
+
+private:
+    std::vector<QStringList> m_rows; // every cell of a row, shown and data columns alike
+    int m_shown = 1;
+};
+
+class ListBox;
+
+class ListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit ListDelegate(ListBox* list);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ListBox* m_list;
+};
+
+class ListBox : public QTableView, public MenuEnabler {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 21;
+
+    explicit ListBox(QWidget* parent = nullptr);
+
+    // Columns. Cells beyond the shown count are kept with the row but never drawn.
+    void setColumnCount(int shown);
+    int columnCount() const { return m_model->shownColumns(); }
+    // "N" is N pixels (0 hides the column), "N*" shares what is left by weight, "N%" is a share of the width;
+    // columns beyond the text share what is left like "1*".
+    void setColumnWidths(const QString& widthsText);
+    QString columnWidths() const { return m_widthsText; }
+    int actualColumnWidth(int column) const; // 0 for a hidden column
+    void setGridLines(bool horizontal, bool vertical);
+
+    // Rows.
+    void addRow(const QString& firstCell = {});
+    void addRow(const QStringList& cells);
+    void insertRow(int row, const QString& firstCell = {});
+    void removeRow(int row);
+    void deleteAllRows();
+    int listCount() const { return m_model->rowCount(); }
+    int lastIndex() const { return m_lastIndex; } // the row added or inserted last, -1 before any
+    QString cell(int row, int column) const { return m_model->cell(row, column); }
+    void setCell(int row, int column, const QString& text) { m_model->setCell(row, column, text); }
+    // The editor's text while a cell is edited, else the first cell of the selected row.
+    QString text() const;
+
+    // Selection: -1 for none. Setting it raises onChange when it changes.
+    int listIndex() const;
+    void setListIndex(int row);
+
+    int scrollPosition() const;
+    void setScrollPosition(int row);
+
+    // In-place editing, opened only from code. onCellGotFocus runs once the editor is open, onCellTextChange
+    // on every change of its text, onCellLostFocus right after the text is written back to the cell, before
+    // the focus change that closed the editor reaches anything else.
+    void editCell(int row, int column);
+    bool isEditing() const { return m_editIndex.isValid(); }
+    QLineEdit* activeEditor() const;
+    void endEdit(); // commits and closes the open editor, if any
+
+    void setDragReorderRows(bool on) { m_dragReorder = on; }
+    bool dragReorderRows() const { return m_dragReorder; }
+    bool isReordering() const { return m_reordering; }
+
+    // Hooks, named after the events of the windows that handle them. Painters get a painter whose origin is
+    // the cell's top-left corner and clipped to it; rows at or past listCount() are the empty rows below the
+    // last. Background: true = the list draws no background (no plain fill, no selection highlight) in that
+    // cell.
+    std::function<bool(QPainter& g, int row, int column, QSize cell)> onCellBackgroundPaint;
+    // Text: the painter holds the list's pen and font; the hook may change them. True = the hook drew the
+    // text.
+    std::function<bool(QPainter& g, int row, int column, int x, int y)> onCellTextPaint;
+    // A press on a row's cell, x and y inside the cell. True = handled: the list neither selects nor drags.
+    std::function<bool(int row, int column, int x, int y)> onCellClick;
+    std::function<bool(int x, int y)> onMouseDown; // true = handled, nothing else happens for the press
+    std::function<void(int x, int y)> onMouseUp;
+    std::function<void()> onChange; // the selected row changed, also in code
+    std::function<void()> onDoubleClick;
+    std::function<void()> onGotFocus;
+    std::function<void(int row, int column)> onCellGotFocus;
+    std::function<void(int row, int column)> onCellTextChange;
+    std::function<void(int row, int column)> onCellLostFocus;
+    std::function<bool(int row, int column, const QString& key)>
+        onCellKeyDown; // true = the editor skips the key
+    // Asked before a dragged row moves to `newPosition` (the index it takes once moved). True = handled: the
+    // list does not move the row. onDropObject follows in either case.
+    std::function<bool(int newPosition, int parentRow)> onDragReorderRows;
+    std::function<void()> onDropObject;
+    std::function<bool(QMenu& base, int x, int y)> onConstructContextualMenu; // true = show the menu
+    std::function<bool(QAction* hitItem)> onContextualMenuAction;
+    std::function<void()> onEnableMenuItems;
+
+    void enableMenuItems() override {
+        if (onEnableMenuItems) onEnableMenuItems();
+    }
+
+    // Used by the delegate.
+    void paintCell(QPainter& p, const QRect& rect, int row, int column, bool selected, bool withText);
+    void editorTextChanged(const QModelIndex& index);
+    bool editorKey(const QModelIndex& index, const QString& key);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    void press(QMouseEvent* event);
+    void layoutColumns();
+    void reportSelection();
+    int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
+
+    ListModel* m_model;
+    ListDelegate* m_delegate;
+    QString m_widthsText;
+    bool m_hLines = true;
+    bool m_vLines = true;
+    bool m_layingOut = false;
+    bool m_muted = false;
+    int m_lastIndex = -1;
+    int m_reportedIndex = -1;
+    QPersistentModelIndex m_editIndex;
+
+    bool m_dragReorder = false;
+    bool m_pressed = false; // a press that the hooks did not take
+    int m_pressRow = -1;
+    QPoint m_pressPos;
+    bool m_reordering = false;
+    int m_dropRow = -1;
+};
+
+// Ends every in-place edit in `window` (each edit-end event runs now) and gives the window itself the
+// keyboard focus, as a window does before a command that must see the lists committed. Works also while the
+// window is not the active one, when a focus change alone would not reach the editors.
+void takeWindowFocus(QWidget* window);

@@ -1,0 +1,71 @@
+// Timers, sounds, ticks, keyboard and opener seams.
+#include "platform/system/DesktopServices.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/Timer.h"
+#include "support/UiDoubles.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Timer, SingleFiresOnceOnALaterTurnAndTurnsOff) {
+    Timer timer(nullptr, 0);
+    int fired = 0;
+    timer.onAction = [&] { ++fired; };
+    timer.setMode(Timer::Mode::Single);
+    EXPECT_EQ(fired, 0); // never within the call that started it
+    ASSERT_TRUE(waitUntil([&] { return fired == 1; }));
+    EXPECT_EQ(timer.mode(), Timer::Mode::Off);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Timer, RepeatingKeepsFiringUntilSwitchedOff) {
+    Timer timer(nullptr, 0, Timer::Mode::Off);
+    int fired = 0;
+    timer.onAction = [&] {
+        if (++fired == 3) timer.setMode(Timer::Mode::Off);
+    };
+    timer.setMode(Timer::Mode::Multiple);
+    ASSERT_TRUE(waitUntil([&] { return fired == 3; }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(DesktopServices, DoublesStandInForTheDesktop) {
+    DesktopDoubles doubles;
+    const SoundPlayer rattle(QStringLiteral(":/sounds/rattle.wav"));
+    rattle.play();
+    SoundPlayer().play(); // a player without a sound plays nothing
+    EXPECT_EQ(doubles.sounds->played, QStringList{QStringLiteral(":/sounds/rattle.wav")});
+
+    doubles.ticks->now = 1234;
+    EXPECT_EQ(Ticks(), 1234);
+    for (const auto& [ms, ticks] : {std::pair{500, 30}, {400, 24}, {1, 1}, {0, 0}}) {
+        doubles.screen->doubleClickMs = ms;
+        EXPECT_EQ(doubleClickTicks(), ticks) << ms;
+    }
+
+    doubles.keyboard->held = Qt::AltModifier;
+    EXPECT_TRUE(keyboard::optionKey());
+    EXPECT_FALSE(keyboard::commandKey());
+    doubles.keyboard->held = Qt::ControlModifier | Qt::ShiftModifier;
+    EXPECT_TRUE(keyboard::commandKey() && keyboard::shiftKey());
+
+    EXPECT_TRUE(openDocument(QStringLiteral("/opt/Quillmarch/Quillmarch User Manual.pdf")));
+    EXPECT_TRUE(openUrl(QStringLiteral("https://example.org/forum")));
+    EXPECT_FALSE(openUrl(QStringLiteral("not a url")));
+    EXPECT_FALSE(openDocument(QString()));
+    ASSERT_EQ(doubles.urls->opened.size(), 2);
+    EXPECT_EQ(doubles.urls->opened[0].toLocalFile(),
+              QStringLiteral("/opt/Quillmarch/Quillmarch User Manual.pdf"));
+    EXPECT_EQ(doubles.screen->availableGeometry().size(), QSize(1440, 875));
+}
+
+TEST(DesktopServices, RealTicksCountUpFromStart) {
+    const qint64 a = Ticks();
+    EXPECT_GE(a, 0);
+    EXPECT_GE(Ticks(), a);
+}
