@@ -1,0 +1,48 @@
+#pragma once
+// The application object: start-up in its fixed order, and what it owns for the life of the process.
+#include "platform/sql/Database.h"
+#include "prefs/QMpreferences.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <array>
+#include <memory>
+
+class QuillmarchApp {
+public:
+    QuillmarchApp();
+    ~QuillmarchApp();
+
+    std::unique_ptr<QMpreferences> prefs;
+    QPixmap companylogo;
+    std::array<QColor, 11> catCol{}; // the category palette, entries 1 to 10
+    bool memquit = false;            // quit without writing the preferences
+    bool dbcheck = false;            // the goal store is open
+    Database dbfont;                 // the font list, in memory
+
+    // Raised once as the program starts; everything of start-up hangs off it.
+    void Event_Open();
+    void Event_OpenDocument(const QString&) {} // documents handed to the program are ignored
+    void Event_Close() {}
+    void start();
+    void showmainscreen();
+    void firstsetsparkle();
+    void createFontDatabase();
+    double extractversion(const QString& text);
+
+    // Each step of start-up and the pause, so that tests can follow the order.
+    std::function<void(const QString& step)> onStep;
+
+private:
+    void step(const QString& name);
+};
+
+// The single application object.
+QuillmarchApp& App();
+void setApp(QuillmarchApp* app); // the object that App() returns; main() and tests own it
+
+// The whole start: the Open event, then the window shown or, when the goal store failed, a quit before the
+// event loop. Returns false when the program should end at once.
+bool startQuillmarch();
+// Installs the real desktop services (dialogs, sounds, screen, keyboard) and the preferences' window hooks.
+void installProductionServices();

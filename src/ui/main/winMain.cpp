@@ -1,0 +1,266 @@
+#include "ui/main/winMain.h"
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/Resources.h"
+#include "platform/system/Services.h"
+#include "prefs/QMpreferences.h"
+#include "store/DatabaseMethods.h"
+#include "store/StoreOpening.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenuBar>
+
+namespace {
+winMain*& instanceSlot() {
+    static winMain* w = nullptr;
+    return w;
+}
+const QColor kBackground(0x51, 0x51, 0x51);
+const QColor kPane(0xCB, 0xCB, 0xCB);
+const QColor kHeader(0x86, 0x86, 0x86);
+constexpr Locks L = Lock::Left, T = Lock::Top, R = Lock::Right, B = Lock::Bottom;
+} // namespace
+
+winMain& winMain::get() {
+    if (!instanceSlot()) instanceSlot() = new winMain;
+    return *instanceSlot();
+}
+
+bool winMain::exists() { return instanceSlot() != nullptr; }
+
+winMain::~winMain() {
+    if (instanceSlot() == this) instanceSlot() = nullptr;
+}
+
+winMain::winMain() {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_menuBar = new QMenuBar(this);
+    setMenuBar(m_menuBar);
+    Menu::instance().install(this, m_menuBar);
+
+    setWindowTitle(QStringLiteral("Quillmarch"));
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("winMainContent"));
+    m_content->setAutoFillBackground(true);
+    QPalette pal = m_content->palette();
+    pal.setColor(QPalette::Window, kBackground);
+    m_content->setPalette(pal);
+    m_content->resize(kWidth, kHeight);
+    m_content->setMinimumSize(kWidth, kHeight);
+    m_content->setMaximumSize(32000, 32000);
+    setCentralWidget(m_content);
+    m_layout = std::make_unique<AnchorLayout>(m_content);
+    CreateControls();
+    resize(kWidth, kHeight + m_menuBar->sizeHint().height());
+    Event_Open();
+}
+
+int winMain::Left() const { return m_content->mapToGlobal(QPoint(0, 0)).x(); }
+int winMain::Top() const { return m_content->mapToGlobal(QPoint(0, 0)).y(); }
+int winMain::Width() const { return m_content->width(); }
+int winMain::Height() const { return m_content->height(); }
+
+PlasticButtonClass* winMain::button(const QString& name, QWidget* parent, const QRect& r, Locks locks,
+                                    const QString& caption) {
+    auto* b = m_layout->add(new PlasticButtonClass, name, parent, r, locks);
+    b->Caption = caption;
+    b->TextSize = 12;
+    return b;
+}
+
+ListBox* winMain::list(const QString& name, QWidget* parent, const QRect& r, int columns, const QString& widths,
+                       bool scrollBar, bool verticalLines, bool dragReorder) {
+    auto* l = m_layout->add(new ListBox, name, parent, r, L | T | R | B);
+    l->setColumnCount(columns);
+    l->setColumnWidths(widths);
+    l->setGridLines(true, verticalLines);
+    l->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setDragReorderRows(dragReorder);
+    QFont f = l->font();
+    f.setPixelSize(12);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* winMain::title(const QString& name, QWidget* parent, const QRect& r, const QString& caption) {
+    auto* t = m_layout->add(new QLabel(caption), name, parent, r, L);
+    QFont f = t->font();
+    f.setPixelSize(14);
+    f.setBold(true);
+    t->setFont(f);
+    t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette p = t->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    t->setPalette(p);
+    return t;
+}
+
+Canvas* winMain::box(const QString& name, const QRect& r) {
+    auto* c = m_layout->add(new Canvas, name, nullptr, r, B);
+    c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+WindowSplitter* winMain::splitter(const QString& name, const QRect& r, Locks locks, int minBefore) {
+    auto* s = m_layout->add(new WindowSplitter, name, nullptr, r, locks);
+    s->setDockAfter(true);
+    s->setDockAfterSize(130);
+    s->setMinAfterArea(0);
+    s->setMinBeforeArea(minBefore);
+    return s;
+}
+
+void winMain::CreateControls() {
+    rect2 = m_layout->add(new Rectangle(kBackground), QStringLiteral("rect2"), nullptr, QRect(248, 0, 666, 422), L | T | R);
+    GridRectangle = m_layout->add(new Rectangle(kPane), QStringLiteral("GridRectangle"), rect2,
+                                  QRect(248, 0, 612, 422), L | T | B);
+    rect1 = m_layout->add(new Rectangle(kBackground), QStringLiteral("rect1"), nullptr, QRect(0, 0, 248, 648), L | T | B);
+    HeaderRectangle = m_layout->add(new Rectangle(kHeader, 16), QStringLiteral("HeaderRectangle"), rect1,
+                                    QRect(12, 63, 224, 568), L | T | R | B);
+    butEdit = button(QStringLiteral("butEdit"), HeaderRectangle, QRect(24, 593, 198, 25), L | R | B,
+                     QStringLiteral("Manage Categories"));
+    CatsList = list(QStringLiteral("CatsList"), HeaderRectangle, QRect(24, 77, 198, 492), 3,
+                    QStringLiteral("0,1*,0,0,0,0"), false, false, false);
+    rect4 = m_layout->add(new Rectangle(kPane), QStringLiteral("rect4"), nullptr, QRect(520, 434, 394, 214), L | T | R | B);
+    StepsBox = list(QStringLiteral("StepsBox"), rect4, QRect(528, 467, 378, 174), 3, QStringLiteral("0,21,1*,0,0"),
+                    true, true, true);
+    butStepAdd = button(QStringLiteral("butStepAdd"), rect4, QRect(852, 438, 25, 25), R, QStringLiteral("+"));
+    butStepDelete = button(QStringLiteral("butStepDelete"), rect4, QRect(881, 438, 25, 25), R, QStringLiteral("-"));
+    StepsTitle = title(QStringLiteral("StepsTitle"), rect4, QRect(528, 443, 189, 20), QStringLiteral("Steps"));
+    WindowSplitter2 = splitter(QStringLiteral("WindowSplitter2"), QRect(248, 425, 666, 8), L | T | R, 376);
+    BackburnerCanvas = box(QStringLiteral("BackburnerCanvas"), QRect(729, 673, 90, 90));
+    DoneCanvas = box(QStringLiteral("DoneCanvas"), QRect(831, 673, 90, 90));
+    WindowSplitter3 = splitter(QStringLiteral("WindowSplitter3"), QRect(511, 434, 8, 214), L | T | B, 600);
+    rect3 = m_layout->add(new Rectangle(kPane), QStringLiteral("rect3"), nullptr, QRect(248, 434, 260, 214), L | T | B);
+    GoalsBox = list(QStringLiteral("GoalsBox"), rect3, QRect(256, 467, 244, 174), 5,
+                    QStringLiteral("0,21,21,1*,140,0,0,0,0,0"), true, true, false);
+    butGoalDelete = button(QStringLiteral("butGoalDelete"), rect3, QRect(475, 438, 25, 25), R, QStringLiteral("-"));
+    butGoalAdd = button(QStringLiteral("butGoalAdd"), rect3, QRect(446, 438, 25, 25), R, QStringLiteral("+"));
+    GoalsTitle = title(QStringLiteral("GoalsTitle"), rect3, QRect(256, 443, 189, 20), QStringLiteral("Goals"));
+    butviewdone = button(QStringLiteral("butviewdone"), rect3, QRect(327, 438, 115, 25), R,
+                         QStringLiteral("show completed"));
+    RattleCanvas = box(QStringLiteral("RattleCanvas"), QRect(627, 673, 90, 90));
+
+    dragstepstimer = new Timer(this, 10, Timer::Mode::Off);
+    dragstepstimer->setObjectName(QStringLiteral("dragstepstimer"));
+    draggoalstimer = new Timer(this, 10, Timer::Mode::Off);
+    draggoalstimer->setObjectName(QStringLiteral("draggoalstimer"));
+
+    viewdone = m_layout->add(new QCheckBox(QStringLiteral("View Completed")), QStringLiteral("viewdone"), nullptr,
+                             QRect(330, -131, 124, 20), R | B);
+    viewdone->setChecked(true);
+    viewdone->setEnabled(false);
+    viewdone->hide();
+    SearchField = m_layout->add(new QLineEdit, QStringLiteral("SearchField"), nullptr, QRect(25, -56, 157, 22), L | T);
+    butSearch = button(QStringLiteral("butSearch"), nullptr, QRect(191, -56, 29, 25), L | T, QStringLiteral("x"));
+    butSearch->TextColor = QColor(0x81, 0x83, 0x8B);
+
+    resizeTimer = new Timer(this, 1000, Timer::Mode::Off);
+    resizeTimer->setObjectName(QStringLiteral("resizeTimer"));
+
+    for (int i = 1; i <= 9; ++i) {
+        StepCanvas[i] = m_layout->add(new DoubleClickCanvas(i), QStringLiteral("StepCanvas%1").arg(i), nullptr,
+                                      QRect(64 + 62 * (i - 1), 749, 50, 50), Locks());
+    }
+    backburnermp.setPath(resources::resourcePath(resources::Kind::Sound, 170));
+    rattlemp.setPath(resources::resourcePath(resources::Kind::Sound, 169));
+    tickmp.setPath(resources::resourcePath(resources::Kind::Sound, 168));
+
+    MacOSXSearchField1.onSearch = [this](const QString& text) { MacOSXSearchField1_Search(text); };
+    MacOSXSearchField1.onSearchCleared = [this] { MacOSXSearchField1_SearchCleared(); };
+    MacOSXSearchField1.onMenuChanged = [this](int menu, int item) { MacOSXSearchField1_MenuChanged(menu, item); };
+}
+
+void winMain::Event_Open() {
+    if (MacOSXSearchField1.Create(m_content)) {
+        MacOSXSearchField1.setLeft(10);
+        MacOSXSearchField1.setTop(10);
+        MacOSXSearchField1.setWidth(100);
+        MacOSXSearchField1.setHeight(20);
+        MacOSXSearchField1.setLiveSearch(false);
+    }
+    firstundock = true;
+}
+
+void winMain::MacOSXSearchField1_Search(const QString& text) { PerformSearch(text); }
+void winMain::MacOSXSearchField1_SearchCleared() { PerformSearch(QString()); }
+
+void winMain::PerformSearch(const QString& text) { searchword = text; }
+
+void winMain::opendatabase() {
+    OpenHooks hooks;
+    hooks.resetBoardCells = [this] {
+        for (int k = 1; k <= 9; ++k) {
+            gs[k] = GridStep{};
+            services::yieldToEventLoop();
+        }
+    };
+    hooks.quit = [] { QCoreApplication::quit(); };
+    OpenFlags flags;
+    StoreOpening::opendatabase(hooks, flags);
+    App().dbcheck = App().dbcheck || flags.dbcheck;
+    App().memquit = App().memquit || flags.memquit;
+}
+
+void winMain::updatepreferences() {
+    QMpreferences* p = App().prefs.get();
+    if (!p) return;
+    p->wintop = Top();
+    p->winleft = Left();
+    p->winwidth = Width();
+    p->winheight = Height();
+    p->winsplit2 = WindowSplitter2->position();
+    p->winsplit3 = WindowSplitter3->position();
+    const double share = splitter2perc > 0 ? splitter2perc
+                                            : static_cast<double>(WindowSplitter2->position()) / qMax(1, Height());
+    p->winsplit2p = static_cast<int>(Height() * share);
+    p->saveprefs();
+}
+
+void winMain::getcompanylogo() {
+    QMpreferences* p = App().prefs.get();
+    if (!p) return;
+    if (p->logofailed)
+        showAlert(QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
+                                 "Preferences."));
+    if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile()) App().companylogo = QPixmap(p->companylogo);
+}
+
+void winMain::sizewindow() {
+    QMpreferences* p = App().prefs.get();
+    if (!p) return;
+    viewdone->setChecked(p->viewdone);
+    const int menuHeight = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
+    resize(qMax(kWidth, p->winwidth), qMax(kHeight, p->winheight) + menuHeight);
+    move(p->winleft, qMax(0, p->wintop - menuHeight));
+    MacOSXSearchField1.setLeft(m_layout->rect(CatsList).left());
+    MacOSXSearchField1.setWidth(m_layout->rect(CatsList).width());
+    MacOSXSearchField1.setTop(20);
+    MacOSXSearchField1.setHasSearchIcon(true);
+    MacOSXSearchField1.setVisible(true);
+    SearchField->setEnabled(false);
+    SearchField->hide();
+    butSearch->setEnabled(false);
+    butSearch->hide();
+}
+
+void winMain::setCatCols() {}
+
+void winMain::remembergrid() {}
+
+void winMain::Event_Close() {
+    if (m_closed) return;
+    m_closed = true;
+    DatabaseMethods::DBclose();
+    if (!App().memquit) updatepreferences();
+    QCoreApplication::quit();
+}
+
+void winMain::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    event->accept();
+}

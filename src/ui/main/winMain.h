@@ -1,0 +1,146 @@
+#pragma once
+// The main window: category list on the left, the board at the top right, goals and steps below it.
+#include "controls/MacOSXSearchField.h"
+#include "controls/PlasticButtonClass.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/WindowSplitter.h"
+#include "ui/grid/DoubleClickCanvas.h"
+#include "ui/grid/GridStep.h"
+#include "ui/main/Rectangle.h"
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <array>
+#include <memory>
+
+class QMenuBar;
+
+class winMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 914;
+    static constexpr int kHeight = 648;
+
+    // The single main window, created on first use.
+    static winMain& get();
+    static bool exists();
+    ~winMain() override;
+
+    // The content area below the menu bar; every position of the window is in its coordinates.
+    QWidget* content() const { return m_content; }
+    AnchorLayout& layout() { return *m_layout; }
+    // The content area's place on the screen and its size: the window's Left, Top, Width and Height.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+
+    // Controls, in creation order.
+    MacOSXSearchField MacOSXSearchField1;
+    Rectangle* rect2 = nullptr;
+    Rectangle* GridRectangle = nullptr;
+    Rectangle* rect1 = nullptr;
+    Rectangle* HeaderRectangle = nullptr;
+    PlasticButtonClass* butEdit = nullptr;
+    ListBox* CatsList = nullptr;
+    Rectangle* rect4 = nullptr;
+    ListBox* StepsBox = nullptr;
+    PlasticButtonClass* butStepAdd = nullptr;
+    PlasticButtonClass* butStepDelete = nullptr;
+    QLabel* StepsTitle = nullptr;
+    WindowSplitter* WindowSplitter2 = nullptr;
+    Canvas* BackburnerCanvas = nullptr;
+    Canvas* DoneCanvas = nullptr;
+    WindowSplitter* WindowSplitter3 = nullptr;
+    Rectangle* rect3 = nullptr;
+    ListBox* GoalsBox = nullptr;
+    PlasticButtonClass* butGoalDelete = nullptr;
+    PlasticButtonClass* butGoalAdd = nullptr;
+    QLabel* GoalsTitle = nullptr;
+    PlasticButtonClass* butviewdone = nullptr;
+    Canvas* RattleCanvas = nullptr;
+    Timer* dragstepstimer = nullptr;
+    Timer* draggoalstimer = nullptr;
+    QCheckBox* viewdone = nullptr;
+    QLineEdit* SearchField = nullptr;
+    PlasticButtonClass* butSearch = nullptr;
+    Timer* resizeTimer = nullptr;
+    std::array<DoubleClickCanvas*, 10> StepCanvas{}; // 1 to 9
+    SoundPlayer backburnermp, rattlemp, tickmp;
+
+    // Board state.
+    std::array<GridStep, 10> gs{};
+    std::array<int, 10> gridstep{};
+    std::array<QPixmap, 10> gridp{};
+    int dragging = 0;
+    int backburner_id = 0;
+    // List state.
+    QString goalEdit;
+    bool cellEdit = false;
+    bool addingstep = false;
+    bool uniquestep = false;
+    bool returndrag = false;
+    int returndragpos = 0;
+    int gooddrag = 0;
+    QString Focus;
+    bool activecategory = false;
+    QString searchword; // as typed; every statement binds it
+    // Geometry state.
+    int Splitter2Position = 0, Splitter3Position = 0;
+    bool splitter2docked = false, splitter3docked = false;
+    double splitter2perc = 0, splitter3perc = 0;
+    bool customresize = false, normalresize = false;
+    int lastwinwidth = 0, lastwinheight = 0;
+    bool firstundock = false;
+    // Printing state.
+    QByteArray m;
+    int section = 0, sectionrow = 0, sectionavheight = 0, lasttextheight = 0, printfontid = 0;
+    bool newsection = false, drawnotes = false;
+    QString printfontname;
+    std::shared_ptr<void> pdfDoc;
+    QFont sf1;
+
+    // Events.
+    void Event_Open();
+    void Event_Close();
+    void MacOSXSearchField1_Search(const QString& text);
+    void MacOSXSearchField1_SearchCleared();
+    void MacOSXSearchField1_MenuChanged(int, int) {}
+
+    // Methods used by start-up and quit.
+    void opendatabase();
+    void updatepreferences();
+    void getcompanylogo();
+    void sizewindow();
+    void setCatCols();
+    void remembergrid();
+    void PerformSearch(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    winMain();
+    void CreateControls();
+    PlasticButtonClass* button(const QString& name, QWidget* parent, const QRect& r, Locks locks,
+                               const QString& caption);
+    ListBox* list(const QString& name, QWidget* parent, const QRect& r, int columns, const QString& widths,
+                  bool scrollBar, bool verticalLines, bool dragReorder);
+    QLabel* title(const QString& name, QWidget* parent, const QRect& r, const QString& caption);
+    Canvas* box(const QString& name, const QRect& r);
+    WindowSplitter* splitter(const QString& name, const QRect& r, Locks locks, int minBefore);
+
+    QWidget* m_content = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    std::unique_ptr<AnchorLayout> m_layout;
+    bool m_closed = false;
+};
