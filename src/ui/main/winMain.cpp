@@ -7,6 +7,7 @@
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
+#include "ui/lists/ListFills.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ winMain::winMain() {
     setCentralWidget(m_content);
     m_layout = std::make_unique<AnchorLayout>(m_content);
     CreateControls();
+    wireLists();
+    wireBoard();
     resize(kWidth, kHeight + m_menuBar->sizeHint().height());
     Event_Open();
 }
@@ -199,6 +202,7 @@ void winMain::opendatabase() {
             services::yieldToEventLoop();
         }
     };
+    hooks.populateCatsList = [] { DatabaseMethods::DBpopulateCatsList(); };
     hooks.quit = [] { QCoreApplication::quit(); };
     OpenFlags flags;
     StoreOpening::opendatabase(hooks, flags);
@@ -247,10 +251,6 @@ void winMain::sizewindow() {
     butSearch->setEnabled(false);
     butSearch->hide();
 }
-
-void winMain::setCatCols() {}
-
-void winMain::remembergrid() {}
 
 void winMain::Event_Close() {
     if (m_closed) return;

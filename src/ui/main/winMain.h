@@ -121,9 +121,17 @@ public:
     void updatepreferences();
     void getcompanylogo();
     void sizewindow();
-    void setCatCols();
-    void remembergrid();
     void PerformSearch(const QString& text);
+
+    // --- Goal and step lists: handlers and methods, in src/ui/lists/ ---
+    void wireLists(); // attaches the lists' handlers to their controls
+    void setCatCols();
+    // --- end of the lists ---
+
+    // --- Board: handlers and methods, in src/ui/grid/ ---
+    void wireBoard(); // attaches the board's handlers to its controls
+    void remembergrid();
+    // --- end of the board ---
 
 protected:
     void closeEvent(QCloseEvent* event) override;

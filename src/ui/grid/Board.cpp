@@ -1,0 +1,5 @@
+#include "ui/main/winMain.h"
+
+void winMain::wireBoard() {}
+
+void winMain::remembergrid() {}
