@@ -43,4 +43,8 @@ void DBpopulateCatsList() {
     Menu::instance().rebuildCategoryItems(names);
 }
 
+void DBpopulateGoalsBox() {}
+
+void DBpopulateStepsBox(int) {}
+
 } // namespace DatabaseMethods
