@@ -32,6 +32,8 @@ MenuItem* Menu::add(MenuItem* menu, const QString& name, const QString& text, co
                     bool autoEnable) {
     auto* item = new MenuItem(name, text, shortcut, autoEnable);
     menu->append(item);
+    // Only the items named for it move into a macOS application menu; no guessing from captions.
+    if (item->action()) item->action()->setMenuRole(QAction::NoRole);
     return item;
 }
 

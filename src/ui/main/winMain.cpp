@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "app/Resources.h"
+#include "app/Sparkle.h"
 #include "platform/system/Services.h"
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
@@ -57,6 +58,7 @@ winMain::winMain() {
     CreateControls();
     wireLists();
     wireBoard();
+    AddMenuHandlers();
     resize(kWidth, kHeight + m_menuBar->sizeHint().height());
     Event_Open();
 }
@@ -176,6 +178,16 @@ void winMain::CreateControls() {
     MacOSXSearchField1.onSearch = [this](const QString& text) { MacOSXSearchField1_Search(text); };
     MacOSXSearchField1.onSearchCleared = [this] { MacOSXSearchField1_SearchCleared(); };
     MacOSXSearchField1.onMenuChanged = [this](int menu, int item) { MacOSXSearchField1_MenuChanged(menu, item); };
+}
+
+void winMain::AddMenuHandlers() {
+    auto* handlers = new MenuHandlers(this);
+    handlers->add(QStringLiteral("HelpCheckforUpdates"), [this] { return _HelpCheckforUpdates_Action(); });
+}
+
+bool winMain::_HelpCheckforUpdates_Action() {
+    Sparkle::CheckForUpdates(true);
+    return false;
 }
 
 void winMain::Event_Open() {

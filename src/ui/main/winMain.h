@@ -122,6 +122,8 @@ public:
     void getcompanylogo();
     void sizewindow();
     void PerformSearch(const QString& text);
+    void AddMenuHandlers();
+    bool _HelpCheckforUpdates_Action();
 
     // --- Goal and step lists: handlers and methods, in src/ui/lists/ ---
     void wireLists(); // attaches the lists' handlers to their controls

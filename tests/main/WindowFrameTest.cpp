@@ -1,0 +1,171 @@
+// The main window's controls: name, place, parent, locks and visibility at the creation size and after a resize.
+#include "support/Doubles.h"
+#include "ui/main/winMain.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr Locks L = Lock::Left, T = Lock::Top, R = Lock::Right, B = Lock::Bottom;
+struct Control {
+    QString name;
+    QString parent; // "" for the window's content
+    QRect rect;     // content coordinates at 914 x 648
+    Locks locks;
+    bool visible = true;
+};
+
+const std::vector<Control>& controls() {
+    static const std::vector<Control> c = {
+        {"rect2", "", {248, 0, 666, 422}, L | T | R},
+        {"GridRectangle", "rect2", {248, 0, 612, 422}, L | T | B},
+        {"rect1", "", {0, 0, 248, 648}, L | T | B},
+        {"HeaderRectangle", "rect1", {12, 63, 224, 568}, L | T | R | B},
+        {"butEdit", "HeaderRectangle", {24, 593, 198, 25}, L | R | B},
+        {"CatsList", "HeaderRectangle", {24, 77, 198, 492}, L | T | R | B},
+        {"rect4", "", {520, 434, 394, 214}, L | T | R | B},
+        {"StepsBox", "rect4", {528, 467, 378, 174}, L | T | R | B},
+        {"butStepAdd", "rect4", {852, 438, 25, 25}, R},
+        {"butStepDelete", "rect4", {881, 438, 25, 25}, R},
+        {"StepsTitle", "rect4", {528, 443, 189, 20}, L},
+        {"WindowSplitter2", "", {248, 425, 666, 8}, L | T | R},
+        {"BackburnerCanvas", "", {729, 673, 90, 90}, B},
+        {"DoneCanvas", "", {831, 673, 90, 90}, B},
+        {"WindowSplitter3", "", {511, 434, 8, 214}, L | T | B},
+        {"rect3", "", {248, 434, 260, 214}, L | T | B},
+        {"GoalsBox", "rect3", {256, 467, 244, 174}, L | T | R | B},
+        {"butGoalDelete", "rect3", {475, 438, 25, 25}, R},
+        {"butGoalAdd", "rect3", {446, 438, 25, 25}, R},
+        {"GoalsTitle", "rect3", {256, 443, 189, 20}, L},
+        {"butviewdone", "rect3", {327, 438, 115, 25}, R},
+        {"RattleCanvas", "", {627, 673, 90, 90}, B},
+        {"viewdone", "", {330, -131, 124, 20}, R | B, false},
+        {"SearchField", "", {25, -56, 157, 22}, L | T},
+        {"butSearch", "", {191, -56, 29, 25}, L | T},
+        {"StepCanvas1", "", {64, 749, 50, 50}, {}},
+        {"StepCanvas9", "", {64 + 62 * 8, 749, 50, 50}, {}},
+        {"MacOSXSearchField1", "", {10, 10, 100, 20}, {}},
+    };
+    return c;
+}
+
+// How a control's rectangle follows its parent's change of size, by its locks.
+QRect follow(const QRect& r, Locks locks, int dw, int dh) {
+    QRect out = r;
+    if (locks.testFlag(Lock::Right) && locks.testFlag(Lock::Left)) out.setWidth(r.width() + dw);
+    else if (locks.testFlag(Lock::Right)) out.translate(dw, 0);
+    if (locks.testFlag(Lock::Bottom) && locks.testFlag(Lock::Top)) out.setHeight(r.height() + dh);
+    else if (locks.testFlag(Lock::Bottom)) out.translate(0, dh);
+    return out;
+}
+
+QSize growthOf(const QString& name, int dw, int dh) {
+    if (name.isEmpty()) return {dw, dh};
+    for (const Control& c : controls())
+        if (c.name == name) {
+            const QSize parent = growthOf(c.parent, dw, dh);
+            const QRect grown = follow(c.rect, c.locks, parent.width(), parent.height());
+            return grown.size() - c.rect.size();
+        }
+    return {0, 0};
+}
+
+QWidget* find(const QString& name) { return winMain::get().content()->findChild<QWidget*>(name); }
+
+void checkAll(int dw, int dh) {
+    winMain& w = winMain::get();
+    for (const Control& c : controls()) {
+        QWidget* widget = find(c.name);
+        ASSERT_NE(widget, nullptr) << c.name.toStdString();
+        const QSize parent = growthOf(c.parent, dw, dh);
+        EXPECT_EQ(w.layout().rect(widget), follow(c.rect, c.locks, parent.width(), parent.height()))
+            << c.name.toStdString() << " after growing by " << dw << "x" << dh;
+        if (c.name != "MacOSXSearchField1") {
+            EXPECT_EQ(AnchorLayout::locks(widget), c.locks) << c.name.toStdString();
+        }
+        const QString parentName = widget->parentWidget() == w.content() ? QString() : widget->parentWidget()->objectName();
+        EXPECT_EQ(parentName, c.parent) << c.name.toStdString();
+        EXPECT_EQ(widget->isVisibleTo(w.content()), c.visible) << c.name.toStdString();
+    }
+}
+} // namespace
+
+TEST(WindowFrame, ControlsAtCreationSize) {
+    winMain& w = winMain::get();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.windowTitle(), "Quillmarch");
+    EXPECT_EQ(w.content()->size(), QSize(914, 648));
+    checkAll(0, 0);
+}
+
+TEST(WindowFrame, ControlsFollowTheirLocksWhenTheWindowGrows) {
+    winMain& w = winMain::get();
+    w.show();
+    const QSize extra = w.size() - w.content()->size();
+    w.resize(QSize(914 + 200, 648 + 150) + extra);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == QSize(1114, 798); }));
+    checkAll(200, 150);
+    w.resize(QSize(914, 648) + extra);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == QSize(914, 648); }));
+    checkAll(0, 0);
+}
+
+TEST(WindowFrame, NeverSmallerThanItsCreationSize) {
+    winMain& w = winMain::get();
+    w.show();
+    const QSize extra = w.size() - w.content()->size();
+    w.resize(QSize(500, 300) + extra);
+    QTest::qWait(20);
+    EXPECT_GE(w.content()->width(), 914);
+    EXPECT_GE(w.content()->height(), 648);
+}
+
+TEST(WindowFrame, SettingsAndStartingState) {
+    winMain& w = winMain::get();
+    EXPECT_TRUE(w.viewdone->isChecked());
+    EXPECT_FALSE(w.viewdone->isEnabled());
+    EXPECT_EQ(w.viewdone->text(), "View Completed");
+    EXPECT_EQ(w.butEdit->Caption, "Manage Categories");
+    EXPECT_EQ(w.butviewdone->Caption, "show completed");
+    EXPECT_EQ(w.butSearch->Caption, "x");
+    EXPECT_EQ(w.GoalsTitle->text(), "Goals");
+    EXPECT_EQ(w.CatsList->columnCount(), 3);
+    EXPECT_EQ(w.CatsList->columnWidths(), "0,1*,0,0,0,0");
+    EXPECT_EQ(w.GoalsBox->columnCount(), 5);
+    EXPECT_EQ(w.GoalsBox->columnWidths(), "0,21,21,1*,140,0,0,0,0,0");
+    EXPECT_EQ(w.StepsBox->columnWidths(), "0,21,1*,0,0");
+    EXPECT_TRUE(w.StepsBox->dragReorderRows());
+    EXPECT_FALSE(w.GoalsBox->dragReorderRows());
+    EXPECT_EQ(w.WindowSplitter2->minBeforeArea(), 376);
+    EXPECT_EQ(w.WindowSplitter3->minBeforeArea(), 600);
+    EXPECT_TRUE(w.WindowSplitter2->dockAfter());
+    EXPECT_EQ(w.WindowSplitter3->dockAfterSize(), 130);
+    EXPECT_EQ(w.dragstepstimer->period(), 10);
+    EXPECT_EQ(w.resizeTimer->period(), 1000);
+    EXPECT_EQ(w.resizeTimer->mode(), Timer::Mode::Off);
+    EXPECT_TRUE(w.firstundock);
+    EXPECT_FALSE(w.MacOSXSearchField1.liveSearch());
+    EXPECT_TRUE(w.searchword.isEmpty());
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(w.gs[i].id, 0);
+    EXPECT_FALSE(w.tickmp.path().isEmpty());
+}
+
+TEST(WindowFrame, SearchFieldReportsOnlyOnReturn) {
+    winMain& w = winMain::get();
+    w.show();
+    QLineEdit* field = w.MacOSXSearchField1.widget();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, "it's");
+    EXPECT_TRUE(w.searchword.isEmpty()) << "typing alone searches nothing";
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(w.searchword, "it's") << "kept as typed";
+    field->clear();
+    EXPECT_EQ(w.searchword, "it's") << "deleting by hand leaves the search in force";
+    QTest::keyClicks(field, "x");
+    w.MacOSXSearchField1.cancel();
+    EXPECT_TRUE(w.searchword.isEmpty());
+    EXPECT_TRUE(field->text().isEmpty());
+}
