@@ -49,6 +49,13 @@ std::unique_ptr<RecordSet> runSelect(const SqlQuery& q) {
     return DB->select(q.sql, q.args);
 }
 
+// The select, or nothing after the database error alert (the plain form where the operation shows that one).
+std::unique_ptr<RecordSet> selectOrAlert(const SqlQuery& q, bool plain = false) {
+    auto rs = runSelect(q);
+    if (!rs) plain ? alertPlain() : alertDash();
+    return rs;
+}
+
 std::unique_ptr<RecordSet> runSelectForEdit(const SqlQuery& q) {
     if (!DB || !DB->isOpen()) {
         if (DB) DB->setError(QStringLiteral("no database is open"));
@@ -258,11 +265,8 @@ namespace {
 // Walks every row of q through `each`; returns false after the alert when the select fails.
 template <typename Each>
 bool walk(const SqlQuery& q, Each each) {
-    auto rs = runSelect(q);
-    if (!rs) {
-        alertDash();
-        return false;
-    }
+    auto rs = selectOrAlert(q);
+    if (!rs) return false;
     for (; !rs->eof(); rs->moveNext()) {
         each(*rs);
         yieldToEventLoop();
@@ -309,21 +313,14 @@ int DBreturnFirstOrder(const SqlQuery& q) {
 }
 
 bool DBreturnBoolean(const SqlQuery& q) {
-    auto rs = runSelect(q);
-    if (!rs) {
-        alertDash();
-        return false;
-    }
+    auto rs = selectOrAlert(q);
+    if (!rs) return false;
     return !rs->eof() && rs->text(1).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 QDateTime DBreturnDate(const SqlQuery& q) {
-    auto rs = runSelect(q);
-    if (!rs) {
-        alertDash();
-        return QDateTime();
-    }
-    if (rs->eof()) return QDateTime();
+    auto rs = selectOrAlert(q);
+    if (!rs || rs->eof()) return QDateTime();
     return QDateTime::fromString(rs->text(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -334,11 +331,8 @@ bool DBreturnChild(const SqlQuery& q) {
 }
 
 bool DBreturnComplete(const SqlQuery& q) {
-    auto rs = runSelect(q);
-    if (!rs) {
-        alertDash();
-        return false;
-    }
+    auto rs = selectOrAlert(q);
+    if (!rs) return false;
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->text(4).isEmpty()) return false;
         yieldToEventLoop();
@@ -348,12 +342,8 @@ bool DBreturnComplete(const SqlQuery& q) {
 
 namespace {
 bool presence(const SqlQuery& q) {
-    auto rs = runSelect(q);
-    if (!rs) {
-        alertDash();
-        return false;
-    }
-    return !rs->eof();
+    auto rs = selectOrAlert(q);
+    return rs && !rs->eof();
 }
 } // namespace
 
@@ -375,12 +365,8 @@ int DBreturnRandom(int low, int high) { return services::random().inRange(low, h
 // --- Records and ranges ----------------------------------------------------------------------------------
 
 QString DBreturnCategory(const SqlQuery& q) {
-    auto rs = runSelect(q);
-    if (!rs) {
-        alertPlain();
-        return QString();
-    }
-    if (rs->eof()) return QString();
+    auto rs = selectOrAlert(q, true);
+    if (!rs || rs->eof()) return QString();
     QStringList fields;
     for (int pos = 1; pos <= 5; ++pos) fields << rs->text(pos);
     return fields.join(storemsg::kSeparator);
