@@ -56,12 +56,14 @@ void StoreFill(benchmark::State& st, const QString& word) {
 // The same rows by hand: every goal of the shown categories with its category, read as text.
 void RawFill(benchmark::State& st, bool search) {
     const char* sql =
-        search ? "SELECT g.*, c.description, c.mycolor FROM steps AS g JOIN categories AS c ON c.category_id = "
-                 "g.cat_id WHERE g.parent_id = 0 AND c.onview = 1 AND (g.description LIKE '%' || ?1 || '%' OR "
-                 "EXISTS (SELECT 1 FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?1 "
-                 "|| '%')) ORDER BY c.myorder, g.myorder"
-               : "SELECT g.*, c.description, c.mycolor FROM steps AS g JOIN categories AS c ON c.category_id = "
-                 "g.cat_id WHERE g.parent_id = 0 AND c.onview = 1 ORDER BY c.myorder, g.myorder";
+        search
+            ? "SELECT g.*, c.description, c.mycolor FROM steps AS g JOIN categories AS c ON c.category_id = "
+              "g.cat_id WHERE g.parent_id = 0 AND c.onview = 1 AND (g.description LIKE '%' || ?1 || '%' OR "
+              "EXISTS (SELECT 1 FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || "
+              "?1 "
+              "|| '%')) ORDER BY c.myorder, g.myorder"
+            : "SELECT g.*, c.description, c.mycolor FROM steps AS g JOIN categories AS c ON c.category_id = "
+              "g.cat_id WHERE g.parent_id = 0 AND c.onview = 1 ORDER BY c.myorder, g.myorder";
     const QByteArray word = kWord.toUtf8();
     size_t rows = 0;
     for (auto _ : st) {
@@ -98,7 +100,8 @@ public:
             if (name.rfind("Store/", 0) != 0) continue;
             const auto raw = times.find("Raw/" + name.substr(6));
             if (raw == times.end() || raw->second <= 0) continue;
-            std::printf("%-44s %12.2f %12.2f %8.2f\n", name.substr(6).c_str(), t, raw->second, t / raw->second);
+            std::printf("%-44s %12.2f %12.2f %8.2f\n", name.substr(6).c_str(), t, raw->second,
+                        t / raw->second);
         }
     }
     std::map<std::string, double> times;
@@ -106,8 +109,12 @@ public:
 
 } // namespace
 
-BENCHMARK_CAPTURE(StoreFill, plain, QString())->Name("Store/goal list, ten categories")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawFill, plain, false)->Name("Raw/goal list, ten categories")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StoreFill, plain, QString())
+    ->Name("Store/goal list, ten categories")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawFill, plain, false)
+    ->Name("Raw/goal list, ten categories")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StoreFill, search, kWord)
     ->Name("Store/goal list, ten categories, search word")
     ->Unit(benchmark::kMillisecond);

@@ -49,7 +49,8 @@ TEST_F(CatsListTest, FillGivesAllRowThenCategoriesByOrder) {
     const QStringList playRow{"3", "Play", "", QString::number(play), "&hFF6A67", "true"};
     const QList<QStringList> expected{all, home, workRow, playRow};
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 6; ++c) EXPECT_EQ(l->cell(r, c), expected[r][c]) << r << "," << c;
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(l->cell(r, c), expected[r][c]) << r << "," << c;
     EXPECT_EQ(l->listIndex(), -1);
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Work", "Play"}));
 
@@ -65,7 +66,8 @@ TEST_F(CatsListTest, AssignCategoryFollowsAddsRenamesAndRemovals) {
     DBpopulateCatsList(); // a second fill doubles nothing
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Work", "Play"}));
 
-    DB->execute(QStringLiteral("UPDATE categories SET description = 'Office' WHERE category_id = ?1"), {work});
+    DB->execute(QStringLiteral("UPDATE categories SET description = 'Office' WHERE category_id = ?1"),
+                {work});
     category(QStringLiteral("Garden"), 4);
     DBpopulateCatsList();
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Office", "Play", "Garden"}));
@@ -129,11 +131,14 @@ TEST_F(CatsListTest, ClicksShowHideAndSolo) {
 
         EXPECT_EQ(storedOnView(), QString::fromLatin1(c.after));
         QString listed;
-        for (int r = 1; r <= 3; ++r) listed += w->CatsList->cell(r, CatsListRow::OnView) == "true" ? '1' : '0';
+        for (int r = 1; r <= 3; ++r)
+            listed += w->CatsList->cell(r, CatsListRow::OnView) == "true" ? '1' : '0';
         EXPECT_EQ(listed, QString::fromLatin1(c.after));
         // A plain toggle changes the row in place; All and solo refill from the store.
-        if (c.row != 0 && !c.option) EXPECT_EQ(w->CatsList->cell(0, CatsListRow::OnView), "false");
-        else EXPECT_EQ(w->CatsList->cell(0, CatsListRow::OnView), QString::fromLatin1(c.allRow));
+        if (c.row != 0 && !c.option)
+            EXPECT_EQ(w->CatsList->cell(0, CatsListRow::OnView), "false");
+        else
+            EXPECT_EQ(w->CatsList->cell(0, CatsListRow::OnView), QString::fromLatin1(c.allRow));
         EXPECT_EQ(grids, QList<bool>{true}); // every click draws a new board
         EXPECT_EQ(w->CatsList->listIndex(), -1);
     }
@@ -192,7 +197,8 @@ TEST_F(CatsListTest, DrawsOwnColourForShownGreyForHiddenAndTheAreaBelow) {
     EXPECT_EQ(rgbAt(img, cellAt(l, 5, 1) + QPoint(5, 5)), 0x868686u) << "below the last row";
 
     // From 27 rows on, the area below the last row is left to the list's own background.
-    for (int k = 4; k <= 26; ++k) category(QStringLiteral("C%1").arg(k), k);
+    for (int k = 4; k <= 26; ++k)
+        category(QStringLiteral("C%1").arg(k), k);
     DBpopulateCatsList();
     ASSERT_EQ(l->listCount(), 27);
     QImage cell(198, 21, QImage::Format_RGB32);

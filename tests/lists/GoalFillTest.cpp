@@ -39,12 +39,12 @@ TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted)
     const Case cases[] = {
         {true, "", QStringList{"Old done", "Write report"} + workAll},
         {false, "", QStringList{"Write report"} + workAll},
-        {true, "REPORT", {"Write report"}},         // the goal's own name, case ignored
-        {false, "outline", {"Write report"}},       // one of its steps
-        {false, "it's", {"Write report"}},          // only a completed step holds it
-        {true, "nothing like it", {}},              // neither
+        {true, "REPORT", {"Write report"}},             // the goal's own name, case ignored
+        {false, "outline", {"Write report"}},           // one of its steps
+        {false, "it's", {"Write report"}},              // only a completed step holds it
+        {true, "nothing like it", {}},                  // neither
         {true, "x' OR '1'='1", {"x' OR '1'='1 trick"}}, // found as text, never as SQL
-        {true, "a_c", {"ABC plan"}},                // the wildcards keep their meaning
+        {true, "a_c", {"ABC plan"}},                    // the wildcards keep their meaning
         {false, "%", QStringList{"Write report"} + workAll},
     };
     for (const Case& c : cases) {
@@ -61,17 +61,34 @@ TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
     DBpopulateGoalsBox();
     ListBox* l = w->GoalsBox;
     ASSERT_EQ(l->listCount(), 5);
-    const QStringList doneRow{"0",    "", "", "Old done", "Home", QString::number(done), QString::number(homeId()),
-                              "&h48BE78", "true", "false", "false"};
-    const QStringList reportRow{"1",      "", "", "Write report", "Home", QString::number(report),
-                                QString::number(homeId()), "&h48BE78", "false", "false", "true"};
-    const QStringList bobRow{"1",        "", "", "Call Bob", "Work", QString::number(bob), QString::number(work),
-                             "&h7286EC", "false", "true", "false"};
+    const QStringList doneRow{
+        "0",        "",     "",      "Old done", "Home", QString::number(done), QString::number(homeId()),
+        "&h48BE78", "true", "false", "false"};
+    const QStringList reportRow{"1",
+                                "",
+                                "",
+                                "Write report",
+                                "Home",
+                                QString::number(report),
+                                QString::number(homeId()),
+                                "&h48BE78",
+                                "false",
+                                "false",
+                                "true"};
+    const QStringList bobRow{
+        "1",        "",      "",     "Call Bob", "Work", QString::number(bob), QString::number(work),
+        "&h7286EC", "false", "true", "false"};
     for (int c = 0; c <= 10; ++c) {
         EXPECT_EQ(l->cell(0, c), doneRow[c]) << c;
         EXPECT_EQ(l->cell(1, c), reportRow[c]) << c;
         EXPECT_EQ(l->cell(2, c), bobRow[c]) << c;
     }
+    // The search reads the same columns.
+    w->searchword = QStringLiteral("Bob");
+    DBpopulateGoalsBox();
+    ASSERT_EQ(l->listCount(), 1);
+    for (int c = 0; c <= 10; ++c)
+        EXPECT_EQ(l->cell(0, c), bobRow[c]) << c;
 }
 
 TEST_F(GoalFillTest, SelectedRowIsKeptByIndexAcrossRefills) {
@@ -176,7 +193,8 @@ TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
     DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
     EXPECT_GE(doubles.alerts->messages.size(), 2);
-    for (const QString& m : doubles.alerts->messages) EXPECT_TRUE(m.startsWith("Database Error ")) << m.toStdString();
+    for (const QString& m : doubles.alerts->messages)
+        EXPECT_TRUE(m.startsWith("Database Error ")) << m.toStdString();
     DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps"));
 }
 

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool itemOn(const char* name) { return Menu::instance().find(QString::fromLatin1(name))->enabled(); }
+bool itemOn(const char* name) {
+    return Menu::instance().find(QString::fromLatin1(name))->enabled();
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ protected:
         c->addRow(QStringList{"", "All", "", "", "&hB7B7B7", "false"});
         if (s.cats != Cats::AllRowOnly) {
             c->addRow(QStringList{"1", "Home", "", "1", "&h48BE78", "false"});
-            c->addRow(QStringList{"2", "Work", "", "2", "&h7286EC", s.cats == Cats::OneShown ? "true" : "false"});
+            c->addRow(
+                QStringList{"2", "Work", "", "2", "&h7286EC", s.cats == Cats::OneShown ? "true" : "false"});
         }
         ListBox* g = w->GoalsBox;
         g->deleteAllRows();

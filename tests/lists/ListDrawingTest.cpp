@@ -1,5 +1,5 @@
-// The goal and step lists as drawn: category colours, the selected row, completed rows in grey, search misses,
-// the rows below the last, and which tick and priority pictures a goal gets.
+// The goal and step lists as drawn: category colours, the selected row, completed rows in grey, search
+// misses, the rows below the last, and which tick and priority pictures a goal gets.
 #include "ListsFixture.h"
 
 #include "app/Resources.h"
@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         ListsFixture::SetUp();
         work = category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"));
-        goal(homeId(), {.name = "Old done", .order = 0, .priority = true, .completed = "2026-02-01 10:00:00"});
+        goal(homeId(),
+             {.name = "Old done", .order = 0, .priority = true, .completed = "2026-02-01 10:00:00"});
         report = goal(homeId(), {.name = "Write report", .order = 1});
         step(report, {.name = "check it", .order = 0, .completed = "2026-02-02 10:00:00"});
         step(report, {.name = "draft outline", .order = 1});

@@ -27,7 +27,8 @@ protected:
         };
         if (MenuItem* pane = Menu::instance().find(QStringLiteral("ViewHideList")))
             pane->setText(listtext::HideList);
-        for (ListBox* l : {w->CatsList, w->GoalsBox, w->StepsBox}) l->deleteAllRows();
+        for (ListBox* l : {w->CatsList, w->GoalsBox, w->StepsBox})
+            l->deleteAllRows();
         if (!w->isVisible()) {
             w->show();
             QApplication::processEvents();
@@ -41,7 +42,8 @@ protected:
     // The names in one column of a list, row by row.
     static QStringList columnOf(ListBox* list, int column) {
         QStringList out;
-        for (int r = 0; r < list->listCount(); ++r) out << list->cell(r, column);
+        for (int r = 0; r < list->listCount(); ++r)
+            out << list->cell(r, column);
         return out;
     }
     // The onview flags of the store, in category order, as "1"/"0".
@@ -62,7 +64,8 @@ protected:
         const QRect r = list->visualRect(list->model()->index(row, column));
         if (row < list->listCount()) return r.topLeft();
         int x = 0;
-        for (int c = 0; c < column; ++c) x += list->actualColumnWidth(c);
+        for (int c = 0; c < column; ++c)
+            x += list->actualColumnWidth(c);
         return QPoint(x, row * ListBox::kRowHeight);
     }
     static QRgb rgbAt(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }

@@ -100,7 +100,9 @@ bool winMain::CatsList_CellClick(int row, int column, int, int) {
     return true;
 }
 
-void winMain::CatsList_GotFocus() { GoalsBox->setFocus(Qt::OtherFocusReason); }
+void winMain::CatsList_GotFocus() {
+    GoalsBox->setFocus(Qt::OtherFocusReason);
+}
 
 QWidget* winMain::categoryManager() {
     if (!catManagerWindow) {
@@ -120,7 +122,7 @@ void winMain::butEdit_Action() {
     // that stands, on the screen or not.
     const double left = Left() + Width() * 0.5 - manager->width() * 0.5;
     const double top = Top() + (Height() - manager->height()) / 3.0;
-    manager->setGeometry(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), manager->width(),
-                         manager->height());
+    manager->setGeometry(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                         manager->width(), manager->height());
     manager->show();
 }

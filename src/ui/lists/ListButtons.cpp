@@ -7,7 +7,9 @@
 
 namespace {
 
-MenuItem* item(const char* name) { return Menu::instance().find(QString::fromLatin1(name)); }
+MenuItem* item(const char* name) {
+    return Menu::instance().find(QString::fromLatin1(name));
+}
 
 void setItem(const char* name, bool on) {
     if (MenuItem* i = item(name)) i->setEnabled(on);
@@ -48,7 +50,8 @@ void winMain::updateGoalsbuts() {
 
     const int goal = GoalsBox->listIndex();
     const bool editingName = cellEdit && !uniquestep; // typing a goal name or an existing step's name
-    setButton(butGoalDelete, goal >= 0 && pane && !GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty() && !editingName);
+    setButton(butGoalDelete,
+              goal >= 0 && pane && !GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty() && !editingName);
     update();
 }
 

@@ -14,7 +14,9 @@ namespace {
 constexpr int kFillHeight = 20; // one less than the row: the bottom pixel line of a row stays unfilled
 constexpr int kIconSide = 21;
 
-bool completedOrder(const QString& orderText) { return sqltext::leadingInt(orderText) < 1; }
+bool completedOrder(const QString& orderText) {
+    return sqltext::leadingInt(orderText) < 1;
+}
 
 void setTextStyle(QPainter& g, bool italic, const QColor& colour) {
     QFont f = g.font();
@@ -49,8 +51,9 @@ bool winMain::GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSi
     const int tickWidth = list->actualColumnWidth(GoalsBoxRow::Tick);
     if (column == GoalsBoxRow::Tick) {
         const QPixmap pic = completed ? builtin::greentickicon3()
-                            : list->cell(row, GoalsBoxRow::HasSteps) == listtext::True ? builtin::greystepsicon3()
-                                                                                        : builtin::greytickicon3();
+                            : list->cell(row, GoalsBoxRow::HasSteps) == listtext::True
+                                ? builtin::greystepsicon3()
+                                : builtin::greytickicon3();
         const int d = (tickWidth - pic.width()) / 2;
         g.drawPixmap(QRect(d, d, kIconSide, kIconSide), pic);
     } else if (column == GoalsBoxRow::Priority) {
@@ -74,7 +77,9 @@ bool winMain::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, int)
     return false;
 }
 
-void winMain::GoalsBox_GotFocus() { Focus = QStringLiteral("goals"); }
+void winMain::GoalsBox_GotFocus() {
+    Focus = QStringLiteral("goals");
+}
 
 void winMain::GoalsBox_EnableMenuItems() {
     if (MenuItem* copy = EditCopy()) copy->setEnabled(cellEdit);
@@ -95,22 +100,28 @@ bool winMain::StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSi
     // The selected step takes the colour of the selected goal's category.
     const auto goalColour = [&] {
         const int goal = GoalsBox->listIndex();
-        return goal >= 0 ? listcolor::fromText(GoalsBox->cell(goal, GoalsBoxRow::Color)) : listcolor::EmptyRow;
+        return goal >= 0 ? listcolor::fromText(GoalsBox->cell(goal, GoalsBoxRow::Color))
+                         : listcolor::EmptyRow;
     };
 
     if (miss) {
-        if (column == StepsBoxRow::Tick) fill(Qt::white, column);
-        else fill(listcolor::EmptyRow, StepsBoxRow::Name);
+        if (column == StepsBoxRow::Tick)
+            fill(Qt::white, column);
+        else
+            fill(listcolor::EmptyRow, StepsBoxRow::Name);
     } else if (selected) {
-        if (column == StepsBoxRow::Tick) fill(Qt::white, column);
-        else if (column == StepsBoxRow::Name) fill(goalColour(), column);
+        if (column == StepsBoxRow::Tick)
+            fill(Qt::white, column);
+        else if (column == StepsBoxRow::Name)
+            fill(goalColour(), column);
     } else if (completed) {
         fill(Qt::white, column);
     }
 
     if (column == StepsBoxRow::Tick) {
         const QPixmap pic = completed ? builtin::greentickicon3() : builtin::greytickicon3();
-        const int p = static_cast<int>(std::lround(list->actualColumnWidth(column) / 2.0 - pic.width() / 2.0));
+        const int p =
+            static_cast<int>(std::lround(list->actualColumnWidth(column) / 2.0 - pic.width() / 2.0));
         g.drawPixmap(QRect(p, p, kIconSide, kIconSide), pic);
     }
     return true;
@@ -126,4 +137,6 @@ bool winMain::StepsBox_CellTextPaint(QPainter& g, int row, int column, int, int)
     return false;
 }
 
-void winMain::StepsBox_GotFocus() { Focus = QStringLiteral("steps"); }
+void winMain::StepsBox_GotFocus() {
+    Focus = QStringLiteral("steps");
+}

@@ -17,7 +17,8 @@ QColor listcolor::fromText(const QString& colourText) {
 void winMain::setCatCols() {
     static const QRgb palette[10] = {0x48BE78, 0x7286EC, 0xFF6A67, 0xB277EC, 0xFAD449,
                                      0x5478B4, 0xDF9D4A, 0x8F677F, 0x76D4B8, 0x9B995A};
-    for (int k = 1; k <= 10; ++k) App().catCol[k] = QColor(palette[k - 1]);
+    for (int k = 1; k <= 10; ++k)
+        App().catCol[k] = QColor(palette[k - 1]);
 }
 
 void winMain::PerformSearch(const QString& text) {
@@ -26,11 +27,15 @@ void winMain::PerformSearch(const QString& text) {
     listsUpdateGrid(false);
 }
 
-void winMain::findsetfocus() { MacOSXSearchField1.SetFocus(); }
+void winMain::findsetfocus() {
+    MacOSXSearchField1.SetFocus();
+}
 
 namespace {
 
-QString databaseMessage() { return DatabaseMethods::DB ? DatabaseMethods::DB->errorMessage() : QString(); }
+QString databaseMessage() {
+    return DatabaseMethods::DB ? DatabaseMethods::DB->errorMessage() : QString();
+}
 
 std::unique_ptr<RecordSet> select(const QString& sql, const SqlArgs& args = {}) {
     using DatabaseMethods::DB;
@@ -38,7 +43,9 @@ std::unique_ptr<RecordSet> select(const QString& sql, const SqlArgs& args = {}) 
     return DB->select(sql, args);
 }
 
-const QString& flag(bool on) { return on ? listtext::True : listtext::False; }
+const QString& flag(bool on) {
+    return on ? listtext::True : listtext::False;
+}
 
 } // namespace
 
@@ -54,7 +61,8 @@ void DBpopulateCatsList() {
     }
     ListBox* list = w.CatsList;
     list->deleteAllRows();
-    list->addRow(QStringList{QString(), listtext::All, QString(), QString(), listtext::AllRowColor, listtext::True});
+    list->addRow(
+        QStringList{QString(), listtext::All, QString(), QString(), listtext::AllRowColor, listtext::True});
     QStringList names;
     bool allShown = true;
     for (; !rs->eof(); rs->moveNext()) {
@@ -84,10 +92,10 @@ void DBpopulateGoalsBox() {
     // completed, contains the word) runs inside it instead of two lookups per goal.
     static const QString kAll = QStringLiteral("SELECT * FROM steps WHERE parent_id = 0 AND cat_id = ?1 "
                                                "ORDER BY myorder");
-    static const QString kSearch =
-        QStringLiteral("SELECT * FROM steps AS g WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
-                       "(g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM steps AS s WHERE "
-                       "s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY g.myorder");
+    static const QString kSearch = QStringLiteral(
+        "SELECT * FROM steps AS g WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
+        "(g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM steps AS s WHERE "
+        "s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY g.myorder");
     for (int i = 1; i < cats->listCount(); ++i) {
         if (cats->cell(i, CatsListRow::OnView) != listtext::True) continue;
         // Row i stands for the category of order i; every goal selected by its id is of that category.
@@ -101,8 +109,8 @@ void DBpopulateGoalsBox() {
         for (; !rs->eof(); rs->moveNext()) {
             const bool completed = !rs->text(4).isEmpty();
             if (completed && !showCompleted) continue;
-            goals->addRow(QStringList{rs->text(6), QString(), QString(), rs->text(2), cat.name, rs->text(1), cat.id,
-                                      cat.color, flag(completed), rs->text(12), rs->text(5)});
+            goals->addRow(QStringList{rs->text(6), QString(), QString(), rs->text(2), cat.name, rs->text(1),
+                                      cat.id, cat.color, flag(completed), rs->text(12), rs->text(5)});
             services::yieldToEventLoop();
         }
         rs->close();
@@ -123,9 +131,10 @@ void DBpopulateStepsBox(int goalRow) {
     const QString goalId =
         goalRow >= 0 && goalRow < goals->listCount() ? goals->cell(goalRow, GoalsBoxRow::Id) : QString();
     const QString& word = w.searchword;
-    auto rs = select(QStringLiteral("SELECT *, description LIKE '%' || ?2 || '%' FROM steps WHERE parent_id = ?1 "
-                                    "ORDER BY myorder"),
-                     {sqltext::id(goalId), word});
+    auto rs =
+        select(QStringLiteral("SELECT *, description LIKE '%' || ?2 || '%' FROM steps WHERE parent_id = ?1 "
+                              "ORDER BY myorder"),
+               {sqltext::id(goalId), word});
     if (!rs) {
         showAlert(storemsg::kDatabaseErrorPlain + databaseMessage());
         return;

@@ -65,7 +65,7 @@ inline const QString HideList = QStringLiteral("Hide List"); // View > Hide/Show
 } // namespace listtext
 
 namespace listcolor {
-inline const QColor EmptyRow(0xB7, 0xB7, 0xB7);     // rows below the last goal or step; hidden categories
+inline const QColor EmptyRow(0xB7, 0xB7, 0xB7);      // rows below the last goal or step; hidden categories
 inline const QColor CatsEmptyArea(0x86, 0x86, 0x86); // the category list below its last row
 inline const QColor CompletedText(100, 100, 100);
 // The colour that a colour text ("&hRRGGBB") names; black when the text names none.

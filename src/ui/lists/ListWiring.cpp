@@ -10,7 +10,9 @@ void winMain::wireLists() {
     CatsList->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return CatsList_CellTextPaint(g, row, column, x, y);
     };
-    CatsList->onCellClick = [this](int row, int column, int x, int y) { return CatsList_CellClick(row, column, x, y); };
+    CatsList->onCellClick = [this](int row, int column, int x, int y) {
+        return CatsList_CellClick(row, column, x, y);
+    };
     CatsList->onGotFocus = [this] { CatsList_GotFocus(); };
     butEdit->onAction = [this] { butEdit_Action(); };
 
