@@ -204,8 +204,6 @@ void winMain::Event_Open() {
 void winMain::MacOSXSearchField1_Search(const QString& text) { PerformSearch(text); }
 void winMain::MacOSXSearchField1_SearchCleared() { PerformSearch(QString()); }
 
-void winMain::PerformSearch(const QString& text) { searchword = text; }
-
 void winMain::opendatabase() {
     OpenHooks hooks;
     hooks.resetBoardCells = [this] {

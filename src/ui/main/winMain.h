@@ -128,6 +128,34 @@ public:
     // --- Goal and step lists: handlers and methods, in src/ui/lists/ ---
     void wireLists(); // attaches the lists' handlers to their controls
     void setCatCols();
+    // The board's refresh after a list change (rattle: a new draw). Until the board sets it, the lists'
+    // own part of that refresh runs: the goal list refill and the buttons.
+    std::function<void(bool rattle)> updateGridHook;
+    void listsUpdateGrid(bool rattle);
+    // Category list and the Manage Categories button.
+    bool CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
+    bool CatsList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+    bool CatsList_CellClick(int row, int column, int x, int y);
+    void CatsList_GotFocus();
+    void butEdit_Action();
+    QWidget* categoryManager(); // created hidden on first use
+    // Goal list drawing and focus.
+    bool GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
+    bool GoalsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+    void GoalsBox_GotFocus();
+    void GoalsBox_EnableMenuItems();
+    // Step list drawing and focus.
+    bool StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
+    bool StepsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+    void StepsBox_GotFocus();
+    // List buttons and edit mode.
+    void updateGoalsbuts();
+    void updateStepsbuts();
+    void ineditmode(bool on);
+    bool listsPaneShown() const; // View > Hide/Show List reads "Hide List"
+    // The search field.
+    void findsetfocus();
+    QWidget* catManagerWindow = nullptr;
     // --- end of the lists ---
 
     // --- Board: handlers and methods, in src/ui/grid/ ---

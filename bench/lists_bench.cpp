@@ -1,0 +1,137 @@
+// The goal list fill over all ten categories of the generated store (5,000 goals, 20,000 steps), widget work
+// included, beside the same rows read by one hand-written query.
+#include "benchstore.h"
+
+#include "platform/system/Services.h"
+#include "store/DatabaseMethods.h"
+#include "ui/lists/ListFills.h"
+#include "ui/main/winMain.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+using namespace DatabaseMethods;
+
+namespace {
+
+const QString kWord = QStringLiteral("Goal 1");
+
+struct Fixture {
+    QString path;
+    sqlite3* raw = nullptr;
+    Fixture() {
+        path = BenchStore::folder() + QStringLiteral("/lists.rsd");
+        BenchStore::generate(path);
+        DBconnect(path);
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        winMain& w = winMain::get();
+        w.viewdone->setChecked(true); // completed goals listed too: every goal of the store
+        DBpopulateCatsList();
+        w.show(); // the lists as the user has them, so that the views do their share of the work
+        QApplication::processEvents();
+    }
+};
+
+Fixture& fx() {
+    static Fixture f;
+    return f;
+}
+
+void StoreFill(benchmark::State& st, const QString& word) {
+    winMain& w = winMain::get();
+    w.searchword = word;
+    for (auto _ : st) {
+        DBpopulateGoalsBox();
+        QApplication::processEvents(); // and the repaint that follows
+        benchmark::DoNotOptimize(w.GoalsBox->listCount());
+    }
+    st.counters["rows"] = w.GoalsBox->listCount();
+    w.searchword.clear();
+}
+
+// The same rows by hand: every goal of the shown categories with its category, read as text.
+void RawFill(benchmark::State& st, bool search) {
+    const char* sql =
+        search
+            ? "SELECT g.*, c.description, c.mycolor FROM steps AS g JOIN categories AS c ON c.category_id = "
+              "g.cat_id WHERE g.parent_id = 0 AND c.onview = 1 AND (g.description LIKE '%' || ?1 || '%' OR "
+              "EXISTS (SELECT 1 FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || "
+              "?1 "
+              "|| '%')) ORDER BY c.myorder, g.myorder"
+            : "SELECT g.*, c.description, c.mycolor FROM steps AS g JOIN categories AS c ON c.category_id = "
+              "g.cat_id WHERE g.parent_id = 0 AND c.onview = 1 ORDER BY c.myorder, g.myorder";
+    const QByteArray word = kWord.toUtf8();
+    size_t rows = 0;
+    for (auto _ : st) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(fx().raw, sql, -1, &s, nullptr);
+        if (search) sqlite3_bind_text(s, 1, word.constData(), -1, SQLITE_STATIC);
+        std::vector<std::vector<std::string>> out;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < 14; ++c) {
+                const auto* t = sqlite3_column_text(s, c);
+                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            out.push_back(std::move(row));
+        }
+        sqlite3_finalize(s);
+        rows = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    st.counters["rows"] = static_cast<double>(rows);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-44s %12s %12s %8s\n", "work (ms)", "store", "by hand", "ratio");
+        for (const auto& [name, t] : times) {
+            if (name.rfind("Store/", 0) != 0) continue;
+            const auto raw = times.find("Raw/" + name.substr(6));
+            if (raw == times.end() || raw->second <= 0) continue;
+            std::printf("%-44s %12.2f %12.2f %8.2f\n", name.substr(6).c_str(), t, raw->second,
+                        t / raw->second);
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+BENCHMARK_CAPTURE(StoreFill, plain, QString())
+    ->Name("Store/goal list, ten categories")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawFill, plain, false)
+    ->Name("Raw/goal list, ten categories")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StoreFill, search, kWord)
+    ->Name("Store/goal list, ten categories, search word")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawFill, search, true)
+    ->Name("Raw/goal list, ten categories, search word")
+    ->Unit(benchmark::kMillisecond);
+
+// The widgets need a full application object, so this program runs its own reporter rather than
+// runWithRatios, which makes a core one.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    services::setAlerts(nullptr);
+    fx();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,128 @@
+// The category list: its drawing, showing, hiding and soloing categories, and the Manage Categories button.
+#include "platform/sql/SqlText.h"
+#include "platform/system/DesktopServices.h"
+#include "platform/system/Services.h"
+#include "store/DatabaseMethods.h"
+#include "ui/lists/ListFills.h"
+#include "ui/lists/ListRows.h"
+#include "ui/main/winMain.h"
+
+#include <QDialog>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Up to this many rows (the All row included) the area below the last row is painted like the pane around
+// the list; a longer list shows its own background there.
+constexpr int kPaintedEmptyAreaRows = 26;
+
+void writeOnView(const QString& categoryId, bool shown) {
+    DatabaseMethods::DBeditCategoryRecord(
+        {QStringLiteral("SELECT onview FROM categories WHERE category_id = ?1"), {sqltext::id(categoryId)}},
+        QStringLiteral("null"), 0, shown, EditKind::Boolean);
+}
+
+} // namespace
+
+bool winMain::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
+    ListBox* list = CatsList;
+    if (row >= list->listCount()) {
+        if (list->listCount() > kPaintedEmptyAreaRows) return false;
+        g.fillRect(QRect(0, 0, list->viewport()->width(), 100), listcolor::CatsEmptyArea);
+        return true;
+    }
+    Q_UNUSED(cell);
+    const QColor own = listcolor::fromText(list->cell(row, CatsListRow::Color));
+    if (column == CatsListRow::Name) {
+        const bool shown = list->cell(row, CatsListRow::OnView) == listtext::True;
+        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), 20), shown ? own : listcolor::EmptyRow);
+    } else if (column == CatsListRow::Swatch) {
+        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), 20), own);
+    }
+    return true;
+}
+
+bool winMain::CatsList_CellTextPaint(QPainter& g, int row, int column, int, int) {
+    if (row < CatsList->listCount() && (column == CatsListRow::Name || column == CatsListRow::Swatch))
+        g.setPen(QColor(0, 0, 0));
+    return false;
+}
+
+bool winMain::CatsList_CellClick(int row, int column, int, int) {
+    ListBox* list = CatsList;
+    const int last = list->listCount() - 1;
+    const auto shownAt = [&](int r) { return list->cell(r, CatsListRow::OnView) == listtext::True; };
+    const auto setShown = [&](int r, bool on) {
+        writeOnView(list->cell(r, CatsListRow::Id), on);
+        list->setCell(r, CatsListRow::OnView, on ? listtext::True : listtext::False);
+    };
+
+    if (row == 0 && column == CatsListRow::Name) {
+        bool everyShown = true;
+        for (int r = 1; r <= last; ++r) {
+            services::yieldToEventLoop();
+            if (!shownAt(r)) {
+                everyShown = false;
+                break;
+            }
+        }
+        // All shown: hide them all; otherwise show them all.
+        for (int r = 1; r <= last; ++r) {
+            setShown(r, !everyShown);
+            services::yieldToEventLoop();
+        }
+        DatabaseMethods::DBpopulateCatsList();
+    } else if (row >= 1 && row <= last && column == CatsListRow::Name) {
+        // Option is read now, not from the click's own modifiers.
+        if (!keyboard::optionKey()) {
+            if (shownAt(row)) {
+                setShown(row, false);
+                list->setCell(0, CatsListRow::OnView, listtext::False);
+            } else {
+                setShown(row, true);
+            }
+        } else {
+            for (int r = 1; r <= last; ++r) {
+                setShown(r, false);
+                services::yieldToEventLoop();
+            }
+            list->setCell(0, CatsListRow::OnView, listtext::False);
+            setShown(row, true);
+            DatabaseMethods::DBpopulateCatsList();
+        }
+    }
+
+    listsUpdateGrid(true);
+    list->setListIndex(-1);
+    list->viewport()->repaint();
+    // Handled: the list must not select the clicked row, so that no row of it is ever selected.
+    return true;
+}
+
+void winMain::CatsList_GotFocus() {
+    GoalsBox->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* winMain::categoryManager() {
+    if (!catManagerWindow) {
+        auto* dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("winEditCategories"));
+        dialog->setWindowTitle(QStringLiteral("Manage Categories"));
+        dialog->setModal(true);
+        dialog->resize(400, 355);
+        catManagerWindow = dialog;
+    }
+    return catManagerWindow;
+}
+
+void winMain::butEdit_Action() {
+    QWidget* manager = categoryManager();
+    // Centred across the main window, a third of the free height down; it follows the main window wherever
+    // that stands, on the screen or not.
+    const double left = Left() + Width() * 0.5 - manager->width() * 0.5;
+    const double top = Top() + (Height() - manager->height()) / 3.0;
+    manager->setGeometry(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                         manager->width(), manager->height());
+    manager->show();
+}

@@ -1,0 +1,82 @@
+// The goal and step buttons and their menu items follow the lists' state; every call recomputes them from the
+// list cells, the selections, the lists pane caption and the edit flags, and asks nothing of the store.
+#include "app/Menu.h"
+#include "platform/system/Services.h"
+#include "ui/lists/ListRows.h"
+#include "ui/main/winMain.h"
+
+namespace {
+
+MenuItem* item(const char* name) {
+    return Menu::instance().find(QString::fromLatin1(name));
+}
+
+void setItem(const char* name, bool on) {
+    if (MenuItem* i = item(name)) i->setEnabled(on);
+}
+
+void setButton(PlasticButtonClass* b, bool on) {
+    if (on) {
+        b->Enable();
+    } else if (b->isEnabled()) {
+        b->setEnabled(false);
+        b->update();
+    }
+}
+
+} // namespace
+
+bool winMain::listsPaneShown() const {
+    const MenuItem* i = item("ViewHideList");
+    return i && i->text() == listtext::HideList;
+}
+
+void winMain::updateGoalsbuts() {
+    activecategory = false;
+    for (int row = 1; row < CatsList->listCount(); ++row) {
+        if (CatsList->cell(row, CatsListRow::OnView) == listtext::True) {
+            activecategory = true;
+            break;
+        }
+        services::yieldToEventLoop();
+    }
+
+    const bool pane = listsPaneShown();
+    const bool add = pane && activecategory;
+    setButton(butGoalAdd, add);
+    if (pane) setButton(butviewdone, activecategory); // docked away, it keeps its state
+    setItem("ViewHideCompleted", add);
+    setItem("FileNewGoal", add);
+
+    const int goal = GoalsBox->listIndex();
+    const bool editingName = cellEdit && !uniquestep; // typing a goal name or an existing step's name
+    setButton(butGoalDelete,
+              goal >= 0 && pane && !GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty() && !editingName);
+    update();
+}
+
+void winMain::updateStepsbuts() {
+    const int goal = GoalsBox->listIndex();
+    if (goal < 0) {
+        StepsBox->deleteAllRows();
+        setButton(butStepAdd, false);
+        setItem("FileNewStep", false);
+        setButton(butStepDelete, false);
+        return;
+    }
+    const bool pane = listsPaneShown();
+    const bool add = pane && !(cellEdit && GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty());
+    setButton(butStepAdd, add);
+    setItem("FileNewStep", add);
+    setButton(butStepDelete, StepsBox->listIndex() >= 0 && !uniquestep);
+}
+
+void winMain::ineditmode(bool on) {
+    updateGoalsbuts();
+    updateStepsbuts();
+    if (!on) return; // leaving: the two updates above already give every state back
+    setButton(butGoalDelete, false);
+    setButton(butStepDelete, false);
+    setItem("FileNewStep", false);
+    setItem("FileNewGoal", false);
+}

@@ -1,0 +1,50 @@
+// Attaches the lists' handlers to the main window's controls.
+#include "store/DatabaseMethods.h"
+#include "ui/lists/ListFills.h"
+#include "ui/main/winMain.h"
+
+void winMain::wireLists() {
+    CatsList->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
+        return CatsList_CellBackgroundPaint(g, row, column, cell);
+    };
+    CatsList->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+        return CatsList_CellTextPaint(g, row, column, x, y);
+    };
+    CatsList->onCellClick = [this](int row, int column, int x, int y) {
+        return CatsList_CellClick(row, column, x, y);
+    };
+    CatsList->onGotFocus = [this] { CatsList_GotFocus(); };
+    butEdit->onAction = [this] { butEdit_Action(); };
+
+    GoalsBox->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
+        return GoalsBox_CellBackgroundPaint(g, row, column, cell);
+    };
+    GoalsBox->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+        return GoalsBox_CellTextPaint(g, row, column, x, y);
+    };
+    GoalsBox->onGotFocus = [this] { GoalsBox_GotFocus(); };
+    GoalsBox->onEnableMenuItems = [this] { GoalsBox_EnableMenuItems(); };
+
+    StepsBox->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
+        return StepsBox_CellBackgroundPaint(g, row, column, cell);
+    };
+    StepsBox->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+        return StepsBox_CellTextPaint(g, row, column, x, y);
+    };
+    StepsBox->onGotFocus = [this] { StepsBox_GotFocus(); };
+    // The steps pane keeps the standard arrow whatever the board's cells set.
+    rect4->setCursor(Qt::ArrowCursor);
+
+    // The store refills the goal list after it adds or removes a goal or step.
+    storeHooks().populateGoalsBox = [] { DatabaseMethods::DBpopulateGoalsBox(); };
+}
+
+void winMain::listsUpdateGrid(bool rattle) {
+    if (updateGridHook) {
+        updateGridHook(rattle);
+        return;
+    }
+    DatabaseMethods::DBpopulateGoalsBox();
+    updateGoalsbuts();
+    updateStepsbuts();
+}

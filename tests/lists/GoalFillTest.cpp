@@ -1,0 +1,226 @@
+// The goal and step list fills: shown categories in list order, show completed, the search word (bound, with
+// its wildcards), the re-selected row, and the steps greyed by a search.
+#include "ListsFixture.h"
+
+#include <QLineEdit>
+
+using namespace DatabaseMethods;
+
+class GoalFillTest : public ListsFixture {
+protected:
+    // Home (order 1): a completed goal, then "Write report" with a pending and a completed step.
+    // Work (order 2): "Call Bob" with priority, "ABC plan", and a goal whose name holds quotes.
+    // Play (order 3, hidden): "Hidden goal".
+    void SetUp() override {
+        ListsFixture::SetUp();
+        work = category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"));
+        play = category(QStringLiteral("Play"), 3, QStringLiteral("&hFF6A67"), false);
+        done = goal(homeId(), {.name = "Old done", .order = 0, .completed = "2026-02-01 10:00:00"});
+        report = goal(homeId(), {.name = "Write report", .order = 1});
+        outline = step(report, {.name = "draft outline", .order = 1});
+        step(report, {.name = "check it's right", .order = 0, .completed = "2026-02-02 10:00:00"});
+        bob = goal(work, {.name = "Call Bob", .order = 1, .priority = true});
+        goal(work, {.name = "ABC plan", .order = 2});
+        goal(work, {.name = "x' OR '1'='1 trick", .order = 3});
+        goal(play, {.name = "Hidden goal", .order = 1});
+        DBpopulateCatsList();
+    }
+    QStringList goals() { return columnOf(w->GoalsBox, GoalsBoxRow::Name); }
+    int work = 0, play = 0, done = 0, report = 0, outline = 0, bob = 0;
+};
+
+TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted) {
+    struct Case {
+        bool showCompleted;
+        const char* word;
+        QStringList expected;
+    };
+    const QStringList workAll{"Call Bob", "ABC plan", "x' OR '1'='1 trick"};
+    const Case cases[] = {
+        {true, "", QStringList{"Old done", "Write report"} + workAll},
+        {false, "", QStringList{"Write report"} + workAll},
+        {true, "REPORT", {"Write report"}},             // the goal's own name, case ignored
+        {false, "outline", {"Write report"}},           // one of its steps
+        {false, "it's", {"Write report"}},              // only a completed step holds it
+        {true, "nothing like it", {}},                  // neither
+        {true, "x' OR '1'='1", {"x' OR '1'='1 trick"}}, // found as text, never as SQL
+        {true, "a_c", {"ABC plan"}},                    // the wildcards keep their meaning
+        {false, "%", QStringList{"Write report"} + workAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        w->viewdone->setChecked(c.showCompleted);
+        w->searchword = QString::fromUtf8(c.word);
+        DBpopulateGoalsBox();
+        EXPECT_EQ(goals(), c.expected);
+    }
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
+    DBpopulateGoalsBox();
+    ListBox* l = w->GoalsBox;
+    ASSERT_EQ(l->listCount(), 5);
+    const QStringList doneRow{
+        "0",        "",     "",      "Old done", "Home", QString::number(done), QString::number(homeId()),
+        "&h48BE78", "true", "false", "false"};
+    const QStringList reportRow{"1",
+                                "",
+                                "",
+                                "Write report",
+                                "Home",
+                                QString::number(report),
+                                QString::number(homeId()),
+                                "&h48BE78",
+                                "false",
+                                "false",
+                                "true"};
+    const QStringList bobRow{
+        "1",        "",      "",     "Call Bob", "Work", QString::number(bob), QString::number(work),
+        "&h7286EC", "false", "true", "false"};
+    for (int c = 0; c <= 10; ++c) {
+        EXPECT_EQ(l->cell(0, c), doneRow[c]) << c;
+        EXPECT_EQ(l->cell(1, c), reportRow[c]) << c;
+        EXPECT_EQ(l->cell(2, c), bobRow[c]) << c;
+    }
+    // The search reads the same columns.
+    w->searchword = QStringLiteral("Bob");
+    DBpopulateGoalsBox();
+    ASSERT_EQ(l->listCount(), 1);
+    for (int c = 0; c <= 10; ++c)
+        EXPECT_EQ(l->cell(0, c), bobRow[c]) << c;
+}
+
+TEST_F(GoalFillTest, SelectedRowIsKeptByIndexAcrossRefills) {
+    ListBox* l = w->GoalsBox;
+    DBpopulateGoalsBox();
+    EXPECT_EQ(l->listIndex(), 0) << "nothing selected before: the first row";
+    l->setListIndex(3);
+    DBpopulateGoalsBox();
+    EXPECT_EQ(l->listIndex(), 3);
+    // Hiding Home shortens the list: row 3 is now another goal, still selected by its index.
+    DB->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()});
+    DBpopulateCatsList();
+    DBpopulateGoalsBox();
+    EXPECT_EQ(l->listIndex(), -1) << "no row 3 any more";
+    EXPECT_EQ(w->StepsBox->listCount(), 0);
+    DBpopulateGoalsBox();
+    EXPECT_EQ(l->listIndex(), 0);
+    EXPECT_EQ(l->cell(0, GoalsBoxRow::Name), "Call Bob");
+}
+
+TEST_F(GoalFillTest, NoShownCategoryEmptiesBothLists) {
+    DBpopulateGoalsBox();
+    w->GoalsBox->setListIndex(1);
+    DBpopulateStepsBox(1);
+    ASSERT_GT(w->StepsBox->listCount(), 0);
+    DB->execute(QStringLiteral("UPDATE categories SET onview = 0"));
+    DBpopulateCatsList();
+    DBpopulateGoalsBox();
+    EXPECT_EQ(w->GoalsBox->listCount(), 0);
+    EXPECT_EQ(w->StepsBox->listCount(), 0);
+}
+
+TEST_F(GoalFillTest, StepListMarksSearchMissesAndFollowsShowCompleted) {
+    struct Case {
+        bool showCompleted;
+        const char* word;
+        QStringList names, matches;
+    };
+    const Case cases[] = {
+        {true, "", {"check it's right", "draft outline"}, {"true", "true"}},
+        {false, "", {"draft outline"}, {"true"}},
+        {true, "OUTLINE", {"check it's right", "draft outline"}, {"false", "true"}},
+        {false, "it's", {"draft outline"}, {"false"}}, // the goal stays for its completed step
+        {true, "report", {"check it's right", "draft outline"}, {"false", "false"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        w->viewdone->setChecked(c.showCompleted);
+        w->searchword = QString::fromUtf8(c.word);
+        w->GoalsBox->setListIndex(-1);
+        DBpopulateGoalsBox(); // selects Write report (the first row when show completed is off)
+        const int row = w->viewdone->isChecked() && QString::fromUtf8(c.word).isEmpty() ? 1 : 0;
+        if (w->GoalsBox->listIndex() != row) {
+            w->GoalsBox->setListIndex(row);
+            DBpopulateStepsBox(row);
+        }
+        ASSERT_EQ(w->GoalsBox->cell(row, GoalsBoxRow::Name), "Write report");
+        EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Name), c.names);
+        EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), c.matches);
+        EXPECT_EQ(w->StepsBox->listIndex(), -1) << "a goal refill leaves no step selected";
+    }
+}
+
+TEST_F(GoalFillTest, StepListRowsAndSelectionKeptByItsOwnRefill) {
+    DBpopulateGoalsBox();
+    w->GoalsBox->setListIndex(1);
+    DBpopulateStepsBox(1);
+    ListBox* s = w->StepsBox;
+    ASSERT_EQ(s->listCount(), 2);
+    EXPECT_EQ(s->cell(1, StepsBoxRow::Order), "1");
+    EXPECT_EQ(s->cell(1, StepsBoxRow::Tick), "");
+    EXPECT_EQ(s->cell(1, StepsBoxRow::Id), QString::number(outline));
+    s->setListIndex(1);
+    DBpopulateStepsBox(1);
+    EXPECT_EQ(s->listIndex(), 1);
+}
+
+TEST_F(GoalFillTest, RowThatNamesNoGoalListsNoSteps) {
+    DBpopulateGoalsBox();
+    // An empty id must not become 0, which would list every goal as a step.
+    for (int row : {-1, 99}) {
+        DBpopulateStepsBox(row);
+        EXPECT_EQ(w->StepsBox->listCount(), 0) << row;
+    }
+    w->GoalsBox->addRow(QStringLiteral("4")); // a new goal's row: no id yet
+    DBpopulateStepsBox(w->GoalsBox->lastIndex());
+    EXPECT_EQ(w->StepsBox->listCount(), 0);
+}
+
+TEST_F(GoalFillTest, StoreRefillsTheGoalListAfterAddsAndRemovals) {
+    DBpopulateGoalsBox();
+    DBaddNameRecord(QStringLiteral("New goal"), 4, false, 0, work);
+    EXPECT_TRUE(goals().contains("New goal"));
+    DBremoveNameRecord(bob);
+    EXPECT_FALSE(goals().contains("Call Bob"));
+}
+
+TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
+    // The list ends empty rather than stale.
+    DBpopulateGoalsBox();
+    DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone"));
+    DBpopulateGoalsBox();
+    EXPECT_EQ(w->GoalsBox->listCount(), 0);
+    EXPECT_GE(doubles.alerts->messages.size(), 2);
+    for (const QString& m : doubles.alerts->messages)
+        EXPECT_TRUE(m.startsWith("Database Error ")) << m.toStdString();
+    DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps"));
+}
+
+TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {
+    QLineEdit* field = w->MacOSXSearchField1.widget();
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("it's"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(w->searchword, "it's");
+    EXPECT_EQ(grids, QList<bool>{false});
+    EXPECT_EQ(goals(), (QStringList{"Write report"}));
+
+    w->MacOSXSearchField1.cancel();
+    EXPECT_EQ(w->searchword, "");
+    EXPECT_EQ(goals().size(), 5);
+    EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{}));
+    w->GoalsBox->setListIndex(1);
+    DBpopulateGoalsBox();
+    EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{"true", "true"}));
+}
+
+TEST_F(GoalFillTest, FindPutsTheFocusInTheSearchField) {
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    w->GoalsBox->setFocus();
+    w->findsetfocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->MacOSXSearchField1.widget());
+}
