@@ -12,10 +12,11 @@ using services::yieldToEventLoop;
 namespace BoardQuery {
 
 namespace {
-// A goal with steps is shown by its next action (0 when it has none); any other row by itself.
+// A goal with steps is shown by its next action (0 when it has none); any other row by itself. The "+" keeps
+// SQLite on the parent_id index: on myorder it would walk every first step of the store for each goal.
 const QString kShownId = QStringLiteral(
-    "CASE WHEN uchild = 1 THEN COALESCE((SELECT n.step_id FROM steps n WHERE n.parent_id = steps.step_id AND "
-    "n.myorder = 1 ORDER BY n.rowid DESC LIMIT 1), 0) ELSE step_id END");
+    "CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n WHERE n.parent_id = steps.step_id AND "
+    "+n.myorder = 1), 0) ELSE step_id END");
 
 SqlQuery eligible(const QString& columns, const QVariant& catId, const QString& word, int backburner,
                   const QString& tail) {
@@ -93,7 +94,7 @@ bool readCandidates(int categoryId, std::vector<Candidate>& priority, std::vecto
 int shownIdOf(int entry) {
     if (DBreturnChild({QStringLiteral("SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"), {entry}}))
         return DBreturnInteger(
-            {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 AND myorder = 1"), {entry}});
+            {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"), {entry}});
     return entry;
 }
 
