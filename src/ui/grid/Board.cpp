@@ -1,5 +1,140 @@
+#include "app/App.h"
+#include "app/Resources.h"
+#include "platform/system/Services.h"
+#include "ui/grid/BoardChoice.h"
+#include "ui/grid/CellPainting.h"
+#include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
-void winMain::wireBoard() {}
+#include <QEvent>
+#include <QPainter>
 
-void winMain::remembergrid() {}
+namespace {
+const QColor kBoxBackground(0x51, 0x51, 0x51);
+
+// Lays the board out again whenever its pane or frame changes size or place.
+class BoardPaneWatcher : public QObject {
+public:
+    explicit BoardPaneWatcher(winMain* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) m_w->sizestepgrids();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    winMain* m_w;
+};
+
+// A box's picture, stretched to the box less 25 pixels on every side.
+void drawBoxPicture(QPainter& g, const QPixmap& picture, int W, int H) {
+    if (picture.isNull()) return;
+    const double sx = (W - 50) / static_cast<double>(picture.width());
+    const double sy = (H - 50) / static_cast<double>(picture.height());
+    const int dw = static_cast<int>(picture.width() * sx);
+    const int dh = static_cast<int>(picture.height() * sy);
+    const int left = static_cast<int>(W / 2.0 - picture.width() * sx / 2.0);
+    const int top = static_cast<int>(H / 2.0 - picture.height() * sy / 2.0);
+    if (dw > 0 && dh > 0) g.drawPixmap(QRect(left, top, dw, dh), picture);
+}
+
+void paintBox(QPainter& g, const QWidget* box, const QPixmap& idle) {
+    g.fillRect(QRect(0, 0, box->width(), box->height()), kBoxBackground);
+    drawBoxPicture(g, idle, box->width(), box->height());
+}
+} // namespace
+
+void winMain::wireBoard() {
+    for (int i = 1; i <= 9; ++i) {
+        DoubleClickCanvas* cell = StepCanvas[i];
+        cell->onPaint = [cell](QPainter& g) { cell->Event_Paint(g); };
+    }
+    RattleCanvas->onPaint = [this](QPainter& g) { RattleCanvas_Paint(g); };
+    RattleCanvas->onMouseDown = [this](int x, int y) { return RattleCanvas_MouseDown(x, y); };
+    RattleCanvas->onMouseUp = [this](int x, int y) { RattleCanvas_MouseUp(x, y); };
+    RattleCanvas->onMouseEnter = [this] { RattleCanvas->update(); };
+    RattleCanvas->onMouseMove = [this](int, int) { RattleCanvas->update(); };
+    RattleCanvas->onMouseExit = [this] { RattleCanvas->update(); };
+    BackburnerCanvas->onPaint = [this](QPainter& g) { BackburnerCanvas_Paint(g); };
+    BackburnerCanvas->onMouseDown = [this](int x, int y) { return BackburnerCanvas_MouseDown(x, y); };
+    DoneCanvas->onPaint = [this](QPainter& g) { DoneCanvas_Paint(g); };
+    RattleCanvas_Open();
+    BackburnerCanvas_Open();
+    DoneCanvas_Open();
+
+    auto* watcher = new BoardPaneWatcher(this);
+    rect2->installEventFilter(watcher);
+    GridRectangle->installEventFilter(watcher);
+}
+
+void winMain::updateGrid(bool rattle) {
+    DatabaseMethods::DBpopulateGoalsBox();
+    if (rattle) DatabaseMethods::DBpopulateGrid();
+    else DatabaseMethods::DBreplaceGrid();
+    DatabaseMethods::DBpopulateGridStep();
+}
+
+void winMain::remembergrid() {
+    DatabaseMethods::DBpopulateGoalsBox();
+    const QMpreferences* p = App().prefs.get();
+    for (int i = 1; i <= 9; ++i) {
+        gridstep[i] = p ? p->gsid[i] : 0;
+        services::yieldToEventLoop();
+    }
+    DatabaseMethods::DBpopulateGridStep();
+}
+
+void winMain::sizestepgrids() {
+    if (layingOutBoard) return; // setting the frame's width below reports a resize of its own
+    layingOutBoard = true;
+    AnchorLayout& l = layout();
+    const QRect g = l.rect(GridRectangle);
+    const int paneWidth = l.rect(rect2).width();
+    const int h = (g.height() - 20) / 3;
+    const int w = (paneWidth - 20 - (h + 20)) / 3;
+    for (int i = 1; i <= 9; ++i) {
+        const int r = (i + 2) / 3;
+        const int c = i - 3 * (r - 1);
+        l.setRect(StepCanvas[i], QRect(g.left() + 10 + (c - 1) * w, g.top() + 10 + (r - 1) * h, w, h));
+        services::yieldToEventLoop();
+    }
+    l.setWidth(GridRectangle, (w + 20) * 3);
+    const int boxLeft = g.left() + paneWidth - (h + 20);
+    l.setRect(RattleCanvas, QRect(boxLeft, g.top(), h + 20, h + 20));
+    l.setRect(BackburnerCanvas, QRect(boxLeft, g.top() + h, h + 20, h + 20));
+    l.setRect(DoneCanvas, QRect(boxLeft, g.top() + 2 * h, h + 20, h + 30));
+    layingOutBoard = false;
+}
+
+int winMain::cellLineShrink() const {
+    return cellpaint::lineShrink(Height(), WindowSplitter2->position(), WindowSplitter2->height(),
+                                 WindowSplitter2->minBeforeArea(), WindowSplitter2->dockAfterSize());
+}
+
+// The sound players are not widgets here: the boxes' set-up only says which boxes take dropped cells.
+void winMain::RattleCanvas_Open() { RattleCanvas->setAcceptsPrivateDrops(false); }
+void winMain::BackburnerCanvas_Open() { BackburnerCanvas->setAcceptsPrivateDrops(true); }
+void winMain::DoneCanvas_Open() { DoneCanvas->setAcceptsPrivateDrops(true); }
+
+void winMain::RattleCanvas_Paint(QPainter& g) {
+    paintBox(g, RattleCanvas, builtin::rattler_off_RGB());
+    if (rattlePressed) drawBoxPicture(g, builtin::rattler_on_RGB(), RattleCanvas->width(), RattleCanvas->height());
+}
+
+bool winMain::RattleCanvas_MouseDown(int, int) {
+    setFocus(Qt::OtherFocusReason); // ends an edit in the lists before the board changes
+    rattlePressed = true;
+    RattleCanvas->repaint();
+    return true;
+}
+
+// Released anywhere: the press on the box is what counts.
+void winMain::RattleCanvas_MouseUp(int, int) {
+    rattlePressed = false;
+    updateGrid(true);
+    RattleCanvas->update();
+    if (App().prefs && App().prefs->soundfx) rattlemp.play();
+}
+
+void winMain::BackburnerCanvas_Paint(QPainter& g) { paintBox(g, BackburnerCanvas, builtin::flame_off_RGB()); }
+bool winMain::BackburnerCanvas_MouseDown(int, int) { return false; }
+void winMain::DoneCanvas_Paint(QPainter& g) { paintBox(g, DoneCanvas, builtin::tick_off_RGB()); }

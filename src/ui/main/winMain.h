@@ -161,6 +161,20 @@ public:
     // --- Board: handlers and methods, in src/ui/grid/ ---
     void wireBoard(); // attaches the board's handlers to its controls
     void remembergrid();
+    void updateGrid(bool rattle);
+    void sizestepgrids();
+    int cellLineShrink() const; // pixels each line of a cell's text is drawn smaller than the one above
+    void RattleCanvas_Open();
+    void BackburnerCanvas_Open();
+    void DoneCanvas_Open();
+    void RattleCanvas_Paint(QPainter& g);
+    bool RattleCanvas_MouseDown(int x, int y);
+    void RattleCanvas_MouseUp(int x, int y);
+    void BackburnerCanvas_Paint(QPainter& g);
+    bool BackburnerCanvas_MouseDown(int x, int y);
+    void DoneCanvas_Paint(QPainter& g);
+    bool rattlePressed = false; // the rattle box shows its pressed picture until the board is drawn
+    bool layingOutBoard = false;
     // --- end of the board ---
 
 protected:
