@@ -21,10 +21,7 @@ protected:
         w->searchword.clear();
         w->viewdone->setChecked(true);
         w->cellEdit = w->uniquestep = w->addingstep = false;
-        w->updateGridHook = [this](bool rattle) {
-            grids << rattle;
-            DatabaseMethods::DBpopulateGoalsBox();
-        };
+        w->onUpdateGrid = [this](bool rattle) { grids << rattle; };
         if (MenuItem* pane = Menu::instance().find(QStringLiteral("ViewHideList")))
             pane->setText(listtext::HideList);
         for (ListBox* l : {w->CatsList, w->GoalsBox, w->StepsBox})
@@ -35,7 +32,7 @@ protected:
         }
     }
     void TearDown() override {
-        w->updateGridHook = {};
+        w->onUpdateGrid = {};
         StoreFixture::TearDown();
     }
 

@@ -67,10 +67,12 @@ void winMain::wireBoard() {
 }
 
 void winMain::updateGrid(bool rattle) {
+    if (onUpdateGrid) onUpdateGrid(rattle);
     DatabaseMethods::DBpopulateGoalsBox();
     if (rattle) DatabaseMethods::DBpopulateGrid();
     else DatabaseMethods::DBreplaceGrid();
     DatabaseMethods::DBpopulateGridStep();
+    updateGoalsbuts();
 }
 
 void winMain::remembergrid() {
@@ -81,6 +83,7 @@ void winMain::remembergrid() {
         services::yieldToEventLoop();
     }
     DatabaseMethods::DBpopulateGridStep();
+    updateGoalsbuts();
 }
 
 void winMain::sizestepgrids() {

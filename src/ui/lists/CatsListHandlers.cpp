@@ -93,7 +93,7 @@ bool winMain::CatsList_CellClick(int row, int column, int, int) {
         }
     }
 
-    listsUpdateGrid(true);
+    updateGrid(true);
     list->setListIndex(-1);
     list->viewport()->repaint();
     // Handled: the list must not select the clicked row, so that no row of it is ever selected.

@@ -24,7 +24,7 @@ void winMain::setCatCols() {
 void winMain::PerformSearch(const QString& text) {
     // Kept as typed: every statement that uses the word binds it.
     searchword = text;
-    listsUpdateGrid(false);
+    updateGrid(false);
 }
 
 void winMain::findsetfocus() {

@@ -39,12 +39,4 @@ void winMain::wireLists() {
     storeHooks().populateGoalsBox = [] { DatabaseMethods::DBpopulateGoalsBox(); };
 }
 
-void winMain::listsUpdateGrid(bool rattle) {
-    if (updateGridHook) {
-        updateGridHook(rattle);
-        return;
-    }
-    DatabaseMethods::DBpopulateGoalsBox();
-    updateGoalsbuts();
-    updateStepsbuts();
-}
+

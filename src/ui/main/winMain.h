@@ -130,8 +130,6 @@ public:
     void setCatCols();
     // The board's refresh after a list change (rattle: a new draw). Until the board sets it, the lists'
     // own part of that refresh runs: the goal list refill and the buttons.
-    std::function<void(bool rattle)> updateGridHook;
-    void listsUpdateGrid(bool rattle);
     // Category list and the Manage Categories button.
     bool CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool CatsList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
@@ -160,6 +158,7 @@ public:
 
     // --- Board: handlers and methods, in src/ui/grid/ ---
     void wireBoard(); // attaches the board's handlers to its controls
+    std::function<void(bool rattle)> onUpdateGrid; // told of every board refresh (tests follow the handlers by it)
     void remembergrid();
     void updateGrid(bool rattle);
     void sizestepgrids();
