@@ -2,6 +2,7 @@
 
 #include "platform/system/Services.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,13 +48,14 @@ bool QtUrlOpener::open(const QUrl& url) {
 QtSoundOutput::QtSoundOutput() = default;
 
 QtSoundOutput::~QtSoundOutput() {
-    qDeleteAll(m_effects);
+    for (const QPointer<QSoundEffect>& effect : std::as_const(m_effects))
+        delete effect.data(); // null once the application object has taken them down
 }
 
 void QtSoundOutput::play(const QString& resourcePath) {
-    QSoundEffect*& effect = m_effects[resourcePath];
+    QPointer<QSoundEffect>& effect = m_effects[resourcePath];
     if (!effect) {
-        effect = new QSoundEffect();
+        effect = new QSoundEffect(QCoreApplication::instance());
         const QString path =
             resourcePath.startsWith(QLatin1Char(':')) ? QStringLiteral("qrc") + resourcePath : resourcePath;
         effect->setSource(path.startsWith(QLatin1String("qrc:")) ? QUrl(path) : QUrl::fromLocalFile(path));

@@ -3,6 +3,7 @@
 #include "platform/system/DesktopServices.h"
 
 #include <QHash>
+#include <QPointer>
 #include <memory>
 
 class QSoundEffect;
@@ -36,5 +37,6 @@ public:
     void play(const QString& resourcePath) override;
 
 private:
-    QHash<QString, QSoundEffect*> m_effects;
+    // The effects belong to the application object: the service itself outlives it, and a sound object must not.
+    QHash<QString, QPointer<QSoundEffect>> m_effects;
 };
