@@ -14,4 +14,5 @@ struct BenchStore {
 };
 
 // Runs the registered benchmarks and prints, for every pair "Store/X" and "Raw/X", the ratio Store/Raw.
+// Makes a core application object when the program has none of its own.
 int runWithRatios(int argc, char** argv);

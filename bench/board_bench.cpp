@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
@@ -120,27 +119,6 @@ void RawRecords(benchmark::State& st) {
     }
 }
 
-// Prints each "Store/X" beside its "Raw/X" with their ratio, measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-44s %12s %12s %8s\n", "work", "store", "by hand", "ratio");
-        for (const auto& [name, t] : times) {
-            if (name.rfind("Store/", 0) != 0) continue;
-            const auto raw = times.find("Raw/" + name.substr(6));
-            if (raw == times.end() || raw->second <= 0) continue;
-            std::printf("%-44s %12.1f %12.1f %8.2f\n", name.substr(6).c_str(), t, raw->second, t / raw->second);
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(StoreDraw)->Name("Store/new draw with its views")->Unit(benchmark::kMillisecond);
@@ -153,12 +131,8 @@ BENCHMARK(RawRecords)->Name("Raw/nine cell records")->Unit(benchmark::kMilliseco
 // The board lives in the main window, so this benchmark runs a widget application (offscreen).
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // the board and the lists need the real window
     services::setAlerts(nullptr);
     fx();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv);
 }

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -86,27 +85,6 @@ void RawFill(benchmark::State& st, bool search) {
     st.counters["rows"] = static_cast<double>(rows);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-44s %12s %12s %8s\n", "work (ms)", "store", "by hand", "ratio");
-        for (const auto& [name, t] : times) {
-            if (name.rfind("Store/", 0) != 0) continue;
-            const auto raw = times.find("Raw/" + name.substr(6));
-            if (raw == times.end() || raw->second <= 0) continue;
-            std::printf("%-44s %12.2f %12.2f %8.2f\n", name.substr(6).c_str(), t, raw->second,
-                        t / raw->second);
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(StoreFill, plain, QString())
@@ -126,12 +104,8 @@ BENCHMARK_CAPTURE(RawFill, search, true)
 // runWithRatios, which makes a core one.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // the board and the lists need the real window
     services::setAlerts(nullptr);
     fx();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv);
 }

@@ -31,30 +31,30 @@ int StoreFixture::category(const QString& name, int order, const QString& color,
 }
 
 namespace {
-int insertRow(const RowSpec& spec, int parent, int catId, bool uchild) {
+int insertRow(const RowSpec& row, int parent, int catId, bool uchild) {
     DatabaseRecord r;
-    r.column(QStringLiteral("description"), spec.name);
+    r.column(QStringLiteral("description"), row.name);
     r.column(QStringLiteral("creationdate"), QStringLiteral("2026-01-01 10:00:00"));
-    if (spec.completed.isEmpty()) r.nullColumn(QStringLiteral("completiondate"));
-    else r.column(QStringLiteral("completiondate"), spec.completed);
+    if (row.completed.isEmpty()) r.nullColumn(QStringLiteral("completiondate"));
+    else r.column(QStringLiteral("completiondate"), row.completed);
     r.booleanColumn(QStringLiteral("uchild"), uchild);
-    r.integerColumn(QStringLiteral("myorder"), spec.order);
+    r.integerColumn(QStringLiteral("myorder"), row.order);
     r.integerColumn(QStringLiteral("parent_id"), parent);
     r.integerColumn(QStringLiteral("cat_id"), catId);
-    r.integerColumn(QStringLiteral("views"), spec.views);
-    r.integerColumn(QStringLiteral("bb"), spec.bb);
-    r.booleanColumn(QStringLiteral("priority"), spec.priority);
+    r.integerColumn(QStringLiteral("views"), row.views);
+    r.integerColumn(QStringLiteral("bb"), row.bb);
+    r.booleanColumn(QStringLiteral("priority"), row.priority);
     EXPECT_TRUE(DB->insertRecord(QStringLiteral("steps"), r)) << DB->errorMessage().toStdString();
     return static_cast<int>(DB->lastInsertId());
 }
 } // namespace
 
-int StoreFixture::goal(int catId, const RowSpec& spec) { return insertRow(spec, 0, catId, false); }
+int StoreFixture::goal(int catId, const RowSpec& row) { return insertRow(row, 0, catId, false); }
 
-int StoreFixture::step(int goalId, const RowSpec& spec) {
+int StoreFixture::step(int goalId, const RowSpec& row) {
     const int cat = DBreturnInteger({QStringLiteral("SELECT cat_id FROM steps WHERE step_id = ?1"), {goalId}});
     DB->execute(QStringLiteral("UPDATE steps SET uchild = 1 WHERE step_id = ?1"), {goalId});
-    return insertRow(spec, goalId, cat, false);
+    return insertRow(row, goalId, cat, false);
 }
 
 QStringList StoreFixture::column(const QString& sql, const SqlArgs& args) {

@@ -24,8 +24,8 @@ protected:
     QString dbPath() const { return dir.path() + QStringLiteral("/QuillmarchData.rsd"); }
     int homeId() const { return m_home; }
     int category(const QString& name, int order, const QString& color = QStringLiteral("&h112233"), bool onview = true);
-    int goal(int catId, const RowSpec& spec);
-    int step(int goalId, const RowSpec& spec);
+    int goal(int catId, const RowSpec& row);
+    int step(int goalId, const RowSpec& row);
     // Values of one column, in rowid order, as the store reads them.
     QStringList column(const QString& sql, const SqlArgs& args = {});
     std::vector<int> orders(const QString& sql, const SqlArgs& args = {});
