@@ -82,6 +82,25 @@ struct WriteCheck {
     }
 };
 
+// The walk of every writer: one transaction, the caller's select, `write` on each row (false: the write failed),
+// a yield after each row, one commit. False when the select, a write or the commit failed; each is reported once.
+bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write) {
+    Transaction t(DB.get());
+    auto rs = runSelectForEdit(q);
+    WriteCheck check;
+    if (!rs) {
+        alertDash();
+        check.failed = true;
+    } else {
+        for (; !rs->eof(); rs->moveNext()) {
+            check(write(*rs));
+            yieldToEventLoop();
+        }
+        rs->close();
+    }
+    return finish(t) && !check.failed;
+}
+
 } // namespace
 
 namespace detail {
@@ -90,7 +109,6 @@ bool equalsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::
 
 bool editRows(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind, bool dates) {
     const QString now = sqltext::dateTimeText(services::clock().now());
-    Transaction t(DB.get());
     QVariant value;
     bool writes = true;
     if (equalsNoCase(kind, EditKind::String)) value = text;
@@ -99,20 +117,7 @@ bool editRows(const SqlQuery& q, const QString& text, int number, bool flag, con
     else if (dates && equalsNoCase(kind, EditKind::Date)) value = now;
     else if (dates && equalsNoCase(kind, EditKind::NoDate)) value = QVariant();
     else writes = false;
-
-    auto rs = runSelectForEdit(q);
-    WriteCheck check;
-    if (!rs) {
-        alertDash();
-        check.failed = true;
-    } else {
-        for (; !rs->eof(); rs->moveNext()) {
-            if (writes) check(rs->edit(1, value));
-            yieldToEventLoop();
-        }
-        rs->close();
-    }
-    return finish(t) && !check.failed;
+    return writeEachRow(q, [&](RecordSet& rs) { return !writes || rs.edit(1, value); });
 }
 
 } // namespace detail
@@ -134,21 +139,10 @@ bool rippleMatches(const QString& code, int v, int a, int b) {
 namespace detail {
 
 bool ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts) {
-    Transaction t(DB.get());
-    auto rs = runSelectForEdit(q);
-    WriteCheck check;
-    if (!rs) {
-        alertDash();
-        check.failed = true;
-    } else {
-        for (; !rs->eof(); rs->moveNext()) {
-            const int v = rs->integer(1);
-            if (shifts(v)) check(rs->edit(1, qlonglong(v) + (up ? 1 : -1)));
-            yieldToEventLoop();
-        }
-        rs->close();
-    }
-    return finish(t) && !check.failed;
+    return writeEachRow(q, [&](RecordSet& rs) {
+        const int v = rs.integer(1);
+        return !shifts(v) || rs.edit(1, qlonglong(v) + (up ? 1 : -1));
+    });
 }
 
 } // namespace detail
@@ -458,40 +452,26 @@ void DBeditCategoryRecord(const SqlQuery& q, const QString& text, int number, bo
 }
 
 void DBincreaseViews(const QString& stepId, bool up, int n) {
-    Transaction t(DB.get());
-    auto rs = runSelectForEdit({QStringLiteral("SELECT views FROM steps WHERE step_id = ?1"), {sqltext::id(stepId)}});
-    if (!rs) {
-        alertDash();
-    } else {
-        WriteCheck check;
-        for (; !rs->eof(); rs->moveNext()) {
-            const qint64 v = rs->integer(1);
-            check(rs->edit(1, qlonglong(up ? v + n : v - n)));
-            yieldToEventLoop();
-        }
-    }
-    finish(t);
+    writeEachRow({QStringLiteral("SELECT views FROM steps WHERE step_id = ?1"), {sqltext::id(stepId)}},
+                 [&](RecordSet& rs) {
+                     const qint64 v = rs.integer(1);
+                     return rs.edit(1, qlonglong(up ? v + n : v - n));
+                 });
 }
 
 void DBmoveCategoryRecord(const QString& from, const QString& to, int pendingOffset, int doneOffset) {
     const QVariant toId = sqltext::id(to);
-    Transaction t(DB.get());
-    auto rs = runSelectForEdit(
-        {QStringLiteral("SELECT step_id, myorder, parent_id, cat_id FROM steps WHERE cat_id = ?1"), {sqltext::id(from)}});
-    if (!rs) {
-        alertDash();
-    } else if (!toId.isNull()) { // a move to no category would hide the goals for good
-        WriteCheck check;
-        for (; !rs->eof(); rs->moveNext()) {
-            if (rs->text(3) == QLatin1String("0")) {
-                const qint64 v = rs->integer(2);
-                check(rs->edit(2, qlonglong(v > 0 ? v + pendingOffset : v - 1 + doneOffset)));
-            }
-            check(rs->edit(4, toId));
-            yieldToEventLoop();
-        }
-    }
-    finish(t);
+    if (toId.isNull()) return; // a move to no category would hide the goals for good
+    writeEachRow({QStringLiteral("SELECT step_id, myorder, parent_id, cat_id FROM steps WHERE cat_id = ?1"),
+                  {sqltext::id(from)}},
+                 [&](RecordSet& rs) {
+                     bool ok = true;
+                     if (rs.text(3) == QLatin1String("0")) {
+                         const qint64 v = rs.integer(2);
+                         ok = rs.edit(2, qlonglong(v > 0 ? v + pendingOffset : v - 1 + doneOffset));
+                     }
+                     return rs.edit(4, toId) && ok;
+                 });
 }
 
 void DBremoveNameRecord(int stepId) {
