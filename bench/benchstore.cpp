@@ -90,6 +90,15 @@ void BenchStore::generate(const QString& path) {
     sqlite3_close(db);
 }
 
+BenchFile::BenchFile(const QString& fileName) : path(BenchStore::folder() + QLatin1Char('/') + fileName) {
+    BenchStore::generate(path);
+    DatabaseMethods::DBconnect(path);
+    sqlite3_open(path.toUtf8().constData(), &raw);
+}
+
+RawStatement::RawStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+RawStatement::~RawStatement() { sqlite3_finalize(s); }
+
 namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {

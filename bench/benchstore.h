@@ -13,6 +13,24 @@ struct BenchStore {
     static QString folder();
 };
 
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A generated store opened twice: by the goal store (DatabaseMethods::DB) and by a plain sqlite3 connection for
+// the hand-written side of each comparison.
+struct BenchFile {
+    QString path;
+    sqlite3* raw = nullptr;
+    explicit BenchFile(const QString& fileName);
+};
+
+// One hand-written statement on the plain connection, finalized at the end of its scope.
+struct RawStatement {
+    sqlite3_stmt* s = nullptr;
+    RawStatement(sqlite3* db, const char* sql);
+    ~RawStatement();
+};
+
 // Runs the registered benchmarks and prints, for every pair "Store/X" and "Raw/X", the ratio Store/Raw.
 // Makes a core application object when the program has none of its own.
 int runWithRatios(int argc, char** argv);

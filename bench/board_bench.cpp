@@ -16,14 +16,8 @@ using namespace DatabaseMethods;
 
 namespace {
 
-struct Fixture {
-    QString path;
-    sqlite3* raw = nullptr;
-    Fixture() {
-        path = BenchStore::folder() + QStringLiteral("/board.rsd");
-        BenchStore::generate(path);
-        DBconnect(path);
-        sqlite3_open(path.toUtf8().constData(), &raw);
+struct Fixture : BenchFile {
+    Fixture() : BenchFile(QStringLiteral("board.rsd")) {
         DBpopulateCatsList(); // all ten categories shown
     }
 };
@@ -33,10 +27,8 @@ Fixture& fx() {
     return f;
 }
 
-struct Raw {
-    sqlite3_stmt* s = nullptr;
-    explicit Raw(const char* sql) { sqlite3_prepare_v2(fx().raw, sql, -1, &s, nullptr); }
-    ~Raw() { sqlite3_finalize(s); }
+struct Raw : RawStatement {
+    explicit Raw(const char* sql) : RawStatement(fx().raw, sql) {}
 };
 
 // Every category's count and candidate rows with their next actions, as a hand-written draw reads them.

@@ -19,14 +19,8 @@ namespace {
 
 const QString kWord = QStringLiteral("Goal 1");
 
-struct Fixture {
-    QString path;
-    sqlite3* raw = nullptr;
-    Fixture() {
-        path = BenchStore::folder() + QStringLiteral("/lists.rsd");
-        BenchStore::generate(path);
-        DBconnect(path);
-        sqlite3_open(path.toUtf8().constData(), &raw);
+struct Fixture : BenchFile {
+    Fixture() : BenchFile(QStringLiteral("lists.rsd")) {
         winMain& w = winMain::get();
         w.viewdone->setChecked(true); // completed goals listed too: every goal of the store
         DBpopulateCatsList();

@@ -12,15 +12,9 @@ namespace {
 
 constexpr int kCat = 4;
 
-struct Fixture {
-    QString path;
-    sqlite3* raw = nullptr;
+struct Fixture : BenchFile {
     int goal = 0;
-    Fixture() {
-        path = BenchStore::folder() + QStringLiteral("/store.rsd");
-        BenchStore::generate(path);
-        DBconnect(path);
-        sqlite3_open(path.toUtf8().constData(), &raw);
+    Fixture() : BenchFile(QStringLiteral("store.rsd")) {
         goal = DBreturnInteger({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND "
                                                "myorder = 7"),
                                 {kCat}});
@@ -32,10 +26,8 @@ Fixture& fx() {
     return f;
 }
 
-struct Raw {
-    sqlite3_stmt* s = nullptr;
-    explicit Raw(const char* sql) { sqlite3_prepare_v2(fx().raw, sql, -1, &s, nullptr); }
-    ~Raw() { sqlite3_finalize(s); }
+struct Raw : RawStatement {
+    explicit Raw(const char* sql) : RawStatement(fx().raw, sql) {}
 };
 
 void exec(const char* sql) { sqlite3_exec(fx().raw, sql, nullptr, nullptr, nullptr); }
