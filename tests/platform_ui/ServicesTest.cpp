@@ -1,10 +1,12 @@
 // Timers, sounds, ticks, keyboard and opener seams.
 #include "platform/system/DesktopServices.h"
+#include "platform/ui/DesktopServicesQt.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/Timer.h"
 #include "support/UiDoubles.h"
 
 #include <QCoreApplication>
+#include <QSoundEffect>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -68,4 +70,17 @@ TEST(DesktopServices, RealTicksCountUpFromStart) {
     const qint64 a = Ticks();
     EXPECT_GE(a, 0);
     EXPECT_GE(Ticks(), a);
+}
+
+// The real sound output keeps its effects with the application object, which goes before the service does at
+// the end of the program: the service must not delete them a second time.
+TEST(SoundOutput, EffectsBelongToTheApplicationObject) {
+    auto output = std::make_unique<QtSoundOutput>();
+    output->play(QStringLiteral(":/quillmarch/sounds/tick1.wav"));
+    output->play(QStringLiteral(":/quillmarch/sounds/tick1.wav"));
+    const auto effects = QCoreApplication::instance()->findChildren<QSoundEffect*>();
+    ASSERT_EQ(effects.size(), 1) << "one effect per sound, reused";
+    delete effects.first(); // as the application object's end does
+    output.reset();         // must not touch the deleted effect
+    SUCCEED();
 }
