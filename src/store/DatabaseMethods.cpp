@@ -37,24 +37,8 @@ QString DBfile;
 
 namespace {
 
-QString lastError() { return DB ? DB->errorMessage() : QStringLiteral("no database is open"); }
-void alertDash() { showAlert(storemsg::kDatabaseErrorDash + lastError()); }
-void alertPlain() { showAlert(storemsg::kDatabaseErrorPlain + lastError()); }
-
-std::unique_ptr<RecordSet> runSelect(const SqlQuery& q) {
-    if (!DB || !DB->isOpen()) {
-        if (DB) DB->setError(QStringLiteral("no database is open"));
-        return nullptr;
-    }
-    return DB->select(q.sql, q.args);
-}
-
-// The select, or nothing after the database error alert (the plain form where the operation shows that one).
-std::unique_ptr<RecordSet> selectOrAlert(const SqlQuery& q, bool plain = false) {
-    auto rs = runSelect(q);
-    if (!rs) plain ? alertPlain() : alertDash();
-    return rs;
-}
+void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
+void alertPlain() { DBerrorAlert(storemsg::kDatabaseErrorPlain); }
 
 std::unique_ptr<RecordSet> runSelectForEdit(const SqlQuery& q) {
     if (!DB || !DB->isOpen()) {
@@ -62,6 +46,13 @@ std::unique_ptr<RecordSet> runSelectForEdit(const SqlQuery& q) {
         return nullptr;
     }
     return DB->selectForEdit(q.sql, q.args);
+}
+
+// The select, or nothing after the database error alert (the plain form where the operation shows that one).
+std::unique_ptr<RecordSet> selectOrAlert(const SqlQuery& q, bool plain = false) {
+    auto rs = DBselect(q);
+    if (!rs) plain ? alertPlain() : alertDash();
+    return rs;
 }
 
 // Ends a store operation: its one commit. A commit that fails is reported, never taken for success.
@@ -146,6 +137,18 @@ bool ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts) 
 }
 
 } // namespace detail
+
+std::unique_ptr<RecordSet> DBselect(const SqlQuery& q) {
+    if (!DB || !DB->isOpen()) {
+        if (DB) DB->setError(QStringLiteral("no database is open"));
+        return nullptr;
+    }
+    return DB->select(q.sql, q.args);
+}
+
+QString DBerrorMessage() { return DB ? DB->errorMessage() : QStringLiteral("no database is open"); }
+
+void DBerrorAlert(const QString& form) { showAlert(form + DBerrorMessage()); }
 
 // --- Connection and schema -------------------------------------------------------------------------------
 
@@ -506,7 +509,7 @@ void DBremoveNameRecord(int stepId) {
 
     if (!goalOfStep.isEmpty()) {
         const QVariant goalId = sqltext::id(goalOfStep);
-        auto left = runSelect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {goalId}});
+        auto left = DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {goalId}});
         const bool none = left && left->eof();
         if (!left) alertPlain();
         left.reset();

@@ -40,6 +40,13 @@ namespace DatabaseMethods {
 extern std::unique_ptr<Database> DB;
 extern QString DBfile;
 
+// The select on the open store, its rows read as the walk reaches them; nothing when it fails or no store is
+// open, with the reason as DBerrorMessage().
+std::unique_ptr<RecordSet> DBselect(const SqlQuery& q);
+QString DBerrorMessage();
+// The database error alert: `form` (storemsg::kDatabaseErrorDash or kDatabaseErrorPlain) and the last error.
+void DBerrorAlert(const QString& form);
+
 // Connection and schema.
 bool DBconnect(const QString& file);
 bool DBcreateDatabase(const QString& file);

@@ -14,7 +14,7 @@ namespace {
 
 enum class Outcome { InOrder, Repaired, Failed };
 
-void alertDash() { showAlert(storemsg::kDatabaseErrorDash + (DB ? DB->errorMessage() : QString())); }
+void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
 
 bool writeOrder(const QVariant& rowId, int order) {
     return detail::editRows(StoreQuery::stepColumn(QStringLiteral("myorder"), rowId), QStringLiteral("null"), order,
@@ -42,7 +42,7 @@ struct Row {
 
 // The set's rows in ascending order, ties in the order they were stored; nullopt after the alert on failure.
 std::optional<std::vector<Row>> walk(const SqlQuery& q) {
-    auto rs = DB ? DB->select(q.sql, q.args) : nullptr;
+    auto rs = DBselect(q);
     if (!rs) {
         alertDash();
         return std::nullopt;
@@ -71,7 +71,7 @@ struct Steps {
 };
 Steps stepsOf(const QVariant& goalId) {
     Steps s;
-    auto rs = DB->select(QStringLiteral("SELECT myorder FROM steps WHERE parent_id = ?1"), {goalId});
+    auto rs = DBselect({QStringLiteral("SELECT myorder FROM steps WHERE parent_id = ?1"), {goalId}});
     if (!rs) {
         alertDash();
         return s;
@@ -98,8 +98,8 @@ bool DBcheckStepOrder() {
     bool changed = false;
     // Only the parents that exist: an id that no step names has an empty set with nothing to repair.
     std::vector<QVariant> parents;
-    if (auto rs = DB->select(QStringLiteral("SELECT DISTINCT parent_id FROM steps WHERE parent_id > 0 ORDER BY "
-                                            "parent_id"))) {
+    if (auto rs = DBselect({QStringLiteral("SELECT DISTINCT parent_id FROM steps WHERE parent_id > 0 ORDER BY "
+                                           "parent_id")})) {
         for (; !rs->eof(); rs->moveNext()) parents.push_back(rs->value(1));
     } else {
         alertDash();

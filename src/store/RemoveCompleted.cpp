@@ -20,7 +20,7 @@ bool isOldEnough(const QDate& completed, const QDate& today, int weeks) {
 void DBremoveCompleted(bool deletegoals, int weeks) {
     if (!deletegoals || !DB || !DB->isOpen()) return;
     const QDate today = services::clock().now().date();
-    const auto alertPlain = [] { showAlert(storemsg::kDatabaseErrorPlain + DB->errorMessage()); };
+    const auto alertPlain = [] { DBerrorAlert(storemsg::kDatabaseErrorPlain); };
 
     Transaction t(DB.get());
     // Only rows that are completed by both signs: a goal the repair moved back to pending keeps its steps.
@@ -54,7 +54,7 @@ void DBremoveCompleted(bool deletegoals, int weeks) {
     }
     for (const QString& goal : recheck) {
         const QVariant id = sqltext::id(goal);
-        auto left = DB->select(QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {id});
+        auto left = DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {id}});
         if (!left) {
             alertPlain();
             continue;

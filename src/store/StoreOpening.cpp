@@ -63,7 +63,7 @@ void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
         Transaction t(DB.get());
         DBcreateTables();
         CreateTutorial();
-        if (!t.commit()) showAlert(storemsg::kDatabaseErrorDash + DB->errorMessage());
+        if (!t.commit()) DBerrorAlert(storemsg::kDatabaseErrorDash);
     }
     flags.dbcheck = true;
     call(hooks.resetBoardCells);

@@ -58,16 +58,6 @@ std::vector<int> gridgoal;
 
 namespace {
 
-QString lastError() { return DB ? DB->errorMessage() : QStringLiteral("no database is open"); }
-
-std::unique_ptr<RecordSet> select(const SqlQuery& q) {
-    if (!DB || !DB->isOpen()) {
-        if (DB) DB->setError(QStringLiteral("no database is open"));
-        return nullptr;
-    }
-    return DB->select(q.sql, q.args);
-}
-
 struct Candidate {
     int id = 0;
     int shown = 0;
@@ -76,9 +66,9 @@ struct Candidate {
 // The candidates of one category, priority items and the others, each least shown first (the query's order).
 bool readCandidates(int categoryId, std::vector<Candidate>& priority, std::vector<Candidate>& others) {
     const winMain& w = winMain::get();
-    auto rs = select(BoardQuery::candidates(categoryId, w.searchword, w.backburner_id));
+    auto rs = DBselect(BoardQuery::candidates(categoryId, w.searchword, w.backburner_id));
     if (!rs) {
-        showAlert(storemsg::kDatabaseErrorDash + lastError());
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
         return false;
     }
     for (; !rs->eof(); rs->moveNext()) {
@@ -237,7 +227,7 @@ void DBpopulateGrid() {
         if (cells[p] != 0) countView(cells[p]);
         yieldToEventLoop();
     }
-    if (!viewsOfDraw.commit()) showAlert(storemsg::kDatabaseErrorDash + lastError());
+    if (!viewsOfDraw.commit()) DBerrorAlert(storemsg::kDatabaseErrorDash);
 }
 
 void DBreplaceGrid() {
@@ -266,7 +256,7 @@ void DBreplaceGrid() {
         }
         yieldToEventLoop();
     }
-    if (!viewsOfRefill.commit()) showAlert(storemsg::kDatabaseErrorDash + lastError());
+    if (!viewsOfRefill.commit()) DBerrorAlert(storemsg::kDatabaseErrorDash);
 }
 
 void DBpopulateGridStep() {
@@ -280,11 +270,11 @@ void DBpopulateGridStep() {
         yieldToEventLoop();
     }
     for (int p = 1; p <= 9; ++p) {
-        auto rs = select({QStringLiteral("SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE "
+        auto rs = DBselect({QStringLiteral("SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE "
                                          "step_id = ?1"),
                           {w.gridstep[p]}});
         if (!rs) {
-            showAlert(storemsg::kDatabaseErrorPlain + lastError());
+            DBerrorAlert(storemsg::kDatabaseErrorPlain);
             continue;
         }
         for (; !rs->eof(); rs->moveNext()) {

@@ -33,16 +33,6 @@ void winMain::findsetfocus() {
 
 namespace {
 
-QString databaseMessage() {
-    return DatabaseMethods::DB ? DatabaseMethods::DB->errorMessage() : QString();
-}
-
-std::unique_ptr<RecordSet> select(const QString& sql, const SqlArgs& args = {}) {
-    using DatabaseMethods::DB;
-    if (!DB || !DB->isOpen()) return nullptr;
-    return DB->select(sql, args);
-}
-
 const QString& flag(bool on) {
     return on ? listtext::True : listtext::False;
 }
@@ -53,10 +43,10 @@ namespace DatabaseMethods {
 
 void DBpopulateCatsList() {
     winMain& w = winMain::get();
-    auto rs = select(QStringLiteral("SELECT * FROM categories ORDER BY myorder"));
+    auto rs = DBselect({QStringLiteral("SELECT * FROM categories ORDER BY myorder")});
     if (!rs) {
         // The list and the submenu keep what they showed.
-        showAlert(storemsg::kDatabaseErrorPlain + databaseMessage());
+        DBerrorAlert(storemsg::kDatabaseErrorPlain);
         return;
     }
     ListBox* list = w.CatsList;
@@ -101,9 +91,9 @@ void DBpopulateGoalsBox() {
         // Row i stands for the category of order i; every goal selected by its id is of that category.
         const CategoryRecord cat = CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(i)));
         const QVariant catId = sqltext::id(cat.id);
-        auto rs = word.isEmpty() ? select(kAll, {catId}) : select(kSearch, {catId, word});
+        auto rs = word.isEmpty() ? DBselect({kAll, {catId}}) : DBselect({kSearch, {catId, word}});
         if (!rs) {
-            showAlert(storemsg::kDatabaseErrorPlain + databaseMessage());
+            DBerrorAlert(storemsg::kDatabaseErrorPlain);
             continue;
         }
         for (; !rs->eof(); rs->moveNext()) {
@@ -132,11 +122,11 @@ void DBpopulateStepsBox(int goalRow) {
         goalRow >= 0 && goalRow < goals->listCount() ? goals->cell(goalRow, GoalsBoxRow::Id) : QString();
     const QString& word = w.searchword;
     auto rs =
-        select(QStringLiteral("SELECT *, description LIKE '%' || ?2 || '%' FROM steps WHERE parent_id = ?1 "
-                              "ORDER BY myorder"),
-               {sqltext::id(goalId), word});
+        DBselect({QStringLiteral("SELECT *, description LIKE '%' || ?2 || '%' FROM steps WHERE parent_id = ?1 "
+                                 "ORDER BY myorder"),
+                  {sqltext::id(goalId), word}});
     if (!rs) {
-        showAlert(storemsg::kDatabaseErrorPlain + databaseMessage());
+        DBerrorAlert(storemsg::kDatabaseErrorPlain);
         return;
     }
     const bool showCompleted = w.viewdone->isChecked();
