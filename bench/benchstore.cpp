@@ -3,6 +3,7 @@
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -134,4 +135,12 @@ int runWithRatios(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& prepare) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    services::setAlerts(nullptr);
+    prepare();
+    return runWithRatios(argc, argv);
 }

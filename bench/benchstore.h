@@ -2,6 +2,7 @@
 // A generated goal store for benchmarks: 5,000 goals with 20,000 steps in 10 categories.
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 struct BenchStore {
     static constexpr int kCategories = 10;
@@ -34,3 +35,5 @@ struct RawStatement {
 // Runs the registered benchmarks and prints, for every pair "Store/X" and "Raw/X", the ratio Store/Raw.
 // Makes a core application object when the program has none of its own.
 int runWithRatios(int argc, char** argv);
+// The same for benchmarks of the windows: a widget application (offscreen unless set), `prepare`, then the run.
+int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& prepare);

@@ -2,13 +2,11 @@
 // candidate rows read and the same views written by hand-written SQLite queries.
 #include "benchstore.h"
 
-#include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -120,11 +118,7 @@ BENCHMARK(RawRefill)->Name("Raw/in-place refill of one cell")->Unit(benchmark::k
 BENCHMARK(StoreRecords)->Name("Store/nine cell records")->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRecords)->Name("Raw/nine cell records")->Unit(benchmark::kMillisecond);
 
-// The board lives in the main window, so this benchmark runs a widget application (offscreen).
+// The board and the lists live in the main window.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the board and the lists need the real window
-    services::setAlerts(nullptr);
-    fx();
-    return runWithRatios(argc, argv);
+    return runWithRatiosInWindow(argc, argv, [] { fx(); });
 }

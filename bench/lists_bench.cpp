@@ -2,7 +2,6 @@
 // included, beside the same rows read by one hand-written query.
 #include "benchstore.h"
 
-#include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
@@ -94,12 +93,7 @@ BENCHMARK_CAPTURE(RawFill, search, true)
     ->Name("Raw/goal list, ten categories, search word")
     ->Unit(benchmark::kMillisecond);
 
-// The widgets need a full application object, so this program runs its own reporter rather than
-// runWithRatios, which makes a core one.
+// The board and the lists live in the main window.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the board and the lists need the real window
-    services::setAlerts(nullptr);
-    fx();
-    return runWithRatios(argc, argv);
+    return runWithRatiosInWindow(argc, argv, [] { fx(); });
 }
