@@ -7,6 +7,9 @@
 #include "platform/print/PrintOutput.h"
 #include "support/Doubles.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +108,34 @@ TEST(Imposition, SheetsCarryFoldLinesAndFourPlacedPages) {
             }
             EXPECT_EQ(ops.last().op, "Q");
         }
+    }
+}
+
+TEST(Imposition, PagesOfSeveralContentStreamsArePlacedWhole) {
+    const BookletPage page = letterBooklet();
+    // The same booklet, each page's content split in two streams, written anew.
+    QPDF split;
+    const QByteArray original = makeBooklet(4, page);
+    split.processMemoryFile("split", original.constData(), static_cast<size_t>(original.size()));
+    for (QPDFPageObjectHelper& p : QPDFPageDocumentHelper(split).getAllPages())
+        p.addPageContents(split.newStream("q Q\n"), true);
+    QPDFWriter writer(split);
+    writer.setOutputMemory();
+    writer.write();
+    const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+
+    const auto imposed = imposition::impose(QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
+                                                       static_cast<qsizetype>(bytes->getSize())),
+                                            4, page);
+    ASSERT_TRUE(imposed);
+    PdfProbe probe(*imposed);
+    ASSERT_EQ(probe.pageCount(), 1);
+    const QVector<PdfOp> dos = opsNamed(probe.pageOps(0), "Do");
+    ASSERT_EQ(dos.size(), 4);
+    for (int q = 0; q < 4; ++q) {
+        QPDFObjectHandle form = probe.xobject(0, dos[q].names.value(0));
+        EXPECT_EQ(pageMark(form), q + 1);
+        EXPECT_EQ(PdfProbe::numbers(form.getDict().getKey("/BBox")), (QVector<double>{0, 0, 270, 343}));
     }
 }
 

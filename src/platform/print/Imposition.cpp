@@ -45,6 +45,19 @@ std::string foldLines(const BookletPage& page) {
            pdfNumber(page.W / 2) + ' ' + pdfNumber(page.H) + " l\nS\nQ\n";
 }
 
+// The page as a form XObject. A page drawn as one content stream (as ours are) lends that stream itself: it
+// becomes the form, and its data is copied on as it is, still compressed.
+QPDFObjectHandle formOf(QPDFPageObjectHelper& page) {
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    if (contents.isArray() && contents.getArrayNItems() == 1) contents = contents.getArrayItem(0);
+    if (!contents.isStream()) return page.getFormXObjectForPage(false);
+    QPDFObjectHandle dict = contents.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
+    return contents;
+}
+
 } // namespace
 
 QVector<qint32> ImpositionOrder(int n) {
@@ -96,7 +109,7 @@ std::optional<QByteArray> impose(const QByteArray& booklet, int n, const Booklet
         std::vector<QPDFObjectHandle> forms;
         forms.reserve(pages.size());
         for (QPDFPageObjectHelper& p : pages) {
-            QPDFObjectHandle form = p.getFormXObjectForPage(false);
+            QPDFObjectHandle form = formOf(p);
             // Only the booklet page itself shows, 1:1, whatever the whole points of its box add.
             form.getDict().replaceKey("/BBox", box(0, 0, page.pw, page.ph));
             forms.push_back(out.copyForeignObject(form));

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QHash>
+#include <QRawFont>
 #include <algorithm>
 #include <memory>
 
@@ -128,11 +129,21 @@ const QStringList& styleWords() {
 QFont FontFace::qfont(double size, bool bold) const {
     QFont font;
     font.setFamilies({families.value(0)});
-    if (bold) {
-        font.setWeight(QFont::Bold);
-        font.setItalic(slant != FC_SLANT_ROMAN);
-    } else {
+    // Qt knows most faces by their style name; a few by weight and slant only. Which one holds is asked once
+    // per face.
+    static QHash<qint64, bool> byStyleName;
+    auto known = byStyleName.constFind(id);
+    if (known == byStyleName.constEnd()) {
+        QFont probe = font;
+        probe.setStyleName(styles.value(0));
+        known = byStyleName.insert(id, QRawFont::fromFont(probe).styleName() == styles.value(0));
+    }
+    if (!bold && *known) {
         font.setStyleName(styles.value(0));
+    } else {
+        const int openType = FcWeightToOpenType(weight);
+        font.setWeight(bold ? QFont::Bold : static_cast<QFont::Weight>(std::clamp(openType, 100, 900)));
+        font.setItalic(slant != FC_SLANT_ROMAN);
     }
     font.setPointSizeF(size > 0 ? size : 0.01);
     // The measures must not depend on the device: the pages are measured on one and drawn on another.
