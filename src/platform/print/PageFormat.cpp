@@ -45,7 +45,7 @@ std::optional<QStringList> bodyLines(const QString& text, const QString& header)
     return lines;
 }
 
-// The words of a line that begins with `key`, which must have exactly `count` words after the key.
+// The words after `key` of a line that begins with it: between `minCount` and `maxCount` of them.
 std::optional<QStringList> fields(const QString& line, const QString& key, qsizetype minCount,
                                   qsizetype maxCount) {
     QStringList words = line.split(QLatin1Char(' '));
