@@ -107,8 +107,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            // A repeated benchmark is counted by its median, a single run by its own time.
+            if (r.run_type == Run::RT_Iteration) times.try_emplace(r.run_name.str(), r.GetAdjustedRealTime());
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[r.run_name.str()] = r.GetAdjustedRealTime();
         }
     }
     void Finalize() override {

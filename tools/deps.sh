@@ -6,7 +6,7 @@ QM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev
   libsqlite3-dev libqpdf-dev libcups2-dev libfontconfig-dev libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
 )
 
 qm_install_deps() {

@@ -1,43 +1,12 @@
 #include "app/FontList.h"
 
 #include "platform/system/Services.h"
-
-#include <fontconfig/fontconfig.h>
+#include "platform/text/FontFaces.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace fontlist {
 namespace {
-
-QString utf8(const FcChar8* s) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(s));
-}
-
-// Values of a multi-valued name property, keeping only the English ones when the font names a language
-// for them (fontconfig lists every translation of a family).
-QStringList names(FcPattern* pattern, const char* object, const char* langObject) {
-    QStringList all, english;
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i) {
-        all << utf8(value);
-        FcChar8* lang = nullptr;
-        if (FcPatternGetString(pattern, langObject, i, &lang) != FcResultMatch ||
-            utf8(lang).startsWith(QLatin1String("en")))
-            english << utf8(value);
-    }
-    return english.isEmpty() ? all : english;
-}
-
-// The font's revision (a 16.16 number) written the way version names read, "Version 2.37".
-QString versionName(FcPattern* pattern) {
-    int revision = 0;
-    if (FcPatternGetInteger(pattern, FC_FONTVERSION, 0, &revision) != FcResultMatch) return {};
-    QString number = QString::number(revision / 65536.0, 'f', 3);
-    while (number.endsWith(QLatin1Char('0')) && !number.endsWith(QLatin1String(".0")))
-        number.chop(1);
-    return QStringLiteral("Version ") + number;
-}
 
 bool isCounted(const QString& text, int pos) { // positions from 1
     if (pos < 1 || pos > text.size()) return false;
@@ -68,42 +37,17 @@ double leadingNumber(const QString& text) {
 } // namespace
 
 QVector<FontNames> installedFonts() {
-    struct Face {
-        QString file;
-        int index = 0;
-        FontNames font;
-    };
-    std::vector<Face> faces;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
-    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FONTVERSION, FC_FILE, FC_INDEX,
-                         nullptr),
-        &FcObjectSetDestroy);
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(
-        FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
-    if (!set) return {};
-    for (int i = 0; i < set->nfont; ++i) {
-        FcPattern* p = set->fonts[i];
-        Face face;
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch) face.file = utf8(file);
-        FcPatternGetInteger(p, FC_INDEX, 0, &face.index);
-        // The order of a font's naming table: families, then styles, then the version.
-        for (const QString& n : names(p, FC_FAMILY, FC_FAMILYLANG))
-            face.font.names.append({Family, n});
-        for (const QString& n : names(p, FC_STYLE, FC_STYLELANG))
-            face.font.names.append({Style, n});
-        if (const QString v = versionName(p); !v.isEmpty()) face.font.names.append({Version, v});
-        faces.push_back(std::move(face));
-    }
-    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
-        return a.file != b.file ? a.file < b.file : a.index < b.index;
-    });
+    // The faces and their ids come from the text layer, so that a font chosen here is the font printed.
     QVector<FontNames> fonts;
-    fonts.reserve(static_cast<int>(faces.size()));
-    for (Face& face : faces) {
-        face.font.id = fonts.size() + 1;
-        fonts.append(std::move(face.font));
+    for (const fontfaces::FontFace& face : fontfaces::installedFaces()) {
+        // The order of a font's naming table: families, then styles, then the version.
+        FontNames font{face.id, {}};
+        for (const QString& n : face.families)
+            font.names.append({Family, n});
+        for (const QString& n : face.styles)
+            font.names.append({Style, n});
+        if (!face.version.isEmpty()) font.names.append({Version, face.version});
+        fonts.append(std::move(font));
     }
     return fonts;
 }

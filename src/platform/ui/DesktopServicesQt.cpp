@@ -1,5 +1,6 @@
 #include "platform/ui/DesktopServicesQt.h"
 
+#include "platform/print/PrintDialogs.h"
 #include "platform/system/Services.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ void installDesktopServices() {
     services::setScreen(std::make_shared<QtScreenInfo>());
     services::setUrlOpener(std::make_shared<QtUrlOpener>());
     services::setSounds(std::make_shared<QtSoundOutput>());
+    services::setPrintDialogs(std::make_shared<QtPrintDialogs>());
 }
 
 Qt::KeyboardModifiers QtKeyboardState::modifiers() const {
