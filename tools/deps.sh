@@ -9,6 +9,9 @@ QM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
 )
 
+# Only the tests need these: a real print scheduler with a queue that writes PDF files.
+QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf)
+
 qm_install_deps() {
   local missing=()
   local pkg

@@ -26,8 +26,6 @@ command -v dpkg-query >/dev/null || skip "not a Debian system"
 
 missing=$(missing_packages)
 if [ -n "$missing" ]; then
-    # CI must stay quick: it uses a scheduler that is already installed and installs none.
-    [ -z "${CI:-}" ] || skip "not installed on this machine: $missing (CI installs no scheduler)"
     echo "Installing: $missing"
     export DEBIAN_FRONTEND=noninteractive
     # shellcheck disable=SC2086
