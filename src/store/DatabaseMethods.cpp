@@ -42,7 +42,9 @@ void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
 void alertPlain() { DBerrorAlert(storemsg::kDatabaseErrorPlain); }
 
 // Store operations return whole numbers of 32 bits; a larger stored value reads as the nearest one.
-int int32(qint64 v) { return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+int int32(qint64 v) {
+    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
 
 // An insert of one row; refused while the user action has failed.
 bool insertRow(const QString& table, const DatabaseRecord& r) {
@@ -120,7 +122,8 @@ bool executeWrite(const QString& sql, const SqlArgs& args) {
 
 bool equalsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind, bool dates) {
+bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
+              bool dates) {
     const QString now = sqltext::dateTimeText(services::clock().now());
     QVariant value;
     bool writes = true;
@@ -170,7 +173,9 @@ std::unique_ptr<RecordSet> DBselect(const SqlQuery& q) {
 
 QString DBerrorMessage() { return DB ? DB->errorMessage() : QStringLiteral("no database is open"); }
 
-void DBerrorAlert(const QString& form) { detail::showStoreAlert(form + DBerrorMessage()); }
+void DBerrorAlert(const QString& form) {
+    detail::showStoreAlert(form + DBerrorMessage());
+}
 
 // --- Connection and schema -------------------------------------------------------------------------------
 
@@ -183,7 +188,8 @@ bool DBconnect(const QString& file) {
     }
     if (!DB->connect(file)) {
         // The alert stays short; the reason goes to the log for whoever looks into it.
-        services::systemLog(QStringLiteral("opening the database %1 failed: %2").arg(file, DB->errorMessage()));
+        services::systemLog(
+            QStringLiteral("opening the database %1 failed: %2").arg(file, DB->errorMessage()));
         showAlert(storemsg::kCouldNotOpen);
         return false;
     }
@@ -504,7 +510,8 @@ void DBmoveCategoryRecord(const QString& from, const QString& to, int pendingOff
 void DBremoveNameRecord(int stepId) {
     Transaction t(DB.get());
     QString goalOfStep;
-    auto rs = detail::selectForEdit({QStringLiteral("SELECT step_id, parent_id FROM steps WHERE step_id = ?1"), {stepId}});
+    auto rs = detail::selectForEdit(
+        {QStringLiteral("SELECT step_id, parent_id FROM steps WHERE step_id = ?1"), {stepId}});
     if (!rs) {
         alertPlain();
     } else {
@@ -547,7 +554,8 @@ void DBremoveNameRecord(int stepId) {
 void DBremoveCategoryRecord(int categoryId) {
     Transaction t(DB.get());
     WriteCheck check;
-    auto cats = detail::selectForEdit({QStringLiteral("SELECT category_id FROM categories WHERE category_id = ?1"), {categoryId}});
+    auto cats = detail::selectForEdit(
+        {QStringLiteral("SELECT category_id FROM categories WHERE category_id = ?1"), {categoryId}});
     if (!cats) {
         alertPlain();
     } else {
@@ -556,7 +564,8 @@ void DBremoveCategoryRecord(int categoryId) {
             yieldToEventLoop();
         }
     }
-    auto rows = detail::selectForEdit({QStringLiteral("SELECT step_id FROM steps WHERE cat_id = ?1"), {categoryId}});
+    auto rows =
+        detail::selectForEdit({QStringLiteral("SELECT step_id FROM steps WHERE cat_id = ?1"), {categoryId}});
     if (!rows) {
         alertPlain(); // the category's goals would stay behind without a category
     } else {

@@ -49,11 +49,11 @@ QString DBerrorMessage();
 void DBerrorAlert(const QString& form);
 
 // One user action on the store (a click, a search, a board refresh): one transaction and at most one alert.
-// The first database error alert of the action is shown and rolls the action's transaction back at once; every
-// later write of the action is refused and every later alert of it stays silent, so a failed action leaves
-// nothing half-written and shows no cascade of alerts. Its reads still run, on the store as it was before the
-// action, so the windows go on showing what is stored. The next action starts afresh. Actions nest: an inner
-// one is part of the outer one.
+// The first database error alert of the action is shown and rolls the action's transaction back at once;
+// every later write of the action is refused and every later alert of it stays silent, so a failed action
+// leaves nothing half-written and shows no cascade of alerts. Its reads still run, on the store as it was
+// before the action, so the windows go on showing what is stored. The next action starts afresh. Actions
+// nest: an inner one is part of the outer one.
 class StoreAction {
 public:
     StoreAction();
@@ -110,8 +110,8 @@ void DBremoveCategoryRecord(int categoryId);
 // Order repair: one repair per sibling set per call; true when this call changed something.
 bool DBcheckStepOrder();
 bool DBcheckNameOrder();
-// The order repair of opening: leaves every sibling set with the orders that calling DBcheckStepOrder until it
-// reports no change, and then DBcheckNameOrder likewise, would leave, in one read and one transaction of
+// The order repair of opening: leaves every sibling set with the orders that calling DBcheckStepOrder until
+// it reports no change, and then DBcheckNameOrder likewise, would leave, in one read and one transaction of
 // writes, whatever the size of the gaps. False after the alert when the store could not be read or written.
 bool DBsettleOrders();
 

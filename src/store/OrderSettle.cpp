@@ -1,9 +1,9 @@
-// The order repair of opening. DBcheckStepOrder and DBcheckNameOrder mend one defect per sibling set per call,
-// so a gap of a million places took a million calls. Here each set is read once, the same calls are played on
-// a copy of its rows in memory until they change nothing (a run of calls that would each close a gap by one
-// place is played as one move), and only the rows whose order ends up different are written, in one
-// transaction. Each sibling set evolves on its own under the calls, so settling the sets one by one gives what
-// the repeated calls give.
+// The order repair of opening. DBcheckStepOrder and DBcheckNameOrder mend one defect per sibling set per
+// call, so a gap of a million places took a million calls. Here each set is read once, the same calls are
+// played on a copy of its rows in memory until they change nothing (a run of calls that would each close a
+// gap by one place is played as one move), and only the rows whose order ends up different are written, in
+// one transaction. Each sibling set evolves on its own under the calls, so settling the sets one by one gives
+// what the repeated calls give.
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
@@ -88,8 +88,8 @@ private:
         return c < 0 || (c == 0 && a.id < b.id);
     }
 
-    // The walk of the next call. Between calls only rows with equal orders change places, so an insertion sort
-    // costs little.
+    // The walk of the next call. Between calls only rows with equal orders change places, so an insertion
+    // sort costs little.
     void sortWalk() {
         for (size_t i = 1; i < rows.size(); ++i) {
             for (size_t j = i; j > 0 && before(rows[j], rows[j - 1]); --j)
@@ -103,8 +103,7 @@ private:
     }
 
     // The ripple: every row whose order matches moves by `by`, written back as a whole number.
-    template <typename Matches>
-    void ripple(Matches matches, qint64 by) {
+    template <typename Matches> void ripple(Matches matches, qint64 by) {
         for (SetRow& r : rows)
             if (matches(r.read)) setOrder(r, r.read + by);
     }
@@ -112,8 +111,7 @@ private:
     // Whether a run of the same gap repair may be played as one move: the walk reads ascending orders and the
     // rows that move are whole numbers already, so each call of the run would find the same gap at the same
     // place and move the same rows.
-    template <typename Matches>
-    bool runnable(Matches matches) const {
+    template <typename Matches> bool runnable(Matches matches) const {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i > 0 && rows[i].read < rows[i - 1].read) return false;
             if (matches(rows[i].read) && rows[i].value.typeId() != QMetaType::LongLong) return false;
@@ -205,8 +203,9 @@ bool DBsettleOrders() {
 
     // The steps of every parent at once, grouped by parent as "parent_id = ?1" groups them.
     {
-        auto rs = DBselect({QStringLiteral("SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 "
-                                           "ORDER BY parent_id, myorder, step_id")});
+        auto rs =
+            DBselect({QStringLiteral("SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 "
+                                     "ORDER BY parent_id, myorder, step_id")});
         if (!rs) return fail();
         for (; !rs->eof(); rs->moveNext()) {
             const QVariant p = rs->value(1);
@@ -244,7 +243,8 @@ bool DBsettleOrders() {
     // The goals of each category visited by its order, as DBcheckNameOrder visits them.
     const int n = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
     for (int k = 1; k <= n; ++k) {
-        const QVariant c = sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
+        const QVariant c =
+            sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
         if (c.isNull()) continue;
         SiblingSet goals;
         goals.goals = true;

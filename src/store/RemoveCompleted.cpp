@@ -26,8 +26,9 @@ void DBremoveCompleted(bool deletegoals, int weeks) {
     // without part of its steps or a step list without its goal.
     Transaction t(DB.get());
     // Only rows that are completed by both signs: a goal the repair moved back to pending keeps its steps.
-    auto rows = detail::selectForEdit({QStringLiteral("SELECT step_id, completiondate, parent_id FROM steps WHERE "
-                                                      "completiondate <> '' AND myorder <= 0")});
+    auto rows =
+        detail::selectForEdit({QStringLiteral("SELECT step_id, completiondate, parent_id FROM steps WHERE "
+                                              "completiondate <> '' AND myorder <= 0")});
     if (!rows) {
         alertPlain();
         return;
@@ -71,8 +72,8 @@ void DBremoveCompleted(bool deletegoals, int weeks) {
         const bool none = left->eof();
         left.reset();
         // The write reports its own failure.
-        if (none && !detail::editRows(StoreQuery::stepColumn(QStringLiteral("uchild"), id), QStringLiteral("null"), 0,
-                                      false, EditKind::Boolean, true))
+        if (none && !detail::editRows(StoreQuery::stepColumn(QStringLiteral("uchild"), id),
+                                      QStringLiteral("null"), 0, false, EditKind::Boolean, true))
             return;
     }
     if (!t.commit()) alertPlain();

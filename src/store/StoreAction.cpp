@@ -35,11 +35,20 @@ StoreAction::~StoreAction() {
     if (--a.depth > 0) return;
     const bool owned = std::exchange(a.ownsTransaction, false);
     const bool failed = std::exchange(a.failed, false);
-    if (!owned || failed || !DB || !DB->inTransaction()) return; // a failed action was rolled back at its failure
-    if (!DB->commit()) DBerrorAlert(storemsg::kDatabaseErrorDash); // outside the action now, so it is shown
+    if (!DB || !DB->isOpen()) return;
+    if (failed) { // rolled back at its failure; the next action may write again
+        const QString why = DB->errorMessage();
+        DB->execute(QStringLiteral("PRAGMA query_only = 0"));
+        DB->setError(why);
+        return;
+    }
+    if (owned && DB->inTransaction() && !DB->commit())
+        DBerrorAlert(storemsg::kDatabaseErrorDash); // outside the action now, so it is shown
 }
 
-bool StoreAction::failed() { return action().depth > 0 && action().failed; }
+bool StoreAction::failed() {
+    return action().depth > 0 && action().failed;
+}
 
 namespace detail {
 
@@ -54,10 +63,13 @@ void showStoreAlert(const QString& message) {
     if (a.depth > 0) {
         if (a.failed) return;
         a.failed = true;
-        // Roll back now, so that the reads the action still makes see the store as it was before it.
-        if (a.ownsTransaction && DB && DB->inTransaction()) {
+        // Roll back now, so that the reads the action still makes see the store as it was before it, and let
+        // the connection refuse every write until the action ends: a walk that goes on after its failed row
+        // must not write the rest outside any transaction.
+        if (DB && DB->isOpen()) {
             const QString why = DB->errorMessage();
-            DB->rollback();
+            if (a.ownsTransaction && DB->inTransaction()) DB->rollback();
+            DB->execute(QStringLiteral("PRAGMA query_only = 1"));
             DB->setError(why);
         }
     }

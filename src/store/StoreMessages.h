@@ -13,12 +13,12 @@ inline const QString kRepairUnfinished =
     QStringLiteral("the order of goals and steps could not be repaired");
 // Opening: a file whose pages are damaged is left as it is, with a copy beside it, and the program ends.
 inline const QString kDamagedCopyName = QStringLiteral("QuillmarchDataDamaged.rsd");
-inline const QString kDamaged = QStringLiteral(
-    "The database file is damaged. A copy of it was kept beside it as \"QuillmarchDataDamaged.rsd\". Quillmarch "
-    "will quit without changing the file.");
-inline const QString kDamagedNoCopy = QStringLiteral(
-    "The database file is damaged, and no copy of it could be kept. Quillmarch will quit without changing the "
-    "file.");
+inline const QString kDamaged = QStringLiteral("The database file is damaged. A copy of it was kept beside "
+                                               "it as \"QuillmarchDataDamaged.rsd\". Quillmarch "
+                                               "will quit without changing the file.");
+inline const QString kDamagedNoCopy = QStringLiteral("The database file is damaged, and no copy of it could "
+                                                     "be kept. Quillmarch will quit without changing the "
+                                                     "file.");
 // Opening: a file without one of the four tables or one of their columns; %1 names what is missing.
 inline const QString kLacks = QStringLiteral("The database couldn't be opened: it lacks %1.");
 inline const QString kLacksTable = QStringLiteral("the table \"%1\"");

@@ -59,10 +59,12 @@ bool keepCopy(const QString& path, const QString& copy) {
 bool intact() {
     auto rs = DBselect({QStringLiteral("PRAGMA quick_check")});
     QStringList report;
-    for (; rs && !rs->eof(); rs->moveNext()) report << rs->text(1);
+    for (; rs && !rs->eof(); rs->moveNext())
+        report << rs->text(1);
     if (!rs || DB->error()) report << DBerrorMessage(); // a page too damaged to walk stops the check itself
     if (report == QStringList{QStringLiteral("ok")}) return true;
-    services::systemLog(QStringLiteral("the database %1 is damaged: %2").arg(DBfile, report.join(QLatin1String("; "))));
+    services::systemLog(
+        QStringLiteral("the database %1 is damaged: %2").arg(DBfile, report.join(QLatin1String("; "))));
     return false;
 }
 
@@ -88,7 +90,8 @@ std::optional<QStringList> missingSchema() {
         auto rs = DBselect({QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table}});
         if (!rs) return std::nullopt;
         QStringList have;
-        for (; !rs->eof(); rs->moveNext()) have << rs->text(1);
+        for (; !rs->eof(); rs->moveNext())
+            have << rs->text(1);
         if (have.isEmpty()) {
             missing << storemsg::kLacksTable.arg(table);
             continue;

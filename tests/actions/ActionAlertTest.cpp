@@ -1,5 +1,6 @@
 // One failed user action shows one alert: the rattle, the category list's clicks, the search and the board's
-// refresh, on a store whose writes are refused and on one that lacks a table. The next action may alert again.
+// refresh, on a store whose writes are refused and on one that lacks a table. The next action may alert
+// again.
 #include "app/App.h"
 #include "grid/BoardFixture.h"
 #include "store/StoreMessages.h"
@@ -17,7 +18,8 @@ protected:
         for (int c = 0; c < 3; ++c) {
             const int cat = category("C" + QString::number(c), 2 + c);
             const std::vector<int> ids = goals(cat, 4);
-            for (int k = 1; k <= 2; ++k) step(ids.front(), {.name = "S" + QString::number(k), .order = k});
+            for (int k = 1; k <= 2; ++k)
+                step(ids.front(), {.name = "S" + QString::number(k), .order = k});
         }
         fillCategoryList();
         App().prefs = std::make_unique<QMpreferences>();
@@ -67,9 +69,10 @@ const Action kActions[] = {
 TEST_F(ActionAlerts, AStoreThatRefusesWritesShowsOneAlertPerAction) {
     for (const char* table : {"steps", "categories"})
         for (const char* when : {"UPDATE", "INSERT", "DELETE"})
-            DB()->execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
-                                         "'attempt to write a readonly database'); END")
-                              .arg(when, table));
+            DB()->execute(
+                QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
+                               "'attempt to write a readonly database'); END")
+                    .arg(when, table));
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
         win().gridstep.fill(0); // an empty board: every refresh places goals and counts their views

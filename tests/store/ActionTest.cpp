@@ -6,7 +6,9 @@
 using namespace DatabaseMethods;
 
 namespace {
-int views(int id) { return DBreturnInteger(StoreQuery::stepColumn("views", id)); }
+int views(int id) {
+    return DBreturnInteger(StoreQuery::stepColumn("views", id));
+}
 } // namespace
 
 TEST_F(StoreFixture, AFailedActionShowsOneAlertAndLeavesNothingHalfWritten) {
@@ -33,7 +35,8 @@ TEST_F(StoreFixture, AFailedActionShowsOneAlertAndLeavesNothingHalfWritten) {
         EXPECT_EQ(DBreturnCount({"SELECT * FROM nowhere"}), 0);
     }
     ASSERT_EQ(doubles.alerts->messages.size(), 1) << doubles.alerts->messages.join("\n").toStdString();
-    EXPECT_EQ(doubles.alerts->messages[0], storemsg::kDatabaseErrorDash + "attempt to write a readonly database");
+    EXPECT_EQ(doubles.alerts->messages[0],
+              storemsg::kDatabaseErrorDash + "attempt to write a readonly database");
     EXPECT_FALSE(DB->inTransaction());
     EXPECT_EQ(column("SELECT description || views FROM steps ORDER BY step_id"), (QStringList{"A0", "B0"}));
     EXPECT_FALSE(DB->tableList()->contains("extra"));
@@ -68,4 +71,24 @@ TEST_F(StoreFixture, OutsideAnActionEveryFailureStillAlerts) {
     DBincreaseViews(QString::number(a), true, 1);
     DBincreaseViews(QString::number(a), true, 1);
     EXPECT_EQ(doubles.alerts->messages.size(), 2);
+}
+
+// A walk that goes on after its failed row writes nothing more: not the rest of the rows outside any
+// transaction, and no other path either.
+TEST_F(StoreFixture, AFailedActionWritesNothingAfterItsFailure) {
+    const int a = goal(homeId(), {.name = "A", .order = 1});
+    const int b = goal(homeId(), {.name = "B", .order = 2});
+    goal(homeId(), {.name = "C", .order = 3});
+    DB->execute(QString("CREATE TRIGGER frozen BEFORE UPDATE ON steps WHEN OLD.step_id = %1 BEGIN SELECT "
+                        "RAISE(ABORT, 'refused'); END")
+                    .arg(b));
+    {
+        StoreAction action;
+        DBrippleNameRecord(StoreQuery::goalsOfCategory(homeId()), true); // A moves, B is refused, C is not tried
+        EXPECT_FALSE(DB->execute("UPDATE steps SET views = 9 WHERE step_id = ?1", {a}));
+    }
+    EXPECT_EQ(doubles.alerts->messages.size(), 1);
+    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = 0 ORDER BY step_id"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(views(a), 0);
+    EXPECT_TRUE(DB->execute("UPDATE steps SET views = 9 WHERE step_id = ?1", {a})) << "writes again after it";
 }

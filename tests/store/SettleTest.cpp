@@ -1,5 +1,5 @@
-// The order repair of opening: the orders that the call-by-call repair reaches when it is run until it settles,
-// in a number of statements that does not grow with the size of the gaps.
+// The order repair of opening: the orders that the call-by-call repair reaches when it is run until it
+// settles, in a number of statements that does not grow with the size of the gaps.
 #include "store/StoreMessages.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
@@ -17,7 +17,8 @@ const QString kDone = "2026-01-01 00:00:00";
 QStringList storedOrders() {
     QStringList out;
     auto rs = DB->select("SELECT step_id, typeof(myorder), myorder FROM steps ORDER BY step_id");
-    for (; rs && !rs->eof(); rs->moveNext()) out << rs->text(1) + ":" + rs->text(2) + ":" + rs->text(3);
+    for (; rs && !rs->eof(); rs->moveNext())
+        out << rs->text(1) + ":" + rs->text(2) + ":" + rs->text(3);
     return out;
 }
 
@@ -43,9 +44,10 @@ QVariant orderValue(double v) {
 class SettleFixture : public StoreFixture {
 protected:
     void insert(const QVariant& order, int parent, int cat, const QString& done) {
-        ASSERT_TRUE(DB->execute("INSERT INTO steps (description, myorder, parent_id, cat_id, uchild, views, bb, "
-                                "priority, completiondate) VALUES ('x', ?1, ?2, ?3, 0, 0, 0, 0, ?4)",
-                                {order, parent, cat, done.isEmpty() ? QVariant() : QVariant(done)}))
+        ASSERT_TRUE(
+            DB->execute("INSERT INTO steps (description, myorder, parent_id, cat_id, uchild, views, bb, "
+                        "priority, completiondate) VALUES ('x', ?1, ?2, ?3, 0, 0, 0, 0, ?4)",
+                        {order, parent, cat, done.isEmpty() ? QVariant() : QVariant(done)}))
             << DB->errorMessage().toStdString();
     }
     int insertGoal(const QVariant& order, int cat) {
@@ -53,8 +55,8 @@ protected:
         return static_cast<int>(DB->lastInsertId());
     }
 
-    // The same store, repaired by the repeated calls (on the fixture's file) and by the opening's repair (on a
-    // copy); both results, as stored.
+    // The same store, repaired by the repeated calls (on the fixture's file) and by the opening's repair (on
+    // a copy); both results, as stored.
     std::pair<QStringList, QStringList> bothRepairs() {
         QString why;
         const QString copy = dir.path() + "/copy.rsd";
@@ -89,19 +91,27 @@ TEST_F(SettleFixture, RandomlyBrokenStoresSettleAsTheRepeatedRepairDoes) {
         DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()});
         std::vector<int> cats{homeId()};
         const int extra = rng.bounded(3);
-        for (int c = 0; c < extra; ++c) cats.push_back(category("C" + QString::number(c), 2 + c + rng.bounded(2)));
+        for (int c = 0; c < extra; ++c)
+            cats.push_back(category("C" + QString::number(c), 2 + c + rng.bounded(2)));
         const auto order = [&](int i, bool step) -> QVariant {
             if (wild) {
                 const int r = rng.bounded(14) - 5;
-                return rng.bounded(3) == 0 ? QVariant(r + 0.25 * (rng.bounded(7) - 3)) : QVariant(qlonglong(r));
+                return rng.bounded(3) == 0 ? QVariant(r + 0.25 * (rng.bounded(7) - 3))
+                                           : QVariant(qlonglong(r));
             }
             switch (rng.bounded(10)) {
-            case 0: return QVariant(qlonglong(i + rng.bounded(12)));      // a gap
-            case 1: return QVariant(qlonglong(i - 1));                    // a repeat
-            case 2: return QVariant(i + 0.5 * (rng.bounded(2) ? 1 : -1)); // a fraction
-            case 3: return QVariant(qlonglong(-rng.bounded(8)));          // completed
-            case 4: return step && rng.bounded(4) == 0 ? QVariant() : QVariant(qlonglong(i));
-            default: return QVariant(qlonglong(i));
+            case 0:
+                return QVariant(qlonglong(i + rng.bounded(12))); // a gap
+            case 1:
+                return QVariant(qlonglong(i - 1)); // a repeat
+            case 2:
+                return QVariant(i + 0.5 * (rng.bounded(2) ? 1 : -1)); // a fraction
+            case 3:
+                return QVariant(qlonglong(-rng.bounded(8))); // completed
+            case 4:
+                return step && rng.bounded(4) == 0 ? QVariant() : QVariant(qlonglong(i));
+            default:
+                return QVariant(qlonglong(i));
             }
         };
         for (int cat : cats) {
@@ -118,8 +128,8 @@ TEST_F(SettleFixture, RandomlyBrokenStoresSettleAsTheRepeatedRepairDoes) {
         const QStringList before = storedOrders();
         const auto [repeated, settled] = bothRepairs();
         ASSERT_EQ(settled, repeated) << "seed " << seed << ", before: " << before.join(" ").toStdString();
-        ASSERT_TRUE(doubles.alerts->messages.isEmpty()) << "seed " << seed << ": "
-                                                        << doubles.alerts->messages.join("|").toStdString();
+        ASSERT_TRUE(doubles.alerts->messages.isEmpty())
+            << "seed " << seed << ": " << doubles.alerts->messages.join("|").toStdString();
     }
 }
 
@@ -146,8 +156,10 @@ TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
     for (const Case& c : cases) {
         DB->execute("DELETE FROM steps");
         std::vector<int> ids;
-        for (double o : c.goals) ids.push_back(insertGoal(orderValue(o), homeId()));
-        for (double o : c.steps) insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
+        for (double o : c.goals)
+            ids.push_back(insertGoal(orderValue(o), homeId()));
+        for (double o : c.steps)
+            insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
         const QStringList before = storedOrders();
         if (c.want.isEmpty()) {
             const auto [repeated, settled] = bothRepairs();
@@ -156,14 +168,17 @@ TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
         DB->execute("DELETE FROM steps"); // the broken store again, for the count
 
         ids.clear();
-        for (double o : c.goals) ids.push_back(insertGoal(orderValue(o), homeId()));
-        for (double o : c.steps) insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
+        for (double o : c.goals)
+            ids.push_back(insertGoal(orderValue(o), homeId()));
+        for (double o : c.steps)
+            insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
         const int rows = static_cast<int>(c.goals.size() + c.steps.size());
         const int statements = statementsOf([] { EXPECT_TRUE(DBsettleOrders()); });
         // Begin, the steps, the category count, Home, its goals, one write per row at most, commit.
         EXPECT_LE(statements, 6 + rows) << before.join(" ").toStdString();
         if (!c.want.isEmpty()) {
-            EXPECT_EQ(column("SELECT myorder FROM steps ORDER BY step_id"), c.want) << before.join(" ").toStdString();
+            EXPECT_EQ(column("SELECT myorder FROM steps ORDER BY step_id"), c.want)
+                << before.join(" ").toStdString();
         }
         EXPECT_FALSE(DBcheckStepOrder());
         EXPECT_FALSE(DBcheckNameOrder());
@@ -193,7 +208,8 @@ TEST_F(SettleFixture, OrdersReadAsSixtyFourBitNumbers) {
 // A store that refuses the repair's writes: one alert, nothing written, and opening goes on.
 TEST_F(SettleFixture, RefusedWritesRollTheWholeRepairBackWithOneAlert) {
     const int g = goal(homeId(), {});
-    for (int o : {1, 5, 9}) step(g, {.order = o});
+    for (int o : {1, 5, 9})
+        step(g, {.order = o});
     goal(homeId(), {.order = 4});
     DB->execute("CREATE TRIGGER frozen BEFORE UPDATE OF myorder ON steps WHEN NEW.myorder = 3 BEGIN SELECT "
                 "RAISE(ABORT, 'attempt to write a readonly database'); END");

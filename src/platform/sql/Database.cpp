@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
-#include <QRegularExpression>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace {
 
@@ -389,6 +389,8 @@ bool Database::connect(const QString& path) {
         setError(why);
         return false;
     }
+    probe
+        .reset(); // its read lock would make the write test fail at once instead of waiting for a busy writer
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         close();
         setError(QStringLiteral("the database is read-only"));
@@ -403,10 +405,10 @@ bool Database::connect(const QString& path) {
     return true;
 }
 
-// A store that cannot be written must be found now, not at the user's first click. Taking the write lock finds
-// a lock held by another connection; rewriting the header's user version as it is makes SQLite open its journal
-// beside the file, which finds a folder that cannot be written. The rollback leaves the file as it was: the
-// changed page never left the cache.
+// A store that cannot be written must be found now, not at the user's first click. Taking the write lock
+// finds a lock held by another connection; rewriting the header's user version as it is makes SQLite open its
+// journal beside the file, which finds a folder that cannot be written. The rollback leaves the file as it
+// was: the changed page never left the cache.
 bool Database::probeWrite() {
     if (!execute(QStringLiteral("BEGIN IMMEDIATE"))) return false;
     qint64 version = 0;
@@ -606,9 +608,11 @@ bool backupDatabase(Database& from, const QString& path, QString* error) {
         QFile::remove(part);
         return false;
     }
-    // rename() replaces an older copy in one step: there is always a whole copy at `path`, the old or the new.
+    // rename() replaces an older copy in one step: there is always a whole copy at `path`, the old or the
+    // new.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = QStringLiteral("the copy could not be put in place: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("the copy could not be put in place: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(part);
         return false;
     }

@@ -61,8 +61,8 @@ public:
 
     // The field as text: booleans "true"/"false", NULL as empty text, numbers in decimal.
     QString text(int pos) const;
-    // The field as a whole number, 64 bits: an integer as stored, anything else the leading number of its text
-    // (0 when none), the fraction dropped.
+    // The field as a whole number, 64 bits: an integer as stored, anything else the leading number of its
+    // text (0 when none), the fraction dropped.
     qint64 integer(int pos) const;
     bool isNull(int pos) const;
     QVariant value(int pos) const;
