@@ -18,7 +18,7 @@ QString BenchStore::folder() {
     return dir.path();
 }
 
-void BenchStore::generate(const QString& path) {
+void BenchStore::generate(const QString& path, int goals, int steps) {
     using namespace DatabaseMethods;
     QFile::remove(path);
     DBcreateDatabase(path);
@@ -48,8 +48,8 @@ void BenchStore::generate(const QString& path) {
                        "cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)",
                        -1, &row, nullptr);
     QRandomGenerator rng(42);
-    const int goalsPerCat = kGoals / kCategories;
-    const int stepsPerGoal = kSteps / kGoals;
+    const int goalsPerCat = goals / kCategories;
+    const int stepsPerGoal = steps / goals;
     for (int c = 1; c <= kCategories; ++c) {
         const int pending = goalsPerCat * 4 / 5;
         for (int i = 0; i < goalsPerCat; ++i) {

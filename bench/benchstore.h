@@ -9,7 +9,7 @@ struct BenchStore {
     static constexpr int kGoals = 5000;
     static constexpr int kSteps = 20000;
     // Builds the file (schema, rows) at `path` and leaves the store closed.
-    static void generate(const QString& path);
+    static void generate(const QString& path, int goals = kGoals, int steps = kSteps);
     // A temporary folder for the run.
     static QString folder();
 };

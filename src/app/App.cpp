@@ -49,6 +49,8 @@ void QuillmarchApp::Event_Open() {
 }
 
 void QuillmarchApp::start() {
+    // The pause is counted from here, so the store's check of its pages at opening costs the user no time.
+    const qint64 began = Ticks();
     if (!DatabaseMethods::DB) {
         step(QStringLiteral("open store"));
         winMain::get().opendatabase();
@@ -59,7 +61,6 @@ void QuillmarchApp::start() {
         DatabaseMethods::DBremoveCompleted(prefs->deletegoals, prefs->deletegoalsafter);
     }
     step(QStringLiteral("pause"));
-    const qint64 began = Ticks();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Ticks() - began < 30) QThread::msleep(5);

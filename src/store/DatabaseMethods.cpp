@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using services::yieldToEventLoop;
@@ -40,12 +41,18 @@ namespace {
 void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
 void alertPlain() { DBerrorAlert(storemsg::kDatabaseErrorPlain); }
 
-std::unique_ptr<RecordSet> runSelectForEdit(const SqlQuery& q) {
+// Store operations return whole numbers of 32 bits; a larger stored value reads as the nearest one.
+int int32(qint64 v) {
+    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+// An insert of one row; refused while the user action has failed.
+bool insertRow(const QString& table, const DatabaseRecord& r) {
     if (!DB || !DB->isOpen()) {
         if (DB) DB->setError(QStringLiteral("no database is open"));
-        return nullptr;
+        return false;
     }
-    return DB->selectForEdit(q.sql, q.args);
+    return !detail::writesRefused() && DB->insertRecord(table, r);
 }
 
 // The select, or nothing after the database error alert (the plain form where the operation shows that one).
@@ -77,7 +84,7 @@ struct WriteCheck {
 // a yield after each row, one commit. False when the select, a write or the commit failed; each is reported once.
 bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write) {
     Transaction t(DB.get());
-    auto rs = runSelectForEdit(q);
+    auto rs = detail::selectForEdit(q);
     WriteCheck check;
     if (!rs) {
         alertDash();
@@ -96,9 +103,27 @@ bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& writ
 
 namespace detail {
 
+std::unique_ptr<RecordSet> selectForEdit(const SqlQuery& q) {
+    if (!DB || !DB->isOpen()) {
+        if (DB) DB->setError(QStringLiteral("no database is open"));
+        return nullptr;
+    }
+    if (writesRefused()) return nullptr;
+    return DB->selectForEdit(q.sql, q.args);
+}
+
+bool executeWrite(const QString& sql, const SqlArgs& args) {
+    if (!DB || !DB->isOpen()) {
+        if (DB) DB->setError(QStringLiteral("no database is open"));
+        return false;
+    }
+    return !writesRefused() && DB->execute(sql, args);
+}
+
 bool equalsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool editRows(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind, bool dates) {
+bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
+              bool dates) {
     const QString now = sqltext::dateTimeText(services::clock().now());
     QVariant value;
     bool writes = true;
@@ -115,7 +140,7 @@ bool editRows(const SqlQuery& q, const QString& text, int number, bool flag, con
 
 namespace {
 
-bool rippleMatches(const QString& code, int v, int a, int b) {
+bool rippleMatches(const QString& code, qint64 v, qint64 a, qint64 b) {
     if (code == QLatin1String(">=")) return v >= a;
     if (code == QLatin1String(">")) return v > a;
     if (code == QLatin1String("<=")) return v <= a;
@@ -129,9 +154,9 @@ bool rippleMatches(const QString& code, int v, int a, int b) {
 
 namespace detail {
 
-bool ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts) {
+bool ripple(const SqlQuery& q, bool up, const std::function<bool(qint64)>& shifts) {
     return writeEachRow(q, [&](RecordSet& rs) {
-        const int v = rs.integer(1);
+        const qint64 v = rs.integer(1);
         return !shifts(v) || rs.edit(1, qlonglong(v) + (up ? 1 : -1));
     });
 }
@@ -148,7 +173,9 @@ std::unique_ptr<RecordSet> DBselect(const SqlQuery& q) {
 
 QString DBerrorMessage() { return DB ? DB->errorMessage() : QStringLiteral("no database is open"); }
 
-void DBerrorAlert(const QString& form) { showAlert(form + DBerrorMessage()); }
+void DBerrorAlert(const QString& form) {
+    detail::showStoreAlert(form + DBerrorMessage());
+}
 
 // --- Connection and schema -------------------------------------------------------------------------------
 
@@ -160,6 +187,9 @@ bool DBconnect(const QString& file) {
         return false;
     }
     if (!DB->connect(file)) {
+        // The alert stays short; the reason goes to the log for whoever looks into it.
+        services::systemLog(
+            QStringLiteral("opening the database %1 failed: %2").arg(file, DB->errorMessage()));
         showAlert(storemsg::kCouldNotOpen);
         return false;
     }
@@ -203,12 +233,12 @@ void DBcreateTables() {
 
 void DBsqlExecute(const QString& sql) {
     if (!DB || !DB->isOpen()) {
-        showAlert(storemsg::kDatabaseErrorDash + QStringLiteral("no database is open"));
+        detail::showStoreAlert(storemsg::kDatabaseErrorDash + QStringLiteral("no database is open"));
         return;
     }
     Transaction t(DB.get());
-    if (!DB->execute(sql)) { // a failed statement leaves nothing behind; the rest of the transaction stands
-        showAlert(storemsg::kDatabaseErrorDash + DB->errorMessage());
+    if (!detail::executeWrite(sql, {})) { // a failed statement leaves nothing behind; the rest stands
+        alertDash();
         return;
     }
     finish(t);
@@ -275,7 +305,7 @@ bool walk(const SqlQuery& q, Each each) {
 
 int DBreturnInteger(const SqlQuery& q) {
     int result = 0;
-    if (!walk(q, [&](RecordSet& rs) { result = rs.integer(1); })) return 0;
+    if (!walk(q, [&](RecordSet& rs) { result = int32(rs.integer(1)); })) return 0;
     return result;
 }
 
@@ -299,13 +329,13 @@ int DBreturnCount(const SqlQuery& q) {
 
 int DBreturnLastOrder(const SqlQuery& q) {
     int highest = 0;
-    if (!walk(q, [&](RecordSet& rs) { highest = std::max(highest, rs.integer(1)); })) return 0;
+    if (!walk(q, [&](RecordSet& rs) { highest = std::max(highest, int32(rs.integer(1))); })) return 0;
     return highest;
 }
 
 int DBreturnFirstOrder(const SqlQuery& q) {
     int lowest = 1;
-    if (!walk(q, [&](RecordSet& rs) { lowest = std::min(lowest, rs.integer(1)); })) return 0;
+    if (!walk(q, [&](RecordSet& rs) { lowest = std::min(lowest, int32(rs.integer(1))); })) return 0;
     return lowest;
 }
 
@@ -383,7 +413,7 @@ QString DBreturnViews(int catId, bool priority) {
                      {catId, priority ? 1 : 0}};
     const bool ok = walk(q, [&](RecordSet& rs) {
         if (!rs.text(1).isEmpty()) return; // completed goals do not count
-        const int v = rs.integer(2);
+        const int v = int32(rs.integer(2));
         if (min == 0) min = v; // 0 counts as not yet set
         if (v < min) min = v;
         else if (v > max) max = v;
@@ -398,7 +428,7 @@ double DBreturnPercComp(const SqlQuery& q) {
     int highest = 0;
     if (!walk(q, [&](RecordSet& rs) {
             ++n;
-            highest = std::max(highest, rs.integer(1));
+            highest = std::max(highest, int32(rs.integer(1)));
         }))
         return 0;
     if (n == 0) return 0; // an empty set is nothing completed, never NaN
@@ -422,7 +452,7 @@ void DBaddNameRecord(const QString& description, int myorder, bool uchild, int p
     r.integerColumn(QStringLiteral("bb"), 0);
     r.booleanColumn(QStringLiteral("priority"), false);
     // A refused insert is reported: a goal that was typed and not stored must never look stored.
-    if (!DB || !DB->isOpen() || !DB->insertRecord(QStringLiteral("steps"), r)) alertDash();
+    if (!insertRow(QStringLiteral("steps"), r)) alertDash();
     finish(t);
     if (storeHooks().populateGoalsBox) storeHooks().populateGoalsBox();
 }
@@ -434,7 +464,7 @@ void DBaddCategoryRecord(const QString& description, int myorder, const QString&
     r.integerColumn(QStringLiteral("myorder"), myorder);
     r.column(QStringLiteral("mycolor"), mycolor);
     r.booleanColumn(QStringLiteral("onview"), true);
-    if (!DB || !DB->isOpen() || !DB->insertRecord(QStringLiteral("categories"), r)) alertDash();
+    if (!insertRow(QStringLiteral("categories"), r)) alertDash();
     finish(t);
 }
 
@@ -442,7 +472,7 @@ void DBaddBackBurnerRecord(int stepId, const QString&) {
     Transaction t(DB.get());
     DatabaseRecord r;
     r.integerColumn(QStringLiteral("step_id"), stepId);
-    if (!DB || !DB->isOpen() || !DB->insertRecord(QStringLiteral("backburners"), r)) alertDash();
+    if (!insertRow(QStringLiteral("backburners"), r)) alertDash();
     finish(t);
 }
 
@@ -480,14 +510,15 @@ void DBmoveCategoryRecord(const QString& from, const QString& to, int pendingOff
 void DBremoveNameRecord(int stepId) {
     Transaction t(DB.get());
     QString goalOfStep;
-    auto rs = runSelectForEdit({QStringLiteral("SELECT step_id, parent_id FROM steps WHERE step_id = ?1"), {stepId}});
+    auto rs = detail::selectForEdit(
+        {QStringLiteral("SELECT step_id, parent_id FROM steps WHERE step_id = ?1"), {stepId}});
     if (!rs) {
         alertPlain();
     } else {
         WriteCheck check;
         for (; !rs->eof(); rs->moveNext()) {
             if (rs->text(2) == QLatin1String("0")) {
-                auto steps = runSelectForEdit(
+                auto steps = detail::selectForEdit(
                     {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1"), {rs->value(1)}});
                 if (!steps) {
                     // Deleting the goal without its steps would leave them in the store for good.
@@ -523,7 +554,8 @@ void DBremoveNameRecord(int stepId) {
 void DBremoveCategoryRecord(int categoryId) {
     Transaction t(DB.get());
     WriteCheck check;
-    auto cats = runSelectForEdit({QStringLiteral("SELECT category_id FROM categories WHERE category_id = ?1"), {categoryId}});
+    auto cats = detail::selectForEdit(
+        {QStringLiteral("SELECT category_id FROM categories WHERE category_id = ?1"), {categoryId}});
     if (!cats) {
         alertPlain();
     } else {
@@ -532,7 +564,8 @@ void DBremoveCategoryRecord(int categoryId) {
             yieldToEventLoop();
         }
     }
-    auto rows = runSelectForEdit({QStringLiteral("SELECT step_id FROM steps WHERE cat_id = ?1"), {categoryId}});
+    auto rows =
+        detail::selectForEdit({QStringLiteral("SELECT step_id FROM steps WHERE cat_id = ?1"), {categoryId}});
     if (!rows) {
         alertPlain(); // the category's goals would stay behind without a category
     } else {
@@ -551,12 +584,12 @@ void DBrippleStepRecord(const SqlQuery& q, bool up, int a, int b, const QString&
 }
 
 void DBrippleNameRecord(const SqlQuery& q, bool up) {
-    detail::ripple(q, up, [](int) { return true; });
+    detail::ripple(q, up, [](qint64) { return true; });
 }
 
 namespace detail {
-bool rippleStep(const SqlQuery& q, bool up, int a, int b, const QString& rippleCode) {
-    return ripple(q, up, [&](int v) { return rippleMatches(rippleCode, v, a, b); });
+bool rippleStep(const SqlQuery& q, bool up, qint64 a, qint64 b, const QString& rippleCode) {
+    return ripple(q, up, [&](qint64 v) { return rippleMatches(rippleCode, v, a, b); });
 }
 } // namespace detail
 

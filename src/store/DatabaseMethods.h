@@ -45,7 +45,24 @@ extern QString DBfile;
 std::unique_ptr<RecordSet> DBselect(const SqlQuery& q);
 QString DBerrorMessage();
 // The database error alert: `form` (storemsg::kDatabaseErrorDash or kDatabaseErrorPlain) and the last error.
+// Inside a user action only its first failure is shown (see StoreAction).
 void DBerrorAlert(const QString& form);
+
+// One user action on the store (a click, a search, a board refresh): one transaction and at most one alert.
+// The first database error alert of the action is shown and rolls the action's transaction back at once;
+// every later write of the action is refused and every later alert of it stays silent, so a failed action
+// leaves nothing half-written and shows no cascade of alerts. Its reads still run, on the store as it was
+// before the action, so the windows go on showing what is stored. The next action starts afresh. Actions
+// nest: an inner one is part of the outer one.
+class StoreAction {
+public:
+    StoreAction();
+    ~StoreAction();
+    StoreAction(const StoreAction&) = delete;
+    StoreAction& operator=(const StoreAction&) = delete;
+    // Whether the running action has failed; false outside any action.
+    static bool failed();
+};
 
 // Connection and schema.
 bool DBconnect(const QString& file);
@@ -93,6 +110,10 @@ void DBremoveCategoryRecord(int categoryId);
 // Order repair: one repair per sibling set per call; true when this call changed something.
 bool DBcheckStepOrder();
 bool DBcheckNameOrder();
+// The order repair of opening: leaves every sibling set with the orders that calling DBcheckStepOrder until
+// it reports no change, and then DBcheckNameOrder likewise, would leave, in one read and one transaction of
+// writes, whatever the size of the gaps. False after the alert when the store could not be read or written.
+bool DBsettleOrders();
 
 // Removal of old completed goals and steps (a row is old and completed when it has a completion date, an order
 // of 0 or below, and its completion lies `weeks` weeks back by the store's age rule).

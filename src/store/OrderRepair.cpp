@@ -16,13 +16,13 @@ enum class Outcome { InOrder, Repaired, Failed };
 
 void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
 
-bool writeOrder(const QVariant& rowId, int order) {
+bool writeOrder(const QVariant& rowId, qint64 order) {
     return detail::editRows(StoreQuery::stepColumn(QStringLiteral("myorder"), rowId), QStringLiteral("null"), order,
                             true, EditKind::Integer, true);
 }
 
 // Mends the first defect found after `prev`, at the row `rowId` whose order is v.
-Outcome mend(const SqlQuery& set, int prev, int v, const QVariant& rowId) {
+Outcome mend(const SqlQuery& set, qint64 prev, qint64 v, const QVariant& rowId) {
     bool ok;
     if (v > prev + 1) { // a gap
         ok = prev + 1 < 1 ? detail::rippleStep(set, true, v, 0, QStringLiteral("<"))
@@ -37,7 +37,7 @@ Outcome mend(const SqlQuery& set, int prev, int v, const QVariant& rowId) {
 
 struct Row {
     QVariant id;
-    int order;
+    qint64 order;
 };
 
 // The set's rows in ascending order, ties in the order they were stored; nullopt after the alert on failure.
@@ -58,7 +58,7 @@ std::optional<std::vector<Row>> walk(const SqlQuery& q) {
 // Walks one set up to its first defect and mends it.
 Outcome repairSet(const std::vector<Row>& rows, const SqlQuery& set) {
     for (size_t i = 1; i < rows.size(); ++i) {
-        const int prev = rows[i - 1].order;
+        const qint64 prev = rows[i - 1].order;
         if (rows[i].order != prev + 1) return mend(set, prev, rows[i].order, rows[i].id);
     }
     return Outcome::InOrder;
@@ -67,7 +67,7 @@ Outcome repairSet(const std::vector<Row>& rows, const SqlQuery& set) {
 // Whether goal g has steps, and its largest step order (0 when none is above 0).
 struct Steps {
     bool any = false;
-    int last = 0;
+    qint64 last = 0;
 };
 Steps stepsOf(const QVariant& goalId) {
     Steps s;
@@ -78,7 +78,7 @@ Steps stepsOf(const QVariant& goalId) {
     }
     for (; !rs->eof(); rs->moveNext()) {
         s.any = true;
-        s.last = std::max(s.last, rs->integer(1));
+        s.last = std::max<qint64>(s.last, rs->integer(1));
     }
     return s;
 }

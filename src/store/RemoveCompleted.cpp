@@ -22,48 +22,59 @@ void DBremoveCompleted(bool deletegoals, int weeks) {
     const QDate today = services::clock().now().date();
     const auto alertPlain = [] { DBerrorAlert(storemsg::kDatabaseErrorPlain); };
 
+    // One transaction: the first failure rolls the whole removal back with one alert, so no goal is left
+    // without part of its steps or a step list without its goal.
     Transaction t(DB.get());
     // Only rows that are completed by both signs: a goal the repair moved back to pending keeps its steps.
-    auto rows = DB->selectForEdit(QStringLiteral("SELECT step_id, completiondate, parent_id FROM steps WHERE "
-                                                 "completiondate <> '' AND myorder <= 0"));
-    QStringList recheck;
+    auto rows =
+        detail::selectForEdit({QStringLiteral("SELECT step_id, completiondate, parent_id FROM steps WHERE "
+                                              "completiondate <> '' AND myorder <= 0")});
     if (!rows) {
         alertPlain();
-    } else {
-        for (; !rows->eof(); rows->moveNext()) {
-            const QDate done = QDateTime::fromString(rows->text(2), QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
-            if (done.isValid() && isOldEnough(done, today, weeks)) {
-                if (rows->integer(3) == 0) {
-                    auto steps =
-                        DB->selectForEdit(QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1"), {rows->value(1)});
-                    if (!steps) { // keep the goal rather than leave its steps behind without it
-                        alertPlain();
-                        continue;
-                    }
-                    for (; !steps->eof(); steps->moveNext()) {
-                        steps->deleteRecord();
-                        services::yieldToEventLoop();
-                    }
-                } else if (!recheck.contains(rows->text(3))) {
-                    recheck << rows->text(3);
-                }
-                rows->deleteRecord();
-            }
-            services::yieldToEventLoop();
-        }
+        return;
     }
+    QStringList recheck;
+    for (; !rows->eof(); rows->moveNext()) {
+        const QDate done = QDateTime::fromString(rows->text(2), QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
+        if (done.isValid() && isOldEnough(done, today, weeks)) {
+            if (rows->integer(3) == 0) {
+                auto steps = detail::selectForEdit(
+                    {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1"), {rows->value(1)}});
+                if (!steps) {
+                    alertPlain();
+                    return;
+                }
+                for (; !steps->eof(); steps->moveNext()) {
+                    if (!steps->deleteRecord()) {
+                        alertPlain();
+                        return;
+                    }
+                    services::yieldToEventLoop();
+                }
+            } else if (!recheck.contains(rows->text(3))) {
+                recheck << rows->text(3);
+            }
+            if (!rows->deleteRecord()) {
+                alertPlain();
+                return;
+            }
+        }
+        services::yieldToEventLoop();
+    }
+    rows.reset();
     for (const QString& goal : recheck) {
         const QVariant id = sqltext::id(goal);
         auto left = DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {id}});
         if (!left) {
             alertPlain();
-            continue;
+            return;
         }
         const bool none = left->eof();
         left.reset();
-        if (none)
-            detail::editRows(StoreQuery::stepColumn(QStringLiteral("uchild"), id), QStringLiteral("null"), 0, false,
-                             EditKind::Boolean, true);
+        // The write reports its own failure.
+        if (none && !detail::editRows(StoreQuery::stepColumn(QStringLiteral("uchild"), id),
+                                      QStringLiteral("null"), 0, false, EditKind::Boolean, true))
+            return;
     }
     if (!t.commit()) alertPlain();
 }

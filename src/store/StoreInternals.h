@@ -4,7 +4,18 @@
 #include "store/DatabaseMethods.h"
 
 namespace DatabaseMethods::detail {
-bool editRows(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind, bool dates);
-bool ripple(const SqlQuery& q, bool up, const std::function<bool(int)>& shifts);
-bool rippleStep(const SqlQuery& q, bool up, int a, int b, const QString& rippleCode);
+bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
+              bool dates);
+bool ripple(const SqlQuery& q, bool up, const std::function<bool(qint64)>& shifts);
+bool rippleStep(const SqlQuery& q, bool up, qint64 a, qint64 b, const QString& rippleCode);
+// The select of rows to change, or nothing (with the reason as the store's last error) when no store is open
+// or the running user action has already failed.
+std::unique_ptr<RecordSet> selectForEdit(const SqlQuery& q);
+// True, with the reason as the store's last error, while the running user action has failed: its writes stop.
+bool writesRefused();
+// Shows a store alert; inside a user action only the first (see StoreAction).
+void showStoreAlert(const QString& message);
+// Runs one statement that changes rows; false (with the reason as the last error) when it fails or is
+// refused.
+bool executeWrite(const QString& sql, const SqlArgs& args);
 } // namespace DatabaseMethods::detail

@@ -5,8 +5,12 @@
 #include "store/StoreMessages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
+#include <initializer_list>
+#include <optional>
 
 using namespace DatabaseMethods;
 
@@ -36,6 +40,79 @@ bool repairUntilSettled(const std::function<bool()>& pass, int rounds) {
     return false;
 }
 
+namespace {
+
+// Copies the file byte by byte (the engine would refuse or spread the damage) to `copy`, replacing an older
+// copy in one step.
+bool keepCopy(const QString& path, const QString& copy) {
+    const QString part = copy + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(path, part)) return false;
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copy).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+// SQLite's quick check of every page: "ok" when the file is whole. What it found goes to the log.
+bool intact() {
+    auto rs = DBselect({QStringLiteral("PRAGMA quick_check")});
+    QStringList report;
+    for (; rs && !rs->eof(); rs->moveNext())
+        report << rs->text(1);
+    if (!rs || DB->error()) report << DBerrorMessage(); // a page too damaged to walk stops the check itself
+    if (report == QStringList{QStringLiteral("ok")}) return true;
+    services::systemLog(
+        QStringLiteral("the database %1 is damaged: %2").arg(DBfile, report.join(QLatin1String("; "))));
+    return false;
+}
+
+// The tables and columns that every operation of the store relies on.
+struct TableColumns {
+    const char* table;
+    std::initializer_list<const char*> columns;
+};
+const TableColumns kSchema[] = {
+    {"categories", {"category_id", "description", "myorder", "mycolor", "onview"}},
+    {"steps",
+     {"step_id", "description", "creationdate", "completiondate", "uchild", "myorder", "parent_id", "cat_id",
+      "ordered", "views", "bb", "priority"}},
+    {"backburners", {"backburner_id", "step_id", "excuse_id"}},
+    {"excuses", {"excuse_id", "description", "creationdate"}},
+};
+
+// What of the schema the file lacks, each named for the alert; empty when nothing.
+std::optional<QStringList> missingSchema() {
+    QStringList missing;
+    for (const TableColumns& t : kSchema) {
+        const QString table = QString::fromLatin1(t.table);
+        auto rs = DBselect({QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table}});
+        if (!rs) return std::nullopt;
+        QStringList have;
+        for (; !rs->eof(); rs->moveNext())
+            have << rs->text(1);
+        if (have.isEmpty()) {
+            missing << storemsg::kLacksTable.arg(table);
+            continue;
+        }
+        for (const char* column : t.columns)
+            if (!have.contains(QLatin1String(column), Qt::CaseInsensitive))
+                missing << storemsg::kLacksColumn.arg(QString::fromLatin1(column), table);
+    }
+    return missing;
+}
+
+// Opening ends here: the connection is closed, so nothing of start-up can write to the file.
+void refuse(const OpenHooks& hooks, OpenFlags& flags, const QString& message) {
+    if (DB) DB->close();
+    showAlert(message);
+    flags.memquit = true;
+    call(hooks.quit);
+}
+
+} // namespace
+
 void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
     const QString path = file();
     bool isNew = false;
@@ -49,15 +126,37 @@ void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
         }
         isNew = true;
     }
+    // Connecting also finds a file that cannot be written (see Database::connect).
     if (!DBconnect(path)) {
         flags.memquit = true;
         call(hooks.quit);
+        return;
+    }
+    // Damaged pages are found before anything writes to the file. The check reads every page; the pause that
+    // start-up makes anyway is counted from before it, so it costs the user no time.
+    if (!isNew && !intact()) {
+        const QString copy = folder() + QLatin1Char('/') + storemsg::kDamagedCopyName;
+        const bool kept = keepCopy(path, copy);
+        refuse(hooks, flags, kept ? storemsg::kDamaged : storemsg::kDamagedNoCopy);
         return;
     }
     // A file without any table was left by a start that was killed before its schema was written.
     if (!isNew) {
         const auto tables = DB->tableList();
         isNew = tables && tables->isEmpty();
+    }
+    if (!isNew) {
+        const auto missing = missingSchema();
+        if (!missing) {
+            const QString why = DBerrorMessage();
+            services::systemLog(QStringLiteral("reading the schema of %1 failed: %2").arg(path, why));
+            refuse(hooks, flags, storemsg::kCouldNotOpen);
+            return;
+        }
+        if (!missing->isEmpty()) {
+            refuse(hooks, flags, storemsg::kLacks.arg(missing->join(QStringLiteral(", "))));
+            return;
+        }
     }
     if (isNew) {
         Transaction t(DB.get());
@@ -68,8 +167,8 @@ void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
     flags.dbcheck = true;
     call(hooks.resetBoardCells);
     call(hooks.createCategoryManagerHidden);
-    repairUntilSettled(DBcheckStepOrder);
-    repairUntilSettled(DBcheckNameOrder);
+    // Where the repeated repair took one pass per place of a gap, this settles every set in one.
+    DBsettleOrders();
     call(hooks.populateCatsList);
 }
 

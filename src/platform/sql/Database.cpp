@@ -4,11 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <climits>
-#include <unordered_map>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace {
 
@@ -247,13 +248,10 @@ QString RecordSet::text(int pos) const {
     }
 }
 
-int RecordSet::integer(int pos) const {
+qint64 RecordSet::integer(int pos) const {
     const QVariant v = value(pos);
-    if (v.typeId() == QMetaType::LongLong) {
-        const qint64 n = v.toLongLong();
-        return static_cast<int>(std::clamp<qint64>(n, INT_MIN, INT_MAX));
-    }
-    return sqltext::leadingInt(text(pos));
+    if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
+    return sqltext::leadingInt64(text(pos));
 }
 
 bool RecordSet::edit(int pos, const QVariant& value) {
@@ -308,7 +306,11 @@ bool RecordSet::deleteRecord() {
             return false;
         }
     }
-    m_delete->bind({m_rowids[m_current]}, &err);
+    if (!m_delete->bind({m_rowids[m_current]}, &err)) {
+        m_delete->reset();
+        m_db->setError(err);
+        return false;
+    }
     const int rc = sqlite3_step(m_delete->get());
     m_delete->reset();
     if (rc != SQLITE_DONE) {
@@ -387,12 +389,40 @@ bool Database::connect(const QString& path) {
         setError(why);
         return false;
     }
+    probe
+        .reset(); // its read lock would make the write test fail at once instead of waiting for a busy writer
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         close();
         setError(QStringLiteral("the database is read-only"));
         return false;
     }
+    if (!probeWrite()) {
+        const QString why = m_errorMessage;
+        close();
+        setError(why);
+        return false;
+    }
     return true;
+}
+
+// A store that cannot be written must be found now, not at the user's first click. Taking the write lock
+// finds a lock held by another connection; rewriting the header's user version as it is makes SQLite open its
+// journal beside the file, which finds a folder that cannot be written. The rollback leaves the file as it
+// was: the changed page never left the cache.
+bool Database::probeWrite() {
+    if (!execute(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    qint64 version = 0;
+    bool ok = false;
+    if (auto rs = select(QStringLiteral("PRAGMA user_version"))) {
+        version = rs->eof() ? 0 : rs->integer(1);
+        rs.reset();
+        // A pragma takes no bound value; the number is the file's own, read just above.
+        ok = execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    }
+    const QString why = m_errorMessage;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!ok) setError(why);
+    return ok;
 }
 
 bool Database::openInMemory() { return open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
@@ -578,9 +608,11 @@ bool backupDatabase(Database& from, const QString& path, QString* error) {
         QFile::remove(part);
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        *error = QStringLiteral("the copy could not be put in place");
+    // rename() replaces an older copy in one step: there is always a whole copy at `path`, the old or the
+    // new.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("the copy could not be put in place: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(part);
         return false;
     }

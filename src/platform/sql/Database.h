@@ -61,8 +61,9 @@ public:
 
     // The field as text: booleans "true"/"false", NULL as empty text, numbers in decimal.
     QString text(int pos) const;
-    // The leading number of the field's text, 0 when none; whole, 32 bits.
-    int integer(int pos) const;
+    // The field as a whole number, 64 bits: an integer as stored, anything else the leading number of its
+    // text (0 when none), the fraction dropped.
+    qint64 integer(int pos) const;
     bool isNull(int pos) const;
     QVariant value(int pos) const;
 
@@ -108,7 +109,9 @@ public:
 
     // Creates an empty database file at `path` (the folder must exist).
     bool createFile(const QString& path);
-    // Connects to an existing file. Fails when it is missing, is not a database, or cannot be written.
+    // Connects to an existing file. Fails when it is missing, is not a database, or cannot be written: a
+    // read-only file or folder, or a write lock that another connection holds past the busy timeout. Nothing
+    // of the file is changed by the test.
     bool connect(const QString& path);
     // A database without a file.
     bool openInMemory();
@@ -141,6 +144,7 @@ public:
 private:
     std::unique_ptr<RecordSet> runSelect(const QString& sql, const SqlArgs& args, bool editable);
     bool open(const QString& path, int flags);
+    bool probeWrite();
     void failFromHandle();
 
     // Prepared statements kept for reuse by their text: the store runs the same few statements many times.

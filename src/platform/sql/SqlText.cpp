@@ -42,6 +42,14 @@ int leadingInt(const QString& text) {
     return static_cast<int>(v);
 }
 
+qint64 leadingInt64(const QString& text) {
+    const double v = std::trunc(leadingNumber(text));
+    // 2^63 is the first double past the largest 64-bit integer.
+    if (v >= 9223372036854775808.0) return std::numeric_limits<qint64>::max();
+    if (v <= std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(v);
+}
+
 QVariant id(const QString& text) {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok);

@@ -67,6 +67,7 @@ void winMain::wireBoard() {
 }
 
 void winMain::updateGrid(bool rattle) {
+    DatabaseMethods::StoreAction action; // one transaction, one alert
     if (onUpdateGrid) onUpdateGrid(rattle);
     DatabaseMethods::DBpopulateGoalsBox();
     if (rattle) DatabaseMethods::DBpopulateGrid();
@@ -132,6 +133,7 @@ bool winMain::RattleCanvas_MouseDown(int, int) {
 
 // Released anywhere: the press on the box is what counts.
 void winMain::RattleCanvas_MouseUp(int, int) {
+    DatabaseMethods::StoreAction action; // one transaction, one alert
     rattlePressed = false;
     updateGrid(true);
     RattleCanvas->update();

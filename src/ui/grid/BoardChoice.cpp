@@ -72,7 +72,7 @@ bool readCandidates(int categoryId, std::vector<Candidate>& priority, std::vecto
         return false;
     }
     for (; !rs->eof(); rs->moveNext()) {
-        const Candidate c{rs->integer(1), rs->integer(4)};
+        const Candidate c{static_cast<int>(rs->integer(1)), static_cast<int>(rs->integer(4))};
         (rs->text(3) == QLatin1String("true") ? priority : others).push_back(c);
         yieldToEventLoop();
     }

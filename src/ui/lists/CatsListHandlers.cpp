@@ -50,6 +50,7 @@ bool winMain::CatsList_CellTextPaint(QPainter& g, int row, int column, int, int)
 }
 
 bool winMain::CatsList_CellClick(int row, int column, int, int) {
+    DatabaseMethods::StoreAction action; // one transaction, one alert
     ListBox* list = CatsList;
     const int last = list->listCount() - 1;
     const auto shownAt = [&](int r) { return list->cell(r, CatsListRow::OnView) == listtext::True; };

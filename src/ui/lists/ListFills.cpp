@@ -22,6 +22,7 @@ void winMain::setCatCols() {
 }
 
 void winMain::PerformSearch(const QString& text) {
+    DatabaseMethods::StoreAction action; // one transaction, one alert
     // Kept as typed: every statement that uses the word binds it.
     searchword = text;
     updateGrid(false);

@@ -1,0 +1,280 @@
+// The order repair of opening. DBcheckStepOrder and DBcheckNameOrder mend one defect per sibling set per
+// call, so a gap of a million places took a million calls. Here each set is read once, the same calls are
+// played on a copy of its rows in memory until they change nothing (a run of calls that would each close a
+// gap by one place is played as one move), and only the rows whose order ends up different are written, in
+// one transaction. Each sibling set evolves on its own under the calls, so settling the sets one by one gives
+// what the repeated calls give.
+#include "platform/sql/SqlText.h"
+#include "platform/system/Services.h"
+#include "store/DatabaseMethods.h"
+#include "store/StoreInternals.h"
+#include "store/StoreMessages.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace DatabaseMethods {
+
+namespace {
+
+// SQLite's order of stored values: NULL, then numbers by value, then text, then blobs.
+int storageClass(const QVariant& v) {
+    if (v.isNull()) return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return 1;
+    case QMetaType::QByteArray:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+int compareValues(const QVariant& a, const QVariant& b) {
+    const int ca = storageClass(a), cb = storageClass(b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+    if (ca == 1) {
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        // long double holds every 64-bit integer exactly, as SQLite compares them.
+        const long double x = a.typeId() == QMetaType::LongLong ? static_cast<long double>(a.toLongLong())
+                                                                : static_cast<long double>(a.toDouble());
+        const long double y = b.typeId() == QMetaType::LongLong ? static_cast<long double>(b.toLongLong())
+                                                                : static_cast<long double>(b.toDouble());
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const QByteArray x = ca == 2 ? a.toString().toUtf8() : a.toByteArray();
+    const QByteArray y = cb == 2 ? b.toString().toUtf8() : b.toByteArray();
+    return x < y ? -1 : y < x ? 1 : 0;
+}
+
+// A goal whose steps say which part of the order it belongs in.
+enum class Wants { Nothing, Pending, Completed };
+
+struct SetRow {
+    qint64 id = 0;
+    QVariant stored; // the order as the file holds it
+    QVariant value;  // the order as the repair has left it so far
+    qint64 read = 0; // the whole number the store reads from value
+    Wants wants = Wants::Nothing;
+};
+
+// One sibling set, kept in the order of the repair's walk ("ORDER BY myorder, step_id").
+class SiblingSet {
+public:
+    std::vector<SetRow> rows;
+    QVariant parent;    // the steps of one goal: their parent_id
+    bool goals = false; // the goals of one category: each is first moved to the part its steps say
+
+    // Plays the calls until one changes nothing; false when it would not settle (never seen; a guard only).
+    bool settle() {
+        const size_t limit = 1024 + 16 * rows.size();
+        for (size_t call = 0; call < limit; ++call) {
+            if (!playCall()) return true;
+        }
+        return false;
+    }
+
+private:
+    static bool before(const SetRow& a, const SetRow& b) {
+        const int c = compareValues(a.value, b.value);
+        return c < 0 || (c == 0 && a.id < b.id);
+    }
+
+    // The walk of the next call. Between calls only rows with equal orders change places, so an insertion
+    // sort costs little.
+    void sortWalk() {
+        for (size_t i = 1; i < rows.size(); ++i) {
+            for (size_t j = i; j > 0 && before(rows[j], rows[j - 1]); --j)
+                std::swap(rows[j], rows[j - 1]);
+        }
+    }
+
+    void setOrder(SetRow& r, qint64 v) {
+        r.read = v;
+        r.value = QVariant(qlonglong(v));
+    }
+
+    // The ripple: every row whose order matches moves by `by`, written back as a whole number.
+    template <typename Matches> void ripple(Matches matches, qint64 by) {
+        for (SetRow& r : rows)
+            if (matches(r.read)) setOrder(r, r.read + by);
+    }
+
+    // Whether a run of the same gap repair may be played as one move: the walk reads ascending orders and the
+    // rows that move are whole numbers already, so each call of the run would find the same gap at the same
+    // place and move the same rows.
+    template <typename Matches> bool runnable(Matches matches) const {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0 && rows[i].read < rows[i - 1].read) return false;
+            if (matches(rows[i].read) && rows[i].value.typeId() != QMetaType::LongLong) return false;
+        }
+        return true;
+    }
+
+    // The repair of the defect at row i, exactly as one call makes it, or the whole run of gap repairs.
+    void mend(size_t i, qint64 prev, qint64 v) {
+        if (v > prev + 1) { // a gap
+            if (prev + 1 < 1) {
+                const auto below = [v](qint64 r) { return r < v; };
+                // The completed rows move up until the gap is closed or the last of them reaches 0.
+                const qint64 run = runnable(below) ? std::min(v - 1 - prev, -prev) : 1;
+                ripple(below, run);
+            } else {
+                const auto from = [v](qint64 r) { return r >= v; };
+                ripple(from, runnable(from) ? -(v - 1 - prev) : -1);
+            }
+        } else if (prev + 1 < 2) { // two equal completed values
+            ripple([prev](qint64 r) { return r <= prev; }, -1);
+            setOrder(rows[i], prev);
+        } else { // two equal pending values
+            ripple([prev](qint64 r) { return r >= prev + 1; }, 1);
+            setOrder(rows[i], prev + 1);
+        }
+    }
+
+    // One call of DBcheckStepOrder (or DBcheckNameOrder) on this set: true when it changed something.
+    bool playCall() {
+        sortWalk();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            SetRow& g = rows[i];
+            const qint64 v = g.read;
+            if (goals && g.wants == Wants::Pending && v <= 0) { // reopen: the category's next action
+                ripple([v](qint64 r) { return r < v; }, 1);
+                ripple([](qint64 r) { return r >= 1; }, 1);
+                setOrder(g, 1);
+                return true;
+            }
+            if (goals && g.wants == Wants::Completed && v >= 1) { // complete: the most recent completed goal
+                ripple([v](qint64 r) { return r > v; }, -1);
+                ripple([](qint64 r) { return r <= 0; }, -1);
+                setOrder(g, 0);
+                return true;
+            }
+            if (i > 0 && v != rows[i - 1].read + 1) {
+                mend(i, rows[i - 1].read, v);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The rows of one walk query, in its order.
+bool readSet(const SqlQuery& q, SiblingSet& set) {
+    auto rs = DBselect(q);
+    if (!rs) return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        SetRow r;
+        r.id = rs->integer(1);
+        r.stored = r.value = rs->value(2);
+        r.read = rs->integer(2);
+        set.rows.push_back(std::move(r));
+    }
+    return !DB->error();
+}
+
+struct ParentSteps {
+    bool any = false;
+    qint64 last = 0; // the largest step order, 0 when none is above 0
+};
+
+} // namespace
+
+bool DBsettleOrders() {
+    if (!DB || !DB->isOpen()) return false;
+    StoreAction action; // one transaction, one alert
+    const auto fail = [] {
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
+        return false;
+    };
+    const auto unsettled = [] {
+        detail::showStoreAlert(storemsg::kDatabaseErrorDash + storemsg::kRepairUnfinished);
+        return false;
+    };
+    std::vector<SiblingSet> sets;
+
+    // The steps of every parent at once, grouped by parent as "parent_id = ?1" groups them.
+    {
+        auto rs =
+            DBselect({QStringLiteral("SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 "
+                                     "ORDER BY parent_id, myorder, step_id")});
+        if (!rs) return fail();
+        for (; !rs->eof(); rs->moveNext()) {
+            const QVariant p = rs->value(1);
+            if (sets.empty() || compareValues(p, sets.back().parent) != 0) {
+                sets.emplace_back();
+                sets.back().parent = p;
+            }
+            SetRow r;
+            r.id = rs->integer(2);
+            r.stored = r.value = rs->value(3);
+            r.read = rs->integer(3);
+            sets.back().rows.push_back(std::move(r));
+        }
+        if (DB->error()) return fail();
+    }
+    // What the goal repair reads of each goal's steps once the step repair has settled them. A goal's steps
+    // are those whose parent equals its id, as a whole number stored as an integer or as a real.
+    std::map<qint64, ParentSteps> stepsOf;
+    for (SiblingSet& s : sets) {
+        if (!s.settle()) return unsettled();
+        const QVariant& p = s.parent;
+        const bool whole = p.typeId() == QMetaType::LongLong ||
+                           (p.typeId() == QMetaType::Double && p.toDouble() == std::trunc(p.toDouble()) &&
+                            std::abs(p.toDouble()) < 9e18);
+        if (whole) {
+            ParentSteps& ps = stepsOf[p.toLongLong()];
+            for (const SetRow& r : s.rows) {
+                ps.any = true;
+                ps.last = std::max(ps.last, r.read);
+            }
+        }
+        services::yieldToEventLoop();
+    }
+
+    // The goals of each category visited by its order, as DBcheckNameOrder visits them.
+    const int n = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
+    for (int k = 1; k <= n; ++k) {
+        const QVariant c =
+            sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
+        if (c.isNull()) continue;
+        SiblingSet goals;
+        goals.goals = true;
+        if (!readSet({QStringLiteral("SELECT step_id, myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1 "
+                                     "ORDER BY myorder, step_id"),
+                      {c}},
+                     goals))
+            return fail();
+        for (SetRow& g : goals.rows) {
+            const auto found = stepsOf.find(g.id);
+            if (found == stepsOf.end() || !found->second.any) continue;
+            g.wants = found->second.last >= 1 ? Wants::Pending : Wants::Completed;
+        }
+        if (!goals.settle()) return unsettled();
+        sets.push_back(std::move(goals));
+        services::yieldToEventLoop();
+    }
+
+    // Only the rows whose order changed are written, all in one transaction.
+    Transaction t(DB.get());
+    for (const SiblingSet& s : sets) {
+        for (const SetRow& r : s.rows) {
+            if (r.value.typeId() == r.stored.typeId() && compareValues(r.value, r.stored) == 0) continue;
+            if (!detail::executeWrite(QStringLiteral("UPDATE steps SET myorder = ?1 WHERE step_id = ?2"),
+                                      {r.value, r.id}))
+                return fail();
+        }
+    }
+    if (!t.commit()) return fail();
+    return true;
+}
+
+} // namespace DatabaseMethods

@@ -1,0 +1,81 @@
+// One transaction and at most one alert per user action.
+#include "platform/system/Services.h"
+#include "store/DatabaseMethods.h"
+#include "store/StoreInternals.h"
+#include "store/StoreMessages.h"
+
+#include <utility>
+
+namespace DatabaseMethods {
+
+namespace {
+
+struct ActionState {
+    int depth = 0;
+    bool failed = false;
+    bool ownsTransaction = false;
+};
+
+ActionState& action() {
+    static ActionState state;
+    return state;
+}
+
+} // namespace
+
+StoreAction::StoreAction() {
+    ActionState& a = action();
+    if (a.depth++ > 0) return;
+    a.failed = false;
+    a.ownsTransaction = DB && DB->isOpen() && !DB->inTransaction() && DB->begin();
+}
+
+StoreAction::~StoreAction() {
+    ActionState& a = action();
+    if (--a.depth > 0) return;
+    const bool owned = std::exchange(a.ownsTransaction, false);
+    const bool failed = std::exchange(a.failed, false);
+    if (!DB || !DB->isOpen()) return;
+    if (failed) { // rolled back at its failure; the next action may write again
+        const QString why = DB->errorMessage();
+        DB->execute(QStringLiteral("PRAGMA query_only = 0"));
+        DB->setError(why);
+        return;
+    }
+    if (owned && DB->inTransaction() && !DB->commit())
+        DBerrorAlert(storemsg::kDatabaseErrorDash); // outside the action now, so it is shown
+}
+
+bool StoreAction::failed() {
+    return action().depth > 0 && action().failed;
+}
+
+namespace detail {
+
+bool writesRefused() {
+    if (!StoreAction::failed()) return false;
+    if (DB) DB->setError(storemsg::kActionEnded);
+    return true;
+}
+
+void showStoreAlert(const QString& message) {
+    ActionState& a = action();
+    if (a.depth > 0) {
+        if (a.failed) return;
+        a.failed = true;
+        // Roll back now, so that the reads the action still makes see the store as it was before it, and let
+        // the connection refuse every write until the action ends: a walk that goes on after its failed row
+        // must not write the rest outside any transaction.
+        if (DB && DB->isOpen()) {
+            const QString why = DB->errorMessage();
+            if (a.ownsTransaction && DB->inTransaction()) DB->rollback();
+            DB->execute(QStringLiteral("PRAGMA query_only = 1"));
+            DB->setError(why);
+        }
+    }
+    showAlert(message);
+}
+
+} // namespace detail
+
+} // namespace DatabaseMethods

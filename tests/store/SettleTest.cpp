@@ -1,0 +1,221 @@
+// The order repair of opening: the orders that the call-by-call repair reaches when it is run until it
+// settles, in a number of statements that does not grow with the size of the gaps.
+#include "store/StoreMessages.h"
+#include "store/StoreOpening.h"
+#include "support/StoreFixture.h"
+
+#include <QRandomGenerator>
+#include <sqlite3.h>
+
+using namespace DatabaseMethods;
+
+namespace {
+
+const QString kDone = "2026-01-01 00:00:00";
+
+// Every row's order as stored, with its storage class, so that 3 and 3.0 or a kept 2.5 tell apart.
+QStringList storedOrders() {
+    QStringList out;
+    auto rs = DB->select("SELECT step_id, typeof(myorder), myorder FROM steps ORDER BY step_id");
+    for (; rs && !rs->eof(); rs->moveNext())
+        out << rs->text(1) + ":" + rs->text(2) + ":" + rs->text(3);
+    return out;
+}
+
+int traceCount(unsigned, void* counter, void*, void*) {
+    ++*static_cast<int*>(counter);
+    return 0;
+}
+
+// The statements the store runs while `work` runs.
+int statementsOf(const std::function<void()>& work) {
+    int count = 0;
+    sqlite3_trace_v2(DB->handle(), SQLITE_TRACE_STMT, traceCount, &count);
+    work();
+    sqlite3_trace_v2(DB->handle(), 0, nullptr, nullptr);
+    return count;
+}
+
+QVariant orderValue(double v) {
+    if (v == static_cast<double>(static_cast<qint64>(v))) return QVariant(qlonglong(v));
+    return QVariant(v);
+}
+
+class SettleFixture : public StoreFixture {
+protected:
+    void insert(const QVariant& order, int parent, int cat, const QString& done) {
+        ASSERT_TRUE(
+            DB->execute("INSERT INTO steps (description, myorder, parent_id, cat_id, uchild, views, bb, "
+                        "priority, completiondate) VALUES ('x', ?1, ?2, ?3, 0, 0, 0, 0, ?4)",
+                        {order, parent, cat, done.isEmpty() ? QVariant() : QVariant(done)}))
+            << DB->errorMessage().toStdString();
+    }
+    int insertGoal(const QVariant& order, int cat) {
+        insert(order, 0, cat, QString());
+        return static_cast<int>(DB->lastInsertId());
+    }
+
+    // The same store, repaired by the repeated calls (on the fixture's file) and by the opening's repair (on
+    // a copy); both results, as stored.
+    std::pair<QStringList, QStringList> bothRepairs() {
+        QString why;
+        const QString copy = dir.path() + "/copy.rsd";
+        QFile::remove(copy);
+        EXPECT_TRUE(backupDatabase(*DB, copy, &why)) << why.toStdString();
+        EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckStepOrder));
+        EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckNameOrder));
+        const QStringList repeated = storedOrders();
+        EXPECT_TRUE(DBconnect(copy));
+        DB->execute("PRAGMA synchronous = OFF");
+        EXPECT_TRUE(DBsettleOrders());
+        const QStringList settled = storedOrders();
+        EXPECT_FALSE(DBcheckStepOrder()) << "settled: the call-by-call repair finds nothing";
+        EXPECT_FALSE(DBcheckNameOrder());
+        EXPECT_TRUE(DBconnect(dbPath()));
+        DB->execute("PRAGMA synchronous = OFF");
+        return {repeated, settled};
+    }
+};
+
+} // namespace
+
+// Stores broken at random: gaps, repeats, fractions, NULLs, goals on the wrong side of 0 for their steps,
+// categories out of order; every other store has wild orders, mostly repeats. Each is repaired both ways, and
+// the stored orders must agree row by row.
+TEST_F(SettleFixture, RandomlyBrokenStoresSettleAsTheRepeatedRepairDoes) {
+    DB->execute("PRAGMA synchronous = OFF");
+    for (quint32 seed = 1; seed <= 200; ++seed) {
+        QRandomGenerator rng(seed);
+        const bool wild = seed % 2 == 0;
+        DB->execute("DELETE FROM steps");
+        DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()});
+        std::vector<int> cats{homeId()};
+        const int extra = rng.bounded(3);
+        for (int c = 0; c < extra; ++c)
+            cats.push_back(category("C" + QString::number(c), 2 + c + rng.bounded(2)));
+        const auto order = [&](int i, bool step) -> QVariant {
+            if (wild) {
+                const int r = rng.bounded(14) - 5;
+                return rng.bounded(3) == 0 ? QVariant(r + 0.25 * (rng.bounded(7) - 3))
+                                           : QVariant(qlonglong(r));
+            }
+            switch (rng.bounded(10)) {
+            case 0:
+                return QVariant(qlonglong(i + rng.bounded(12))); // a gap
+            case 1:
+                return QVariant(qlonglong(i - 1)); // a repeat
+            case 2:
+                return QVariant(i + 0.5 * (rng.bounded(2) ? 1 : -1)); // a fraction
+            case 3:
+                return QVariant(qlonglong(-rng.bounded(8))); // completed
+            case 4:
+                return step && rng.bounded(4) == 0 ? QVariant() : QVariant(qlonglong(i));
+            default:
+                return QVariant(qlonglong(i));
+            }
+        };
+        for (int cat : cats) {
+            const int goals = rng.bounded(wild ? 12 : 8);
+            for (int i = 1; i <= goals; ++i) {
+                const int g = insertGoal(order(i, false), cat);
+                const int steps = rng.bounded(wild ? 8 : 5);
+                for (int k = 1; k <= steps; ++k) {
+                    const QVariant o = order(k, true);
+                    insert(o, g, cat, o.isValid() && o.toDouble() <= 0 ? kDone : QString());
+                }
+            }
+        }
+        const QStringList before = storedOrders();
+        const auto [repeated, settled] = bothRepairs();
+        ASSERT_EQ(settled, repeated) << "seed " << seed << ", before: " << before.join(" ").toStdString();
+        ASSERT_TRUE(doubles.alerts->messages.isEmpty())
+            << "seed " << seed << ": " << doubles.alerts->messages.join("|").toStdString();
+    }
+}
+
+// The cases that hid the window: a huge order, a huge negative one, a fraction and a gap of 400. Each takes
+// the same handful of statements, whatever the size of its gap.
+TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
+    DB->execute("PRAGMA synchronous = OFF");
+    struct Case {
+        std::vector<double> goals; // orders of the Home category's goals
+        std::vector<double> steps; // orders of the steps of its first goal
+        QStringList want;          // myorder of every row in insertion order; empty: as the repeated repair
+    };
+    const Case cases[] = {
+        {{1}, {1, 2, 1e9}, {"1", "1", "2", "3"}},
+        {{1, 2, 1e12}, {}, {"1", "2", "3"}},
+        {{-1e9, 0, 1}, {}, {"-1", "0", "1"}},
+        {{-1e12, -1, 5e9}, {}, {"-1", "0", "1"}},
+        {{1}, {1, 2.5, 4}, {}},
+        {{-2.5, 0, 2.5, 7}, {}, {}},
+        {{1, 402, 403}, {}, {}},
+        {{1}, {-400, 1, 2}, {}},
+        {{3}, {1, 402}, {}},
+    };
+    for (const Case& c : cases) {
+        DB->execute("DELETE FROM steps");
+        std::vector<int> ids;
+        for (double o : c.goals)
+            ids.push_back(insertGoal(orderValue(o), homeId()));
+        for (double o : c.steps)
+            insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
+        const QStringList before = storedOrders();
+        if (c.want.isEmpty()) {
+            const auto [repeated, settled] = bothRepairs();
+            EXPECT_EQ(settled, repeated) << before.join(" ").toStdString();
+        }
+        DB->execute("DELETE FROM steps"); // the broken store again, for the count
+
+        ids.clear();
+        for (double o : c.goals)
+            ids.push_back(insertGoal(orderValue(o), homeId()));
+        for (double o : c.steps)
+            insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
+        const int rows = static_cast<int>(c.goals.size() + c.steps.size());
+        const int statements = statementsOf([] { EXPECT_TRUE(DBsettleOrders()); });
+        // Begin, the steps, the category count, Home, its goals, one write per row at most, commit.
+        EXPECT_LE(statements, 6 + rows) << before.join(" ").toStdString();
+        if (!c.want.isEmpty()) {
+            EXPECT_EQ(column("SELECT myorder FROM steps ORDER BY step_id"), c.want)
+                << before.join(" ").toStdString();
+        }
+        EXPECT_FALSE(DBcheckStepOrder());
+        EXPECT_FALSE(DBcheckNameOrder());
+    }
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
+}
+
+// The repeated repair on a huge gap: orders read as 64-bit numbers, so one call moves the rows by one place
+// and never turns 5e9 into 2147483647.
+TEST_F(SettleFixture, OrdersReadAsSixtyFourBitNumbers) {
+    const int g = goal(homeId(), {});
+    step(g, {.order = 1});
+    const int far = step(g, {.order = 1});
+    DB->execute("UPDATE steps SET myorder = 5000000000 WHERE step_id = ?1", {far});
+    EXPECT_TRUE(DBcheckStepOrder());
+    EXPECT_EQ(column("SELECT myorder FROM steps WHERE step_id = ?1", {far}), QStringList{"4999999999"});
+    auto rs = DB->select("SELECT myorder, 1e20, -1e20, '7e9x' FROM steps WHERE step_id = ?1", {far});
+    ASSERT_TRUE(rs && !rs->eof());
+    EXPECT_EQ(rs->integer(1), 4999999999LL);
+    EXPECT_EQ(rs->integer(2), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(rs->integer(3), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(rs->integer(4), 7000000000LL);
+    EXPECT_EQ(DBreturnInteger(StoreQuery::stepColumn("myorder", far)), INT_MAX)
+        << "the 32-bit store answers take the nearest value, never a wrapped one";
+}
+
+// A store that refuses the repair's writes: one alert, nothing written, and opening goes on.
+TEST_F(SettleFixture, RefusedWritesRollTheWholeRepairBackWithOneAlert) {
+    const int g = goal(homeId(), {});
+    for (int o : {1, 5, 9})
+        step(g, {.order = o});
+    goal(homeId(), {.order = 4});
+    DB->execute("CREATE TRIGGER frozen BEFORE UPDATE OF myorder ON steps WHEN NEW.myorder = 3 BEGIN SELECT "
+                "RAISE(ABORT, 'attempt to write a readonly database'); END");
+    const QStringList before = storedOrders();
+    EXPECT_FALSE(DBsettleOrders());
+    ASSERT_EQ(doubles.alerts->messages.size(), 1);
+    EXPECT_TRUE(doubles.alerts->messages[0].startsWith(storemsg::kDatabaseErrorDash + "attempt to write"));
+    EXPECT_EQ(storedOrders(), before);
+}
