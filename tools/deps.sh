@@ -7,6 +7,7 @@ QM_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev
   libsqlite3-dev libqpdf-dev libcups2-dev libfontconfig-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  xvfb xdotool
 )
 
 qm_install_deps() {

@@ -39,6 +39,7 @@ void writePrefs(const QByteArray& bytes) {
 struct QuitWay {
     const char* name;
     std::function<void(winMain&)> quit;
+    friend void PrintTo(const QuitWay& way, std::ostream* os) { *os << way.name; }
 };
 
 void chooseQuitFromTheFileMenu(winMain& w) {
@@ -95,6 +96,7 @@ void sigterm() {
 struct QuitRequest {
     const char* name;
     void (*ask)();
+    friend void PrintTo(const QuitRequest& request, std::ostream* os) { *os << request.name; }
 };
 
 class QuitDuringAnOperation : public Startup, public ::testing::WithParamInterface<QuitRequest> {};
