@@ -77,7 +77,7 @@ void QuillmarchApp::start() {
         step(QStringLiteral("open store"));
         winMain::get().opendatabase();
     }
-    if (memquit) return;
+    if (memquit || winMain::get().closeWanted()) return; // a quit asked for while starting ends start-up here
     if (prefs->deletegoals) {
         step(QStringLiteral("remove completed"));
         DatabaseMethods::DBremoveCompleted(prefs->deletegoals, prefs->deletegoalsafter);
@@ -88,7 +88,7 @@ void QuillmarchApp::start() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Ticks() - began < 30) QThread::msleep(5);
     } while (Ticks() - began < 30);
-    if (winMain::get().closeWanted()) return; // a quit asked for while starting ends start-up here
+    if (winMain::get().closeWanted()) return;
     showmainscreen();
 }
 
@@ -124,7 +124,9 @@ bool startQuillmarch() {
     App().Event_Open();
     App().startingUp = false;
     if (App().memquit || w.closeWanted()) {
-        w.close(); // closes the store; the hidden window writes no preferences
+        w.hide(); // nothing of a run that never reached its event loop is saved: the preferences stay as they
+                  // were
+        w.close(); // closes the store
         return false;
     }
     return true;

@@ -50,7 +50,8 @@ QSize largestScreenSize() {
 }
 
 // The file's document, or nothing when there is no regular file or it cannot be used: it cannot be opened or
-// read, is larger than any preferences file, or is not well-formed XML. `unreadable` tells the last apart.
+// read, is larger than any preferences file, or is not well-formed XML. `unreadable` is set in these last
+// cases, where there is a file of the user's that must not be lost.
 std::optional<prefsfile::Document> readDocument(const QString& path, bool& unreadable) {
     unreadable = false;
     if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;

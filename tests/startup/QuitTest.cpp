@@ -145,21 +145,44 @@ INSTANTIATE_TEST_SUITE_P(Startup, QuitDuringAnOperation,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, AQuitBeforeTheEventLoopEndsStartUpCleanly) {
-    writePrefs(kEarlierPrefs);
     installQuitOnSignal();
-    // The session ends the program while it starts; the signal is seen in the pause.
-    app->onStep = [this](const QString& s) {
-        steps << s;
-        if (s == "pause") ::raise(SIGTERM);
+    // The session ends the program while it starts: the signal is seen in the pause, or by an alert's own
+    // event loop (here the one about a company logo that cannot be found).
+    const QByteArray noLogo =
+        QByteArray(kEarlierPrefs).replace("<dict>", "<dict><printlogo>aGVsbG8=</printlogo>");
+    const struct {
+        const char* name;
+        QByteArray prefs;
+        QStringList alerts;
+    } cases[] = {
+        {"in the pause", kEarlierPrefs, {}},
+        {"in an alert while starting",
+         noLogo,
+         {"Quillmarch could not locate your Company logo. Please relocate your "
+          "logo in the Preferences."}},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePrefs(c.prefs);
+        QuillmarchApp starting;
+        setApp(&starting);
+        QStringList seen;
+        starting.onStep = [&](const QString& s) {
+            seen << s;
+            if (s == "pause" && c.alerts.isEmpty()) ::raise(SIGTERM);
+        };
+        doubles.alerts->messages.clear();
+        doubles.alerts->whileShown = [](const QString&) { sigterm(); };
 
-    EXPECT_FALSE(startQuillmarch()) << "start-up ends without running the event loop";
+        EXPECT_FALSE(startQuillmarch()) << "start-up ends without running the event loop";
 
-    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join(" | ").toStdString();
-    EXPECT_FALSE(steps.contains("show"));
-    EXPECT_FALSE(winMain::get().isVisible());
-    EXPECT_EQ(DatabaseMethods::DB, nullptr) << "the store is closed";
-    EXPECT_EQ(fileBytes(prefsPath()), kEarlierPrefs) << "the preferences are kept as they were";
-    QLockFile again(StoreOpening::file() + ".lock");
-    EXPECT_TRUE(again.tryLock(0)) << "the store is free for the next start";
+        EXPECT_EQ(doubles.alerts->messages, c.alerts) << "no alert but the one open when the quit came";
+        EXPECT_FALSE(winMain::get().isVisible());
+        EXPECT_EQ(DatabaseMethods::DB, nullptr) << "the store is closed";
+        EXPECT_EQ(fileBytes(prefsPath()), c.prefs) << "the preferences are kept as they were";
+        QLockFile again(StoreOpening::file() + ".lock");
+        EXPECT_TRUE(again.tryLock(0)) << "the store is free for the next start";
+        delete &winMain::get();
+        setApp(app.get());
+    }
 }

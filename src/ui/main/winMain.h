@@ -187,8 +187,9 @@ public:
     void DoneCanvas_DragExit();
     void DoneCanvas_DropObject(const QString& payload);
     bool rattlePressed = false; // the rattle box shows its pressed picture until the board is drawn
-    bool backburnerDragOver = false,
-         doneDragOver = false; // a board cell is dragged over the box: its "on" look
+    // A board cell is dragged over the box: it shows its "on" look.
+    bool backburnerDragOver = false;
+    bool doneDragOver = false;
     bool layingOutBoard = false;
     // --- end of the board ---
 
