@@ -9,8 +9,9 @@ QM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
 )
 
-# Only the tests need these: a real print scheduler with a queue that writes PDF files.
-QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf)
+# Only the tests need these: a real print scheduler with a queue that writes PDF files,
+# and a virtual display with a typing tool, for the tests that use the real program as a person does.
+QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool)
 
 qm_install_deps() {
   local missing=()

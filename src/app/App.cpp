@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AppMessages.h"
 #include "app/FontList.h"
 #include "app/Sparkle.h"
 #include "platform/system/DesktopServices.h"
@@ -7,9 +8,12 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/DesktopServicesQt.h"
 #include "store/DatabaseMethods.h"
+#include "store/StoreOpening.h"
 #include "ui/main/winMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
 #include <QThread>
 
 namespace {
@@ -29,6 +33,26 @@ void setApp(QuillmarchApp* app) { appSlot() = app; }
 QuillmarchApp::QuillmarchApp() = default;
 QuillmarchApp::~QuillmarchApp() {
     if (appSlot() == this) appSlot() = nullptr;
+}
+
+bool QuillmarchApp::lockStore() {
+    if (m_storeLock) return true;
+    QDir().mkpath(StoreOpening::folder());
+    auto lock = std::make_unique<QLockFile>(StoreOpening::file() + appmsg::kLockSuffix);
+    // Only a lock whose program has ended is stale, however long the first copy has been running.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_storeLock = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError) return false;
+    // A folder that cannot hold the lock cannot hold the store either: opening the store says so.
+    services::systemLog(QStringLiteral("QLockFile::tryLock failed with error #%1").arg(lock->error()));
+    return true;
+}
+
+void QuillmarchApp::unlockStore() {
+    m_storeLock.reset();
 }
 
 void QuillmarchApp::step(const QString& name) {
@@ -55,7 +79,7 @@ void QuillmarchApp::start() {
         step(QStringLiteral("open store"));
         winMain::get().opendatabase();
     }
-    if (memquit) return;
+    if (memquit || winMain::get().closeWanted()) return; // a quit asked for while starting ends start-up here
     if (prefs->deletegoals) {
         step(QStringLiteral("remove completed"));
         DatabaseMethods::DBremoveCompleted(prefs->deletegoals, prefs->deletegoalsafter);
@@ -65,6 +89,7 @@ void QuillmarchApp::start() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Ticks() - began < 30) QThread::msleep(5);
     } while (Ticks() - began < 30);
+    if (winMain::get().closeWanted()) return;
     showmainscreen();
 }
 
@@ -92,12 +117,27 @@ double QuillmarchApp::extractversion(const QString& text) { return fontlist::ext
 
 bool startQuillmarch() {
     winMain& w = winMain::get();
+    if (!App().lockStore()) {
+        showAlert(appmsg::kAlreadyRunning);
+        return false;
+    }
+    App().startingUp = true;
     App().Event_Open();
-    if (App().memquit) {
-        w.close(); // closes the store; the preferences are left as they were
+    App().startingUp = false;
+    if (App().memquit || w.closeWanted()) {
+        w.hide(); // nothing of a run that never reached its event loop is saved: the preferences stay as they
+                  // were
+        w.close(); // closes the store
         return false;
     }
     return true;
+}
+
+void quitQuillmarch() {
+    if (winMain::exists())
+        winMain::get().close();
+    else
+        QCoreApplication::quit();
 }
 
 void installProductionServices() {

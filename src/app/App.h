@@ -6,7 +6,10 @@
 #include <QColor>
 #include <QPixmap>
 #include <array>
+#include <functional>
 #include <memory>
+
+class QLockFile;
 
 class QuillmarchApp {
 public:
@@ -18,7 +21,13 @@ public:
     std::array<QColor, 11> catCol{}; // the category palette, entries 1 to 10
     bool memquit = false;            // quit without writing the preferences
     bool dbcheck = false;            // the goal store is open
+    bool startingUp = false;         // start-up runs and has not handed over to the event loop
     Database dbfont;                 // the font list, in memory
+
+    // The lock file beside the goal store: one copy of the program at a time works on the store. A lock left
+    // by a copy that has ended (a crash) is taken over. False only when another running copy holds it.
+    bool lockStore();
+    void unlockStore(); // once the store is closed
 
     // Raised once as the program starts; everything of start-up hangs off it.
     void Event_Open();
@@ -35,14 +44,19 @@ public:
 
 private:
     void step(const QString& name);
+    std::unique_ptr<QLockFile> m_storeLock;
 };
 
 // The single application object.
 QuillmarchApp& App();
 void setApp(QuillmarchApp* app); // the object that App() returns; main() and tests own it
 
-// The whole start: the Open event, then the window shown or, when the goal store failed, a quit before the
-// event loop. Returns false when the program should end at once.
+// The whole start: the Open event, then the window shown or, when the goal store failed or a quit was asked
+// for while starting, a quit before the event loop. A second copy shows its alert and touches nothing.
+// Returns false when the program should end at once.
 bool startQuillmarch();
+// Ends the program as closing the main window does (File > Quit, a signal of the session); the window waits
+// for an operation under way to end first.
+void quitQuillmarch();
 // Installs the real desktop services (dialogs, sounds, screen, keyboard) and the preferences' window hooks.
 void installProductionServices();

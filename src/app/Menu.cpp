@@ -1,11 +1,14 @@
 #include "app/Menu.h"
 
+#include "app/App.h"
 #include "app/Sparkle.h"
 
 #include <QAction>
 
 CatItem::CatItem() : MenuItem(QStringLiteral("CatItem"), QStringLiteral("CatItem"), QString(), true) {
     setIndex(0);
+    setLiteralText(true); // a category called "R&D" or "-" is shown as typed
+    action()->setMenuRole(QAction::NoRole);
 }
 
 Menu& Menu::instance() {
@@ -47,6 +50,11 @@ void Menu::Untitled0() {
     add(file, QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
     MenuItem* quit = add(file, QStringLiteral("FileQuit"), QStringLiteral("Quit"), QStringLiteral("Cmd+Q"), true);
     quit->action()->setMenuRole(QAction::QuitRole);
+    // The application's own quit, as the system's quit item is: always there, and it closes the main window.
+    quit->onAction = [] {
+        quitQuillmarch();
+        return true;
+    };
     m_about = new MenuItem(QStringLiteral("FileAbout"), QStringLiteral("About Quillmarch"), QString(), true);
     m_aboutSeparator = new MenuItem(QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
     m_preferences = new MenuItem(QStringLiteral("FilePreferences"), QStringLiteral("Preferences"),

@@ -1,6 +1,6 @@
 #include "app/QuitOnSignal.h"
 
-#include "ui/main/winMain.h"
+#include "app/App.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -17,18 +17,24 @@ void onSignal(int) {
 }
 } // namespace
 
-void installQuitOnSignal() {
+void catchQuitSignals() {
     if (g_pipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) return;
-    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_pipe[0], &c, 1);
-        if (winMain::exists()) winMain::get().close();
-        else QCoreApplication::quit();
-    });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void installQuitOnSignal() {
+    static bool installed = false;
+    catchQuitSignals();
+    if (installed || g_pipe[0] < 0 || !QCoreApplication::instance()) return;
+    installed = true;
+    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_pipe[0], &c, 1);
+        quitQuillmarch();
+    });
 }

@@ -41,22 +41,45 @@ QSize availableScreenSize() {
     return QSize(914, 648 + 44); // no screen at all: the first-run window
 }
 
-// The file's document, or nothing when there is no regular file or it is not well-formed XML.
-std::optional<prefsfile::Document> readDocument(const QString& path) {
+QSize largestScreenSize() {
+    if (prefsHooks().largestScreenSize) return prefsHooks().largestScreenSize();
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->availableGeometry().size());
+    return largest;
+}
+
+// The file's document, or nothing when there is no regular file or it cannot be used: it cannot be opened or
+// read, is larger than any preferences file, or is not well-formed XML. `unreadable` is set in these last
+// cases, where there is a file of the user's that must not be lost.
+std::optional<prefsfile::Document> readDocument(const QString& path, bool& unreadable) {
+    unreadable = false;
     if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
+    unreadable = true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         services::systemLog(QStringLiteral("QFile::open failed with error #%1").arg(file.error()));
         return std::nullopt;
     }
-    const QByteArray xml = file.readAll();
+    // Read no more than a preferences file can hold: a huge file would take memory and time for nothing.
+    const QByteArray xml = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        services::systemLog(QStringLiteral("QFile::readAll failed with error #%1").arg(file.error()));
+        services::systemLog(QStringLiteral("QFile::read failed with error #%1").arg(file.error()));
+        return std::nullopt;
+    }
+    if (xml.size() > kMaxFileSize) {
+        services::systemLog(
+            QStringLiteral("QFile::read failed with error #1: the file is larger than %1 bytes")
+                .arg(kMaxFileSize));
         return std::nullopt;
     }
     QString error;
     auto doc = prefsfile::parse(xml, &error);
-    if (!doc) services::systemLog(QStringLiteral("QXmlStreamReader failed with error #1: ") + error);
+    if (!doc) {
+        services::systemLog(QStringLiteral("QXmlStreamReader failed with error #1: ") + error);
+        return std::nullopt;
+    }
+    unreadable = false;
     return doc;
 }
 
@@ -121,7 +144,7 @@ void QMpreferences::openprefs() {
 
     // The whole file is parsed before anything is taken from it: a file cut short is read as no file, never
     // as half of one.
-    const auto doc = readDocument(prefsFile);
+    const auto doc = readDocument(prefsFile, m_unreadableFile);
     if (!doc) {
         setFirstRunValues();
         firstprefs = true;
@@ -202,6 +225,25 @@ void QMpreferences::repairAfterLoading() {
     // An age below one week would remove every completed goal at the next start; the preferences window never
     // stores one, so such a file did not come from the user's choice.
     if (deletegoals && deletegoalsafter < 1) deletegoals = false;
+    // A window larger than every screen (a screen given up since, or a damaged file) could not be seen whole.
+    const QSize largest = largestScreenSize();
+    if (largest.isValid()) {
+        winwidth = std::min(winwidth, static_cast<qint32>(largest.width()));
+        winheight = std::min(winheight, static_cast<qint32>(largest.height()));
+    }
+}
+
+bool QMpreferences::keepUnreadableFile() {
+    if (!m_unreadableFile || !QFileInfo(prefsFile).isFile()) return true;
+    const QString kept = QFileInfo(prefsFile).absolutePath() + QLatin1Char('/') + kBadFileName;
+    QFile::remove(kept);
+    QFile file(prefsFile);
+    if (!file.rename(kept)) {
+        services::systemLog(QStringLiteral("QFile::rename failed with error #%1").arg(file.error()));
+        return false;
+    }
+    m_unreadableFile = false;
+    return true;
 }
 
 bool QMpreferences::saveprefs() {
@@ -213,9 +255,10 @@ bool QMpreferences::saveprefs() {
     if (hooks.gridStepIds) grid = hooks.gridStepIds();
     const QByteArray xml = prefsfile::render(*this, showCompleted, firstprefs ? nullptr : &grid);
 
+    // The user's settings in a file that could not be read are not replaced unseen: they are kept beside it.
     QString error;
-    if (prefsfile::writeAtomically(prefsFile, xml, &error)) return true;
-    services::systemLog(error);
+    if (keepUnreadableFile() && prefsfile::writeAtomically(prefsFile, xml, &error)) return true;
+    if (!error.isEmpty()) services::systemLog(error);
     showAlert(kSaveFailed);
     return false;
 }

@@ -19,6 +19,9 @@ struct PrefsHooks {
     // The main screen's size without panels and docks, for the window geometry repair.
     // Default: the primary screen's available geometry.
     std::function<QSize()> availableScreenSize;
+    // The largest screen's size without panels and docks: no stored window size is larger.
+    // Default: the largest available width and height among the screens (no limit without a screen).
+    std::function<QSize()> largestScreenSize;
     // The folder that holds the preferences file. Default: the user's configuration folder.
     std::function<QString()> preferencesFolder;
 };
@@ -30,9 +33,10 @@ public:
     virtual ~QMpreferences() = default;
 
     // Sets every field from the first-run values or from the preferences file, then repairs what the file
-    // left unusable. A missing, unreadable or malformed file gives the first-run values.
+    // left unusable. A missing, unreadable, malformed or oversized file gives the first-run values.
     virtual void openprefs();
     // Writes the whole file at once while the main window is shown; does nothing while it is hidden.
+    // A file that could not be read is first kept beside it as "Quillmarch Preferences.bad".
     // Returns false only when a write was due and failed: the user has been told, and the old file is whole.
     virtual bool saveprefs();
 
@@ -67,4 +71,6 @@ public:
 private:
     void setFirstRunValues();
     void repairAfterLoading();
+    bool keepUnreadableFile();
+    bool m_unreadableFile = false; // the file that openprefs found could not be used: kept before a save
 };

@@ -245,6 +245,11 @@ void DBsqlExecute(const QString& sql) {
 }
 
 void DBclose() {
+    // Work that still holds a record set or a transaction of the store would go on with a freed connection.
+    if (DB && DB->busy()) {
+        services::systemLog(QStringLiteral("DBclose failed with error #1: the store is in use"));
+        return;
+    }
     if (DB) DB->close();
     DB.reset();
 }

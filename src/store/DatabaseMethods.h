@@ -69,7 +69,7 @@ bool DBconnect(const QString& file);
 bool DBcreateDatabase(const QString& file);
 void DBcreateTables();
 void DBsqlExecute(const QString& sql);
-void DBclose();
+void DBclose(); // leaves the store open while a record set or a transaction of it is live
 QString DBreturnTableList();
 QString DBreturnTableSchema();
 bool DB2close(const QString& path);

@@ -3,6 +3,7 @@
 #include "support/Doubles.h"
 
 #include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,4 +107,30 @@ TEST(MenuBar, AssignCategoryHoldsOneEntryPerCategoryAfterEveryFill) {
     }
     EXPECT_EQ(EditMenu()->name(), "EditMenu");
     EXPECT_EQ(EditCopy()->text(), "Copy");
+}
+
+TEST(MenuBar, CategoryNamesShowAsTyped) {
+    Menu& bar = Menu::instance();
+    MenuItem* assign = CategoryAssignCategory();
+    ASSERT_NE(assign, nullptr);
+    const QStringList names = {"R&D", "-", "&&", "Home"};
+    bar.rebuildCategoryItems(names);
+    ASSERT_EQ(assign->count(), names.size());
+    for (int k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k].toStdString());
+        const MenuItem* entry = assign->item(k);
+        EXPECT_EQ(entry->text(), names[k]) << "the name stays the name";
+        EXPECT_FALSE(entry->isSeparator());
+        EXPECT_FALSE(entry->action()->isSeparator());
+        // What the menu shows: an "&" is no mnemonic marker.
+        EXPECT_EQ(entry->action()->iconText(), names[k]);
+    }
+    // The menu itself holds four entries and no separator.
+    int separators = 0;
+    for (const QAction* a : assign->menu()->actions())
+        separators += a->isSeparator() ? 1 : 0;
+    EXPECT_EQ(assign->menu()->actions().size(), names.size());
+    EXPECT_EQ(separators, 0);
+    // A plain item still takes "-" for a separator.
+    EXPECT_TRUE(bar.find("UntitledSeparator0")->isSeparator());
 }

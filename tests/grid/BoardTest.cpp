@@ -5,7 +5,9 @@
 #include "app/Resources.h"
 #include "prefs/QMpreferences.h"
 
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 
 using namespace DatabaseMethods;
@@ -170,6 +172,114 @@ QRect pictureArea(const QImage& img) {
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) != qRgb(0x51, 0x51, 0x51)) area |= QRect(x, y, 1, 1);
     return area;
+}
+
+// The place of the three boxes by the board's rule, from the pane and the frame as they are now: stacked one
+// cell height apart at the right edge of the pane, from the frame's top.
+void expectBoxesInTheirColumn(winMain& w, const std::string& where) {
+    AnchorLayout& l = w.layout();
+    const QRect pane = l.rect(w.rect2);
+    const QRect frame = l.rect(w.GridRectangle);
+    const int h = (frame.height() - 20) / 3;
+    const int left = frame.left() + pane.width() - (h + 20);
+    EXPECT_EQ(l.rect(w.RattleCanvas), QRect(left, frame.top(), h + 20, h + 20)) << where;
+    EXPECT_EQ(l.rect(w.BackburnerCanvas), QRect(left, frame.top() + h, h + 20, h + 20)) << where;
+    EXPECT_EQ(l.rect(w.DoneCanvas), QRect(left, frame.top() + 2 * h, h + 20, h + 30)) << where;
+    EXPECT_EQ(l.rect(w.RattleCanvas).right(), pane.right()) << where;
+    EXPECT_LT(l.rect(w.DoneCanvas).top(), l.rect(w.WindowSplitter2).top()) << where;
+    const QObjectList& stack = w.content()->children();
+    for (QWidget* box : {static_cast<QWidget*>(w.BackburnerCanvas), static_cast<QWidget*>(w.DoneCanvas)})
+        EXPECT_GT(stack.indexOf(box), stack.indexOf(w.WindowSplitter2)) << where << ": above the splitter";
+}
+
+TEST_F(BoardPane, BoxesStayInTheirColumnAfterEveryResize) {
+    winMain& w = win();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize extra = w.size() - w.content()->size();
+    const QSize start(winMain::kWidth, winMain::kHeight);
+    w.resize(start + extra);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == start; }));
+    w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
+    w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
+    expectBoxesInTheirColumn(w, "at start-up");
+    const QRect rattle = w.layout().rect(w.RattleCanvas);
+    const QRect done = w.layout().rect(w.DoneCanvas);
+
+    const QSize sizes[] = {{1114, 798}, {1114, 1000}, {1400, 1000}, {950, 700}, {1300, 648}, {914, 648}};
+    for (const QSize& size : sizes) {
+        w.resize(size + extra);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == size; }));
+        expectBoxesInTheirColumn(
+            w, QStringLiteral("at %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    }
+    EXPECT_EQ(w.layout().rect(w.RattleCanvas), rattle)
+        << "back at the start-up size, back at the start-up place";
+    EXPECT_EQ(w.layout().rect(w.DoneCanvas), done);
+    w.hide();
+}
+
+// A drag of `mime` moved over `box` and then `end`ed there: "leave" or "drop". Whether the box took it.
+bool dragOver(Canvas* box, QMimeData& mime, const char* end, const std::function<void()>& whileOver) {
+    const QPoint at(box->width() / 2, box->height() / 2);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    whileOver();
+    if (QByteArray(end) == "drop") {
+        QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+    } else {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(box, &leave);
+    }
+    return enter.isAccepted() && move.isAccepted();
+}
+
+TEST_F(BoardPane, DoneAndBackBurnerBoxesLightUpWhileABoardCellIsDraggedOverThem) {
+    winMain& w = win();
+    w.show();
+    w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
+    w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
+    w.sizestepgrids();
+    struct Box {
+        const char* name;
+        Canvas* canvas;
+        bool* lit;
+        std::function<void(QPainter&)> paint;
+    } boxes[] = {{"done", w.DoneCanvas, &w.doneDragOver, [&](QPainter& g) { w.DoneCanvas_Paint(g); }},
+                 {"back burner", w.BackburnerCanvas, &w.backburnerDragOver,
+                  [&](QPainter& g) { w.BackburnerCanvas_Paint(g); }}};
+    for (Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        *box.lit = false;
+        const QImage idle = paintedBox(box.paint, box.canvas->size());
+        *box.lit = true;
+        const QImage on = paintedBox(box.paint, box.canvas->size());
+        *box.lit = false;
+        ASSERT_NE(on, idle);
+        const auto look = [&] { return box.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        ASSERT_EQ(look(), idle);
+
+        QMimeData cell;
+        cell.setData(QLatin1String(kPrivateDragType), "42<*>0<*>3<*>2");
+        for (const char* end : {"leave", "drop"}) {
+            SCOPED_TRACE(end);
+            QImage during;
+            EXPECT_TRUE(dragOver(box.canvas, cell, end, [&] { during = look(); }));
+            EXPECT_EQ(during, on) << "the on look while the cell is over the box";
+            EXPECT_EQ(look(), idle) << "the idle look after it";
+        }
+
+        QMimeData text; // anything but a board cell is refused and changes nothing
+        text.setText("42<*>0<*>3<*>2");
+        QImage during;
+        EXPECT_FALSE(dragOver(box.canvas, text, "drop", [&] { during = look(); }));
+        EXPECT_EQ(during, idle);
+        EXPECT_EQ(look(), idle);
+    }
+    w.hide();
 }
 
 TEST_F(BoardPane, BoxesDrawTheirPictureInsideA25PixelBorder) {

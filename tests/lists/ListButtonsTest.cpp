@@ -121,3 +121,22 @@ TEST_F(ListButtonsTest, CopyFollowsTheNameEditWhileTheGoalListHasFocus) {
         EXPECT_EQ(EditCopy()->enabled(), editing);
     }
 }
+
+TEST_F(ListButtonsTest, EveryGoalFillSetsTheStepButtonsForTheSelectionItLeaves) {
+    goal(homeId(), {.name = "Plant trees", .order = 1});
+    for (bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown ? "a goal listed" : "no goal listed");
+        DatabaseMethods::DB->execute(QStringLiteral("UPDATE categories SET onview = ?1"), {shown ? 1 : 0});
+        DatabaseMethods::DBpopulateCatsList();
+        // The other state beforehand, as the last fill or the window's creation left it.
+        w->butStepAdd->setEnabled(!shown);
+        Menu::instance().find(QStringLiteral("FileNewStep"))->setEnabled(!shown);
+
+        DatabaseMethods::DBpopulateGoalsBox();
+
+        EXPECT_EQ(w->GoalsBox->listIndex(), shown ? 0 : -1);
+        EXPECT_EQ(w->butStepAdd->isEnabled(), shown);
+        EXPECT_EQ(itemOn("FileNewStep"), shown);
+        EXPECT_FALSE(w->butStepDelete->isEnabled());
+    }
+}

@@ -101,3 +101,54 @@ TEST(AnchorLayout, CreationOrderIsStackingOrderAndNamesFindControls) {
     EXPECT_EQ(content.childAt(10, 10), below);
     EXPECT_EQ(content.findChild<QWidget*>(QStringLiteral("StepCanvas1")), above);
 }
+
+// A control that the window places by a rule of its own (the board's boxes) is placed after the locks have
+// been applied, so the locks do not move it again: on laidOut() after a resize of the content, and through
+// afterPass() when a pane's resize is seen in the middle of the pass.
+TEST(AnchorLayout, PlacementByRuleComesAfterTheLocks) {
+    QWidget content;
+    content.resize(914, 648);
+    AnchorLayout layout(&content);
+    auto* pane = layout.add(new QWidget, QStringLiteral("rect2"), nullptr, QRect(248, 0, 666, 422),
+                            Lock::Left | Lock::Top | Lock::Right);
+    // Locked to the bottom, as the board's boxes are; the rule puts it at the pane's top right corner.
+    auto* box = layout.add(new QWidget, QStringLiteral("RattleCanvas"), nullptr, QRect(627, 673, 90, 90),
+                           Lock::Bottom);
+    const auto rule = [&] {
+        const QRect p = layout.rect(pane);
+        return QRect(p.right() - 89, p.top(), 90, 90);
+    };
+    int placements = 0;
+    const auto place = [&] {
+        ++placements;
+        layout.setRect(box, rule());
+    };
+    struct Watcher : QObject {
+        std::function<void()> onResize;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) AnchorLayout::afterPass(this, onResize);
+            return false;
+        }
+    } watcher;
+    watcher.onResize = place;
+    pane->installEventFilter(&watcher);
+    QObject::connect(&layout, &AnchorLayout::laidOut, place);
+    content.show();
+    place();
+
+    for (const QSize size : {QSize(1114, 798), QSize(1114, 1000), QSize(914, 700), QSize(914, 648)}) {
+        placements = 0;
+        content.resize(size);
+        EXPECT_EQ(layout.rect(box), rule()) << size.width() << " x " << size.height();
+        EXPECT_GE(placements, 1);
+    }
+
+    // Outside a pass the work runs at once; asked twice for one owner during a pass, it runs once.
+    placements = 0;
+    AnchorLayout::afterPass(&watcher, place);
+    EXPECT_EQ(placements, 1);
+    placements = 0;
+    layout.setRect(pane, QRect(248, 0, 700, 422));
+    EXPECT_EQ(placements, 1) << "the pane's resize, seen inside the pass, placed the box once after it";
+    EXPECT_EQ(layout.rect(box), rule());
+}

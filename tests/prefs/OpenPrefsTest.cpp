@@ -104,10 +104,10 @@ TEST_F(PrefsTest, ReadsEachElementByItsRules) {
           {"wintop", "7"},
           {"winsplit3", "640"},
           {"currentcat", "0"}}},
-        {"huge numbers are clamped",
+        {"huge numbers are clamped, the window to the largest screen",
          kept + "<winwidth>99999999999999999999</winwidth><winheight>-1e300</winheight>"
                 "<winleft>1e999999</winleft><deletegoalsafter>4294967298</deletegoalsafter>",
-         {{"winwidth", "2147483647"},
+         {{"winwidth", "1920"},
           {"winheight", "-2147483648"},
           {"winleft", "0"},
           {"deletegoalsafter", "2147483647"}}},
@@ -261,4 +261,55 @@ TEST_F(PrefsTest, FilesThatAreNotUsableGiveValidValuesWithoutACrash) {
     const QMpreferences p = loadFile();
     expectFields(p, kFirstRun, "a folder in the file's place");
     EXPECT_TRUE(QFileInfo(file()).isDir());
+}
+
+namespace {
+// A well-formed file of `size` bytes whose settings differ from the first run's, padded inside "dict".
+QByteArray paddedFile(qint64 size) {
+    const QByteArray head =
+        "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1200</winwidth><winheight>800</winheight>"
+        "<winsplit2>420</winsplit2><printfontstyle>Optima</printfontstyle><!--";
+    const QByteArray tail = "--></dict></plist>\n";
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+} // namespace
+
+TEST_F(PrefsTest, AFileOverOneMegabyteIsNotRead) {
+    const struct {
+        const char* name;
+        qint64 size;
+        QList<std::pair<QString, QString>> expected;
+    } cases[] = {
+        {"one megabyte is read",
+         prefsmsg::kMaxFileSize,
+         {{"winwidth", "1200"}, {"printfontstyle", "Optima"}}},
+        {"one byte more is not", prefsmsg::kMaxFileSize + 1, kFirstRun},
+        {"16 megabytes are not", 16 * prefsmsg::kMaxFileSize, kFirstRun},
+    };
+    for (const auto& c : cases) {
+        writeFile(paddedFile(c.size));
+        ASSERT_EQ(QFileInfo(file()).size(), c.size);
+        const QMpreferences p = loadFile();
+        expectFields(p, c.expected, c.name);
+        expectUsable(p, c.name);
+    }
+}
+
+TEST_F(PrefsTest, AStoredWindowLargerThanTheLargestScreenIsClampedToIt) {
+    const QByteArray rest = "<winsplit2>420</winsplit2><printfontstyle>Optima</printfontstyle>";
+    expectFields(loadDict("<winwidth>5000</winwidth><winheight>4000</winheight>" + rest),
+                 {{"winwidth", "1920"}, {"winheight", "1200"}, {"winsplit2", "420"}}, "both larger");
+    expectFields(loadDict("<winwidth>2400</winwidth><winheight>700</winheight>" + rest),
+                 {{"winwidth", "1920"}, {"winheight", "700"}}, "too wide only");
+    expectFields(loadDict("<winwidth>1920</winwidth><winheight>1200</winheight>" + rest),
+                 {{"winwidth", "1920"}, {"winheight", "1200"}}, "the screen's own size is kept");
+
+    // Without a hook: the largest of the screens there are.
+    prefsHooks().largestScreenSize = nullptr;
+    QSize largest;
+    for (const QScreen* s : QGuiApplication::screens())
+        largest = largest.expandedTo(s->availableGeometry().size());
+    const QMpreferences p = loadDict("<winwidth>99999</winwidth><winheight>99999</winheight>" + rest);
+    EXPECT_EQ(p.winwidth, largest.width());
+    EXPECT_EQ(p.winheight, largest.height());
 }

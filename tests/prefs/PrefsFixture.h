@@ -19,6 +19,7 @@ protected:
     bool showCompletedBox = false;
     std::array<qint32, 9> cells{};
     QSize screen{1001, 777};
+    QSize largestScreen{1920, 1200};
 
     void SetUp() override {
         ASSERT_TRUE(temp.isValid());
@@ -28,6 +29,7 @@ protected:
         h.showCompleted = [this] { return showCompletedBox; };
         h.gridStepIds = [this] { return cells; };
         h.availableScreenSize = [this] { return screen; };
+        h.largestScreenSize = [this] { return largestScreen; };
         services::setSystemLogSink([this](const QString& line) { logLines << line; });
     }
     void TearDown() override {

@@ -216,3 +216,45 @@ TEST_F(PrefsTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_TRUE(QFileInfo(plain.fileName()).isFile());
     EXPECT_EQ(doubles.alerts->messages.size(), 3);
 }
+
+TEST_F(PrefsTest, AFileThatCouldNotBeReadIsKeptBeforeTheNextSaveReplacesIt) {
+    const QString bad = folder() + "/" + prefsmsg::kBadFileName;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"not well-formed", "<plist><dict><winwidth>1200</winwidth><soundfx>false</sound"},
+        {"binary", QByteArray("\x00\x01\xfe\xff", 4)},
+        {"over one megabyte",
+         "<plist><dict><winwidth>1200</winwidth></dict></plist>" + QByteArray(prefsmsg::kMaxFileSize, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bad);
+        writeFile(c.bytes);
+        windowShown = false;
+        QMpreferences p = loadFile();
+        EXPECT_FALSE(QFile::exists(bad)) << "reading alone changes nothing";
+        EXPECT_EQ(readFile(), c.bytes);
+
+        windowShown = true;
+        ASSERT_TRUE(p.saveprefs());
+        QFile kept(bad);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes) << "the user's file is kept whole";
+        EXPECT_TRUE(prefsfile::parse(readFile())) << "a sound file takes its place";
+
+        // The next save has nothing more to keep.
+        writeFile("<plist><dict><winwidth>1000</winwidth></dict></plist>");
+        ASSERT_TRUE(p.saveprefs());
+        kept.close();
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+    }
+
+    // A file that was read is replaced as always, and nothing is kept.
+    QFile::remove(bad);
+    QMpreferences p = loadDict("<winsplit2>300</winsplit2>");
+    ASSERT_TRUE(p.saveprefs());
+    EXPECT_FALSE(QFile::exists(bad));
+}

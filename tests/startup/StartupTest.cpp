@@ -1,60 +1,5 @@
 // Start-up in its fixed order, the pause, and both ways out: closing the window and a store that cannot open.
-#include "app/App.h"
-#include "store/DatabaseMethods.h"
-#include "store/StoreOpening.h"
-#include "support/Doubles.h"
-#include "support/UiDoubles.h"
-#include "ui/main/winMain.h"
-
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-#include <QTest>
-#include <gtest/gtest.h>
-
-namespace {
-
-// Ticks that move on by a few at each look, as a busy machine would.
-class SteppingTicks : public TickSource {
-public:
-    mutable qint64 now = 1000;
-    mutable int looks = 0;
-    qint64 ticks() const override {
-        ++looks;
-        return now += 7;
-    }
-};
-
-QString prefsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quillmarch Preferences";
-}
-
-class Startup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDir(StoreOpening::folder()).removeRecursively();
-        QFile::remove(prefsPath());
-        installProductionServices();
-        services::setAlerts(doubles.alerts);
-        services::setTickSource(ticks);
-        app = std::make_unique<QuillmarchApp>();
-        setApp(app.get());
-        app->onStep = [this](const QString& s) { steps << s; };
-    }
-    void TearDown() override {
-        if (winMain::exists()) delete &winMain::get();
-        DatabaseMethods::DBclose();
-        setApp(nullptr);
-        services::setTickSource(nullptr);
-        prefsHooks() = PrefsHooks{};
-    }
-    ServiceDoubles doubles;
-    std::shared_ptr<SteppingTicks> ticks = std::make_shared<SteppingTicks>();
-    std::unique_ptr<QuillmarchApp> app;
-    QStringList steps;
-};
-
-} // namespace
+#include "StartupFixture.h"
 
 TEST_F(Startup, RunsInItsFixedOrderAndShowsTheWindow) {
     ASSERT_TRUE(startQuillmarch());
@@ -109,4 +54,36 @@ TEST_F(Startup, StoreThatCannotOpenQuitsBeforeTheWindowAndWritesNoPreferences) {
     EXPECT_FALSE(winMain::get().isVisible());
     EXPECT_EQ(doubles.alerts->messages, QStringList{"The database couldn't be opened."});
     EXPECT_FALSE(QFile::exists(prefsPath()));
+}
+
+TEST_F(Startup, StepButtonsFollowTheGoalSelectionFromOpeningOn) {
+    // A first run makes the store; the second opening finds it with or without a goal.
+    ASSERT_TRUE(startQuillmarch());
+    winMain::get().close();
+    delete &winMain::get();
+    for (const bool withGoal : {false, true}) {
+        SCOPED_TRACE(withGoal ? "one goal" : "no goal");
+        if (withGoal) {
+            Database db;
+            ASSERT_TRUE(db.connect(StoreOpening::file()));
+            ASSERT_TRUE(
+                db.execute("INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, "
+                           "uchild) VALUES ('Plant trees', 1, 0, 1, 0, 0, 0, 0)"));
+        }
+        MenuItem* newStep = Menu::instance().find("FileNewStep");
+        newStep->setEnabled(!withGoal); // whatever an earlier window left, opening sets it
+        QuillmarchApp again;
+        setApp(&again);
+        ASSERT_TRUE(startQuillmarch());
+        winMain& w = winMain::get();
+
+        EXPECT_EQ(w.GoalsBox->listIndex(), withGoal ? 0 : -1);
+        EXPECT_EQ(w.butStepAdd->isEnabled(), withGoal);
+        EXPECT_EQ(newStep->enabled(), withGoal);
+        EXPECT_FALSE(w.butStepDelete->isEnabled()) << "no step is selected";
+
+        w.close();
+        delete &w;
+        setApp(app.get());
+    }
 }

@@ -6,15 +6,22 @@
 #include <QDateTime>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class AlertRecorder : public AlertPresenter {
 public:
     QStringList messages;
     std::deque<int> answers; // scripted answers of ask(); the default button when empty
-    void alert(const QString& message) override { messages << message; }
+    // Runs while the alert is "on screen", as events handled by a real dialog's loop would.
+    std::function<void(const QString& message)> whileShown;
+    void alert(const QString& message) override {
+        messages << message;
+        if (whileShown) whileShown(message);
+    }
     int ask(const QString& message, const QString&, const QStringList&, int defaultButton) override {
         messages << message;
+        if (whileShown) whileShown(message);
         if (answers.empty()) return defaultButton;
         const int a = answers.front();
         answers.pop_front();

@@ -188,6 +188,7 @@ void RecordSet::close() {
     m_current = 0;
     release();
     m_liveEof = true;
+    m_inUse.reset();
 }
 
 void RecordSet::step() {
@@ -478,6 +479,7 @@ std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs
     }
     auto rs = std::unique_ptr<RecordSet>(new RecordSet);
     rs->m_db = this;
+    rs->m_inUse = m_inUse;
     rs->m_sql = sql;
     rs->m_cache = m_cache;
     rs->m_editable = editable;
@@ -534,6 +536,10 @@ bool Database::insertRecord(const QString& table, const DatabaseRecord& record) 
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
 bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+bool Database::busy() const {
+    return m_inUse.use_count() > 1 || inTransaction();
+}
 
 bool Database::begin() {
     if (inTransaction()) return true;

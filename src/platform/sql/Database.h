@@ -98,6 +98,7 @@ private:
     int m_current = 0;
     QVector<std::shared_ptr<Statement>> m_updates; // one per column, prepared on first edit
     std::shared_ptr<Statement> m_delete;
+    std::shared_ptr<const int> m_inUse; // the connection's token while this set is open
 };
 
 class Database {
@@ -131,6 +132,9 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const;
+    // A record set is open or a transaction is under way: the work that holds them still needs this object,
+    // so it must not be closed and freed under it.
+    bool busy() const;
 
     bool error() const { return m_error; }
     QString errorMessage() const { return m_errorMessage; }
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<Statement> takeStatement(const QString& sql, QString* error);
     std::shared_ptr<StatementCache> m_cache;
 
+    std::shared_ptr<const int> m_inUse = std::make_shared<const int>(0); // shared with every open record set
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_error = false;

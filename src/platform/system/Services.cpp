@@ -36,6 +36,31 @@ std::shared_ptr<AlertPresenter>& alertSlot() {
     static std::shared_ptr<AlertPresenter> slot = std::make_shared<StderrAlerts>();
     return slot;
 }
+int g_alertsOpen = 0;
+
+// Counts the alerts on screen around the installed presenter, also when a test double stands in for the
+// dialog.
+class CountingAlerts : public AlertPresenter {
+public:
+    void alert(const QString& message) override {
+        const Open open;
+        alertSlot()->alert(message);
+    }
+    int ask(const QString& message, const QString& explanation, const QStringList& buttons,
+            int defaultButton) override {
+        const Open open;
+        return alertSlot()->ask(message, explanation, buttons, defaultButton);
+    }
+
+private:
+    struct Open {
+        Open() { ++g_alertsOpen; }
+        ~Open() { --g_alertsOpen; }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+    };
+};
+
 std::shared_ptr<Clock>& clockSlot() {
     static std::shared_ptr<Clock> slot = std::make_shared<SystemClock>();
     return slot;
@@ -53,7 +78,13 @@ std::function<void(const QString&)>& logSink() {
 
 namespace services {
 
-AlertPresenter& alerts() { return *alertSlot(); }
+AlertPresenter& alerts() {
+    static CountingAlerts counting;
+    return counting;
+}
+bool alertOpen() {
+    return g_alertsOpen > 0;
+}
 void setAlerts(std::shared_ptr<AlertPresenter> presenter) {
     alertSlot() = presenter ? std::move(presenter) : std::make_shared<StderrAlerts>();
 }

@@ -32,8 +32,11 @@ public:
 
 namespace services {
 
+// The presenter installed, reached through a counter of the alerts on screen.
 AlertPresenter& alerts();
 void setAlerts(std::shared_ptr<AlertPresenter> presenter); // nullptr restores the default
+// An alert or confirmation is being shown: the operation that asked for it has not finished.
+bool alertOpen();
 Clock& clock();
 void setClock(std::shared_ptr<Clock> clock);
 RandomSource& random();

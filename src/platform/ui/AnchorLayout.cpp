@@ -1,6 +1,8 @@
 #include "platform/ui/AnchorLayout.h"
 
 #include <QEvent>
+#include <QList>
+#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -26,10 +28,61 @@ void track(QWidget* parent) {
     new ResizeWatcher(parent);
 }
 
+// A change of geometry and the lock changes that follow from it; work asked to run after it waits for the
+// outermost one to end.
+struct AfterPassWork {
+    QPointer<QObject> owner;
+    std::function<void()> work;
+};
+int g_passDepth = 0;
+QList<AfterPassWork>& afterPassQueue() {
+    static QList<AfterPassWork> queue;
+    return queue;
+}
+
+class Pass {
+public:
+    Pass() { ++g_passDepth; }
+    ~Pass() {
+        if (--g_passDepth > 0) return;
+        // The work may move controls again, which opens passes of its own and may queue more.
+        while (!afterPassQueue().isEmpty()) {
+            const AfterPassWork next = afterPassQueue().takeFirst();
+            if (next.owner) next.work();
+        }
+    }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+};
+
 } // namespace
 
 AnchorLayout::AnchorLayout(QWidget* content) : QObject(content), m_content(content) {
-    track(content);
+    // The content's own resizes are followed here rather than by a plain watcher, so laidOut() comes after
+    // them.
+    content->setProperty(kTracked, content->size());
+    content->installEventFilter(this);
+}
+
+bool AnchorLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        {
+            const Pass pass;
+            apply(m_content);
+        }
+        emit laidOut();
+    }
+    return false;
+}
+
+void AnchorLayout::afterPass(QObject* owner, std::function<void()> work) {
+    if (g_passDepth == 0) {
+        work();
+        return;
+    }
+    for (const AfterPassWork& queued : afterPassQueue())
+        if (queued.owner == owner) return;
+    afterPassQueue().append({owner, std::move(work)});
 }
 
 QPoint AnchorLayout::originOf(const QWidget* parent) const {
@@ -110,6 +163,7 @@ QRect AnchorLayout::wantedGeometry(const QWidget* w) {
 }
 
 void AnchorLayout::setGeometry(QWidget* w, const QRect& rectInParent) {
+    const Pass pass;
     w->setProperty(kWanted, rectInParent);
     QRect r = rectInParent;
     r.setWidth(std::max(0, r.width()));
@@ -120,6 +174,7 @@ void AnchorLayout::setGeometry(QWidget* w, const QRect& rectInParent) {
 }
 
 void AnchorLayout::apply(QWidget* parent) {
+    const Pass pass;
     const QVariant tracked = parent->property(kTracked);
     if (!tracked.isValid()) return;
     const QSize before = tracked.toSize();

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 
 enum class Lock { None = 0, Left = 1, Top = 2, Right = 4, Bottom = 8 };
 Q_DECLARE_FLAGS(Locks, Lock)
@@ -43,6 +44,10 @@ public:
     // Re-applies the locks of every control in the content, e.g. after the content was resized while hidden.
     void applyAll();
 
+    // Runs `work` once the change of geometry under way, with every lock that follows from it, is complete;
+    // at once when none is under way. Asked again for the same `owner` before then, it runs once.
+    static void afterPass(QObject* owner, std::function<void()> work);
+
     static void setLocks(QWidget* w, Locks locks);
     static Locks locks(const QWidget* w);
     // Sets the geometry of `w` in its parent's coordinates and applies the size change to its locked
@@ -53,6 +58,13 @@ public:
     static QRect wantedGeometry(const QWidget* w);
     // Applies the change of `parent`'s size since the last time to its locked children.
     static void apply(QWidget* parent);
+
+signals:
+    // The content changed size and every control has followed its locks.
+    void laidOut();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPoint originOf(const QWidget* parent) const;

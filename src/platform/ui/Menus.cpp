@@ -87,7 +87,17 @@ MenuItem::~MenuItem() {
 void MenuItem::setText(const QString& text) {
     m_text = text;
     m_action->setSeparator(isSeparator());
-    m_action->setText(isSeparator() ? QString() : text);
+    if (isSeparator())
+        m_action->setText(QString());
+    else if (m_literal)
+        m_action->setText(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
+    else
+        m_action->setText(text);
+}
+
+void MenuItem::setLiteralText(bool on) {
+    m_literal = on;
+    setText(m_text);
 }
 
 void MenuItem::setKeyboardShortcut(const QString& shortcut) {

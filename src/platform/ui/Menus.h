@@ -44,7 +44,10 @@ public:
     void setName(const QString& name) { m_name = name; }
     QString text() const { return m_text; }
     void setText(const QString& text);
-    bool isSeparator() const { return m_text == QLatin1String("-"); }
+    bool isSeparator() const { return !m_literal && m_text == QLatin1String("-"); }
+    // A caption that is data (a category name) shows exactly as it is: "&" is no mnemonic, "-" no separator.
+    bool literalText() const { return m_literal; }
+    void setLiteralText(bool on);
     QString keyboardShortcut() const { return m_shortcutText; }
     void setKeyboardShortcut(const QString& shortcut);
     QKeySequence shortcut() const { return m_shortcut; }
@@ -90,6 +93,7 @@ private:
     bool m_autoEnable = true;
     bool m_enabled = true;
     bool m_checked = false;
+    bool m_literal = false;
     int m_index = 0;
     MenuItem* m_parent = nullptr;
     QList<MenuItem*> m_children;

@@ -12,12 +12,14 @@
 namespace {
 const QColor kBoxBackground(0x51, 0x51, 0x51);
 
-// Lays the board out again whenever its pane or frame changes size or place.
+// Lays the board out again whenever its pane or frame changes size or place, once the locks that follow from
+// that change have been applied (the boxes are locked to the window's bottom and would be moved again).
 class BoardPaneWatcher : public QObject {
 public:
     explicit BoardPaneWatcher(winMain* w) : QObject(w), m_w(w) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) m_w->sizestepgrids();
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            AnchorLayout::afterPass(this, [w = m_w] { w->sizestepgrids(); });
         return QObject::eventFilter(watched, event);
     }
 
@@ -56,7 +58,17 @@ void winMain::wireBoard() {
     RattleCanvas->onMouseExit = [this] { RattleCanvas->update(); };
     BackburnerCanvas->onPaint = [this](QPainter& g) { BackburnerCanvas_Paint(g); };
     BackburnerCanvas->onMouseDown = [this](int x, int y) { return BackburnerCanvas_MouseDown(x, y); };
+    BackburnerCanvas->onDragEnter = [this](const QString& p) { return BackburnerCanvas_DragEnter(p); };
+    BackburnerCanvas->onDragOver = [this](int x, int y, const QString& p) {
+        return BackburnerCanvas_DragOver(x, y, p);
+    };
+    BackburnerCanvas->onDragExit = [this] { BackburnerCanvas_DragExit(); };
+    BackburnerCanvas->onDropObject = [this](const QString& p) { BackburnerCanvas_DropObject(p); };
     DoneCanvas->onPaint = [this](QPainter& g) { DoneCanvas_Paint(g); };
+    DoneCanvas->onDragEnter = [this](const QString& p) { return DoneCanvas_DragEnter(p); };
+    DoneCanvas->onDragOver = [this](int x, int y, const QString& p) { return DoneCanvas_DragOver(x, y, p); };
+    DoneCanvas->onDragExit = [this] { DoneCanvas_DragExit(); };
+    DoneCanvas->onDropObject = [this](const QString& p) { DoneCanvas_DropObject(p); };
     RattleCanvas_Open();
     BackburnerCanvas_Open();
     DoneCanvas_Open();
@@ -64,6 +76,9 @@ void winMain::wireBoard() {
     auto* watcher = new BoardPaneWatcher(this);
     rect2->installEventFilter(watcher);
     GridRectangle->installEventFilter(watcher);
+    // A resize of the window moves the boxes by their locks: the board puts them back in its column after
+    // that.
+    connect(&layout(), &AnchorLayout::laidOut, this, [this] { sizestepgrids(); });
 }
 
 void winMain::updateGrid(bool rattle) {
@@ -140,6 +155,48 @@ void winMain::RattleCanvas_MouseUp(int, int) {
     if (App().prefs && App().prefs->soundfx) rattlemp.play();
 }
 
-void winMain::BackburnerCanvas_Paint(QPainter& g) { paintBox(g, BackburnerCanvas, builtin::flame_off_RGB()); }
+void winMain::BackburnerCanvas_Paint(QPainter& g) {
+    paintBox(g, BackburnerCanvas, builtin::flame_off_RGB());
+    if (backburnerDragOver)
+        drawBoxPicture(g, builtin::flame_on_RGB(), BackburnerCanvas->width(), BackburnerCanvas->height());
+}
 bool winMain::BackburnerCanvas_MouseDown(int, int) { return false; }
-void winMain::DoneCanvas_Paint(QPainter& g) { paintBox(g, DoneCanvas, builtin::tick_off_RGB()); }
+void winMain::DoneCanvas_Paint(QPainter& g) {
+    paintBox(g, DoneCanvas, builtin::tick_off_RGB());
+    if (doneDragOver) drawBoxPicture(g, builtin::tick_on_RGB(), DoneCanvas->width(), DoneCanvas->height());
+}
+
+// The "on" look lasts while the drag moves over the box; leaving it or dropping brings back the idle look.
+namespace {
+void showDragOver(Canvas* box, bool& flag, bool on) {
+    flag = on;
+    box->repaint();
+}
+} // namespace
+
+bool winMain::BackburnerCanvas_DragEnter(const QString&) {
+    return false;
+}
+bool winMain::BackburnerCanvas_DragOver(int, int, const QString&) {
+    showDragOver(BackburnerCanvas, backburnerDragOver, true);
+    return false;
+}
+void winMain::BackburnerCanvas_DragExit() {
+    showDragOver(BackburnerCanvas, backburnerDragOver, false);
+}
+void winMain::BackburnerCanvas_DropObject(const QString&) {
+    showDragOver(BackburnerCanvas, backburnerDragOver, false);
+}
+bool winMain::DoneCanvas_DragEnter(const QString&) {
+    return false;
+}
+bool winMain::DoneCanvas_DragOver(int, int, const QString&) {
+    showDragOver(DoneCanvas, doneDragOver, true);
+    return false;
+}
+void winMain::DoneCanvas_DragExit() {
+    showDragOver(DoneCanvas, doneDragOver, false);
+}
+void winMain::DoneCanvas_DropObject(const QString&) {
+    showDragOver(DoneCanvas, doneDragOver, false);
+}

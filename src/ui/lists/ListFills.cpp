@@ -112,6 +112,9 @@ void DBpopulateGoalsBox() {
 
     w.StepsBox->setListIndex(-1);
     DBpopulateStepsBox(goals->listIndex());
+    // The step buttons and File > New Step follow the goal selection the fill left, from the first fill at
+    // opening on: with no goal selected there is nothing to add a step to.
+    w.updateStepsbuts();
 }
 
 void DBpopulateStepsBox(int goalRow) {

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 winMain*& instanceSlot() {
@@ -266,11 +268,29 @@ void winMain::Event_Close() {
     if (m_closed) return;
     m_closed = true;
     DatabaseMethods::DBclose();
+    App().unlockStore();
     if (!App().memquit) updatepreferences();
     QCoreApplication::quit();
 }
 
+bool winMain::closeMustWait() const {
+    if (App().startingUp || services::alertOpen()) return true;
+    if (DatabaseMethods::DB && DatabaseMethods::DB->busy()) return true;
+    // A nested event loop (a dialog, a drag, a popup menu) means the handler that opened it has not returned.
+    return QThread::currentThread()->loopLevel() > 1;
+}
+
 void winMain::closeEvent(QCloseEvent* event) {
+    // Closing frees the store: an operation under way would go on with a freed connection or alert about a
+    // closed one. The close waits for it and is tried again on a later turn of the event loop.
+    if (!m_closed && closeMustWait()) {
+        m_closeWanted = true;
+        event->ignore();
+        QTimer::singleShot(50, this, [this] {
+            if (!m_closed) close();
+        });
+        return;
+    }
     Event_Close();
     event->accept();
 }

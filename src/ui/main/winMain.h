@@ -116,6 +116,10 @@ public:
     void MacOSXSearchField1_SearchCleared();
     void MacOSXSearchField1_MenuChanged(int, int) {}
 
+    // A close asked for while an operation ran (start-up, an alert, a statement or transaction of the store,
+    // a dialog's or a drag's own event loop); it is carried out once that operation has ended.
+    bool closeWanted() const { return m_closeWanted; }
+
     // Methods used by start-up and quit.
     void opendatabase();
     void updatepreferences();
@@ -172,7 +176,20 @@ public:
     void BackburnerCanvas_Paint(QPainter& g);
     bool BackburnerCanvas_MouseDown(int x, int y);
     void DoneCanvas_Paint(QPainter& g);
+    // Drags over the done and back-burner boxes; only the board's own drag type reaches these. The drops'
+    // work on the store is not built yet: a drop only brings back the idle look.
+    bool BackburnerCanvas_DragEnter(const QString& payload);
+    bool BackburnerCanvas_DragOver(int x, int y, const QString& payload);
+    void BackburnerCanvas_DragExit();
+    void BackburnerCanvas_DropObject(const QString& payload);
+    bool DoneCanvas_DragEnter(const QString& payload);
+    bool DoneCanvas_DragOver(int x, int y, const QString& payload);
+    void DoneCanvas_DragExit();
+    void DoneCanvas_DropObject(const QString& payload);
     bool rattlePressed = false; // the rattle box shows its pressed picture until the board is drawn
+    // A board cell is dragged over the box: it shows its "on" look.
+    bool backburnerDragOver = false;
+    bool doneDragOver = false;
     bool layingOutBoard = false;
     // --- end of the board ---
 
@@ -193,5 +210,7 @@ private:
     QWidget* m_content = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::unique_ptr<AnchorLayout> m_layout;
+    bool closeMustWait() const;
     bool m_closed = false;
+    bool m_closeWanted = false;
 };

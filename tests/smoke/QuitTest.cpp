@@ -1,0 +1,145 @@
+// The real program ended as its users and their sessions end it: Ctrl+Q typed into its window, SIGTERM while
+// it is still starting, a crash that leaves its lock behind, and a second copy started beside a running one.
+#include "RealProgram.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+#define SKIP_WITHOUT_A_DISPLAY()                                                                             \
+    if (const QString why = VirtualDisplay::missing(); !why.isEmpty())                                       \
+    GTEST_SKIP() << why.toStdString() << ": typing into the real window needs a virtual X display"
+
+// The program has its signal handlers in place (it catches SIGTERM): the first moment a quit can be asked
+// for.
+bool catchesSigterm(qint64 pid) {
+    const QByteArray status = bytesOf(QStringLiteral("/proc/%1/status").arg(pid));
+    const auto m = QRegularExpression("SigCgt:\\s*([0-9a-f]+)").match(QString::fromLatin1(status));
+    return m.hasMatch() && (m.captured(1).toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1)));
+}
+
+// The lock's first line names the process that holds it.
+QByteArray lockHolder(const ProgramHome& home) {
+    return bytesOf(home.lock()).split('\n').value(0);
+}
+
+const QByteArray kEarlierPrefs = "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1000</winwidth>"
+                                 "<winheight>700</winheight><winsplit2>420</winsplit2></dict></plist>\n";
+
+} // namespace
+
+TEST(Smoke, CtrlQTypedIntoTheWindowEndsTheProgramAndSavesItsPreferences) {
+    SKIP_WITHOUT_A_DISPLAY();
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ProgramHome home;
+    Program program(home, x.display());
+    ASSERT_TRUE(program.start());
+    const QString window = x.windowOf(program.pid());
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+    ASSERT_FALSE(QFile::exists(home.prefs())) << "a first run writes its preferences when it ends";
+
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+
+    EXPECT_TRUE(program.endsCleanly()) << "Ctrl+Q ended the program with status 0";
+    EXPECT_TRUE(QFile::exists(home.prefs())) << "the preferences were written";
+    EXPECT_TRUE(home.storeReady());
+    EXPECT_FALSE(QFile::exists(home.lock())) << "the store was given free";
+}
+
+struct Moment {
+    const char* name;
+    bool (*reached)(const ProgramHome&, const Program&);
+    friend void PrintTo(const Moment& moment, std::ostream* os) { *os << moment.name; }
+};
+
+class SigtermWhileStarting : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(SigtermWhileStarting, EndsStartUpWithoutAlertsKeepingThePreferences) {
+    ProgramHome home;
+    {
+        QFile prefs(home.prefs());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(kEarlierPrefs);
+    }
+    Program program(home);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetParam().reached(home, program); }, 15000));
+
+    program.signal(SIGTERM);
+
+    // An alert would wait for a click that never comes offscreen: the program would not end.
+    EXPECT_TRUE(program.endsCleanly()) << "ended by itself with status 0";
+    EXPECT_EQ(bytesOf(home.prefs()), kEarlierPrefs) << "the preferences are kept";
+    EXPECT_FALSE(QFile::exists(home.lock())) << "the store was closed and given free";
+    if (QFile::exists(home.store())) {
+        Database db;
+        ASSERT_TRUE(db.connect(home.store()));
+        auto rs = db.select("PRAGMA quick_check");
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->text(1), "ok");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Smoke, SigtermWhileStarting,
+    ::testing::Values(Moment{"AsSoonAsItCatchesSignals",
+                             [](const ProgramHome&, const Program& p) { return catchesSigterm(p.pid()); }},
+                      Moment{"OnceTheStoreIsOpen",
+                             [](const ProgramHome& h, const Program&) { return h.storeReady(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Smoke, TheLockOfACrashedCopyIsTakenOverAtTheNextStart) {
+    ProgramHome home;
+    {
+        Program crashed(home);
+        ASSERT_TRUE(crashed.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady() && QFile::exists(home.lock()); }, 20000));
+        crashed.signal(SIGKILL);
+        ASSERT_FALSE(crashed.endsCleanly());
+    }
+    ASSERT_TRUE(QFile::exists(home.lock())) << "a crash leaves its lock behind";
+
+    Program next(home);
+    ASSERT_TRUE(next.start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lockHolder(home) == QByteArray::number(next.pid()); }, 20000))
+        << "the next start took the lock over";
+    QTest::qWait(1500); // start-up shows the window
+    next.signal(SIGTERM);
+    EXPECT_TRUE(next.endsCleanly());
+    EXPECT_TRUE(QFile::exists(home.prefs())) << "it ran as usual and wrote its preferences when it ended";
+}
+
+TEST(Smoke, ASecondCopySaysSoAndLeavesTheFirstOneAlone) {
+    SKIP_WITHOUT_A_DISPLAY();
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ProgramHome home;
+    {
+        QFile prefs(home.prefs());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(kEarlierPrefs);
+    }
+    Program first(home, x.display());
+    ASSERT_TRUE(first.start());
+    const QString firstWindow = x.windowOf(first.pid());
+    ASSERT_FALSE(firstWindow.isEmpty());
+    ASSERT_TRUE(home.storeReady());
+    const QByteArray store = bytesOf(home.store());
+
+    Program second(home, x.display());
+    ASSERT_TRUE(second.start());
+    const QString alert = x.windowOf(second.pid());
+    ASSERT_FALSE(alert.isEmpty()) << "the second copy shows its alert";
+    ASSERT_TRUE(x.type(alert, "Return"));
+
+    EXPECT_TRUE(second.endsCleanly()) << "the second copy ends once its alert is answered";
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(bytesOf(home.store()), store);
+    EXPECT_EQ(bytesOf(home.prefs()), kEarlierPrefs);
+    EXPECT_EQ(lockHolder(home), QByteArray::number(first.pid()));
+
+    ASSERT_TRUE(x.type(firstWindow, "ctrl+q"));
+    EXPECT_TRUE(first.endsCleanly());
+    EXPECT_NE(bytesOf(home.prefs()), kEarlierPrefs) << "the first copy saved when it ended";
+}

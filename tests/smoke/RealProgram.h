@@ -1,0 +1,137 @@
+#pragma once
+// The real program in a temporary home, offscreen or on a virtual X display driven by xdotool as a user's
+// keyboard would drive it.
+#include "platform/sql/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+// A home of its own: the store, the preferences and the lock beside the store.
+class ProgramHome {
+public:
+    ProgramHome() { QDir().mkpath(m_dir.path() + "/config"); }
+    QString path() const { return m_dir.path(); }
+    QString store() const { return path() + "/data/Quillmarch/QuillmarchData.rsd"; }
+    QString lock() const { return store() + ".lock"; }
+    QString prefs() const { return path() + "/config/Quillmarch Preferences"; }
+    QProcessEnvironment environment(const QString& display = {}) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", path());
+        env.insert("XDG_DATA_HOME", path() + "/data");
+        env.insert("XDG_CONFIG_HOME", path() + "/config");
+        if (display.isEmpty()) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.insert("DISPLAY", display);
+        }
+        return env;
+    }
+    // The store exists with its four tables and its first category: opening has run.
+    bool storeReady() const {
+        if (!QFile::exists(store())) return false;
+        Database db;
+        if (!db.connect(store())) return false;
+        auto rs = db.select("SELECT description FROM categories");
+        return db.tableList().value_or(QStringList()).size() == 4 && rs && !rs->eof();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One run of the program.
+class Program {
+public:
+    explicit Program(const ProgramHome& home, const QString& display = {}) {
+        m_process.setProcessEnvironment(home.environment(display));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    ~Program() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool start() {
+        m_process.start(QStringLiteral(QM_BINARY), {});
+        return m_process.waitForStarted(10000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+    void signal(int sig) { ::kill(static_cast<pid_t>(pid()), sig); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // Ended by itself within `ms`, normally, with exit status 0.
+    bool endsCleanly(int ms = 15000) {
+        return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A virtual X display with xdotool, when both are installed.
+class VirtualDisplay {
+public:
+    static QString missing() {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(tool);
+        return {};
+    }
+    VirtualDisplay() {
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000)) return;
+        // The server writes its display number once it takes connections.
+        if (!QTest::qWaitFor([&] { return m_server.canReadLine(); }, 15000)) return;
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty()) m_display = ":" + QString::fromLatin1(number);
+    }
+    ~VirtualDisplay() {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) m_server.kill();
+    }
+    QString display() const { return m_display; }
+
+    // Runs xdotool on this display; its output, or nothing when it failed or took longer than `ms`.
+    std::optional<QString> xdotool(const QStringList& args, int ms = 15000) const {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        tool.setProcessEnvironment(env);
+        tool.start("xdotool", args);
+        if (!tool.waitForFinished(ms) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+            tool.kill();
+            tool.waitForFinished(1000);
+            return std::nullopt;
+        }
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+    // The first visible window of process `pid`, waiting for it to appear.
+    QString windowOf(qint64 pid) const {
+        const auto found = xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)});
+        return found ? found->split('\n').value(0) : QString();
+    }
+    // Types `keys` ("ctrl+q", "Return") into `window` as the user's keyboard does: the window takes the
+    // keyboard focus and the keys go through the X server's input.
+    bool type(const QString& window, const QString& keys) const {
+        return xdotool({"windowfocus", "--sync", window}) && xdotool({"key", "--clearmodifiers", keys});
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};

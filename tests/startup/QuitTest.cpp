@@ -1,0 +1,188 @@
+// Quitting: File > Quit and Ctrl+Q on the real window, a quit asked for while an operation runs (it waits for
+// the operation, so the store is never freed under it) and one asked for before the event loop runs.
+#include "StartupFixture.h"
+
+#include "app/Menu.h"
+#include "app/QuitOnSignal.h"
+
+#include <QAction>
+#include <QLockFile>
+#include <QMenu>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+
+// Runs the event loop as the program does after start-up; `kick` runs on its first turn. The exit code, or 99
+// when the program did not end within five seconds.
+int runEventLoop(const std::function<void()>& kick) {
+    QTimer::singleShot(0, kick);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    return QApplication::exec();
+}
+
+// A preferences file of an earlier run, with values no first run would write.
+const QByteArray kEarlierPrefs = "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1000</winwidth>"
+                                 "<winheight>700</winheight><winleft>31</winleft><wintop>57</wintop>"
+                                 "<winsplit2>420</winsplit2><soundfx>false</soundfx></dict></plist>\n";
+
+void writePrefs(const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(prefsPath()).absolutePath());
+    QFile f(prefsPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct QuitWay {
+    const char* name;
+    std::function<void(winMain&)> quit;
+    friend void PrintTo(const QuitWay& way, std::ostream* os) { *os << way.name; }
+};
+
+void chooseQuitFromTheFileMenu(winMain& w) {
+    // As a user does: the File menu opens (its enabling pass runs) and Quit is clicked.
+    QMenu* file = Menu::instance().find("FileMenu")->menu();
+    QAction* quit = Menu::instance().find("FileQuit")->action();
+    file->popup(w.mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(quit).center());
+}
+
+void pressCtrlQ(winMain& w) {
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+}
+
+class QuitCommand : public Startup, public ::testing::WithParamInterface<QuitWay> {};
+
+} // namespace
+
+TEST_P(QuitCommand, ClosesTheStoreSavesThePreferencesAndEndsTheProgram) {
+    ASSERT_TRUE(startQuillmarch());
+    winMain& w = winMain::get();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // No goal is selected and nothing is being edited: Quit does not depend on any of it.
+    const int rc = runEventLoop([&] { GetParam().quit(w); });
+
+    EXPECT_EQ(rc, 0) << "the program ended";
+    EXPECT_TRUE(Menu::instance().find("FileQuit")->enabled());
+    EXPECT_EQ(DatabaseMethods::DB, nullptr) << "the store is closed";
+    EXPECT_TRUE(QFile::exists(prefsPath())) << "the preferences are written";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, QuitCommand,
+                         ::testing::Values(QuitWay{"FileQuit", chooseQuitFromTheFileMenu},
+                                           QuitWay{"CtrlQ", pressCtrlQ}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+void closeTheWindow() {
+    winMain::get().close();
+}
+
+// The session's SIGTERM, handled as a real alert's event loop would handle it.
+void sigterm() {
+    installQuitOnSignal();
+    ::raise(SIGTERM);
+    QCoreApplication::processEvents();
+}
+
+struct QuitRequest {
+    const char* name;
+    void (*ask)();
+    friend void PrintTo(const QuitRequest& request, std::ostream* os) { *os << request.name; }
+};
+
+class QuitDuringAnOperation : public Startup, public ::testing::WithParamInterface<QuitRequest> {};
+
+} // namespace
+
+TEST_P(QuitDuringAnOperation, WaitsUntilTheOperationHasEnded) {
+    ASSERT_TRUE(startQuillmarch());
+    winMain& w = winMain::get();
+    Database* db = DatabaseMethods::DB.get();
+    for (int order = 1; order <= 3; ++order)
+        ASSERT_TRUE(
+            db->execute("INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, "
+                        "uchild) VALUES (?1, ?2, 0, 1, 0, 0, 0, 0)",
+                        {QStringLiteral("Goal %1").arg(order), order}));
+    // A store that refuses every change of a goal: the rattle's view counts fail inside its transaction.
+    ASSERT_TRUE(
+        db->execute("CREATE TRIGGER refuse BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); "
+                    "END"));
+    bool asked = false;
+    bool storeKeptDuringTheAlert = false;
+    doubles.alerts->whileShown = [&](const QString&) {
+        if (asked) return;
+        asked = true;
+        GetParam().ask();
+        storeKeptDuringTheAlert = DatabaseMethods::DB.get() == db && db->isOpen();
+    };
+
+    const int rc = runEventLoop([&] {
+        QTest::mousePress(w.RattleCanvas, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseRelease(w.RattleCanvas, Qt::LeftButton, {}, QPoint(40, 40));
+    });
+
+    ASSERT_TRUE(asked) << "the refused write showed an alert";
+    EXPECT_TRUE(storeKeptDuringTheAlert) << "nothing freed the store under the running operation";
+    EXPECT_EQ(rc, 0) << "the quit was carried out once the operation had ended";
+    EXPECT_EQ(DatabaseMethods::DB, nullptr);
+    EXPECT_TRUE(QFile::exists(prefsPath()));
+    for (const QString& message : doubles.alerts->messages)
+        EXPECT_FALSE(message.contains("no database is open")) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, QuitDuringAnOperation,
+                         ::testing::Values(QuitRequest{"WindowClose", closeTheWindow},
+                                           QuitRequest{"Sigterm", sigterm}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, AQuitBeforeTheEventLoopEndsStartUpCleanly) {
+    installQuitOnSignal();
+    // The session ends the program while it starts: the signal is seen in the pause, or by an alert's own
+    // event loop (here the one about a company logo that cannot be found).
+    const QByteArray noLogo =
+        QByteArray(kEarlierPrefs).replace("<dict>", "<dict><printlogo>aGVsbG8=</printlogo>");
+    const struct {
+        const char* name;
+        QByteArray prefs;
+        QStringList alerts;
+    } cases[] = {
+        {"in the pause", kEarlierPrefs, {}},
+        {"in an alert while starting",
+         noLogo,
+         {"Quillmarch could not locate your Company logo. Please relocate your "
+          "logo in the Preferences."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePrefs(c.prefs);
+        QuillmarchApp starting;
+        setApp(&starting);
+        QStringList seen;
+        starting.onStep = [&](const QString& s) {
+            seen << s;
+            if (s == "pause" && c.alerts.isEmpty()) ::raise(SIGTERM);
+        };
+        doubles.alerts->messages.clear();
+        doubles.alerts->whileShown = [](const QString&) { sigterm(); };
+
+        EXPECT_FALSE(startQuillmarch()) << "start-up ends without running the event loop";
+
+        EXPECT_EQ(doubles.alerts->messages, c.alerts) << "no alert but the one open when the quit came";
+        EXPECT_FALSE(winMain::get().isVisible());
+        EXPECT_EQ(DatabaseMethods::DB, nullptr) << "the store is closed";
+        EXPECT_EQ(fileBytes(prefsPath()), c.prefs) << "the preferences are kept as they were";
+        QLockFile again(StoreOpening::file() + ".lock");
+        EXPECT_TRUE(again.tryLock(0)) << "the store is free for the next start";
+        delete &winMain::get();
+        setApp(app.get());
+    }
+}
