@@ -1,108 +1,315 @@
 #include "controls/MacOSXSearchField.h"
 
+#include "controls/MacOSXMenu.h"
+#include "platform/mac/CarbonFoundation.h"
+#include "platform/mac/CarbonViews.h"
 #include "platform/system/Services.h"
 
-#include <QAction>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
+#include <QByteArray>
+#include <cstring>
+
+using namespace carbon;
 
 namespace {
-// A small magnifier, drawn so the field needs no theme icon.
-QIcon magnifier() {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.6));
-    g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
-    g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
-    return QIcon(p);
-}
-QIcon cancelIcon() {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(QColor(0x9A, 0x9A, 0x9A));
-    g.setPen(Qt::NoPen);
-    g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    g.setPen(QPen(Qt::white, 1.6));
-    g.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-    g.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-    return QIcon(p);
-}
+const QString kFailedWithError = QStringLiteral(" failed with error #");
 } // namespace
 
-MacOSXSearchField::~MacOSXSearchField() = default;
+MacOSXSearchField::~MacOSXSearchField() {
+    UnregisterSearchField(this);
+}
 
 bool MacOSXSearchField::Create(QWidget* window) {
-    if (!window) {
-        services::systemLog(QStringLiteral("CreateSearchField failed with error #-50"));
+    ::HIRect zero;
+    const ScopedCFString empty{QString()};
+    const OSStatus status = HISearchFieldCreate(&zero, 0, 0, empty.ref(), &pHandle);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("HISearchFieldCreate"));
         return false;
     }
-    m_edit = new QLineEdit(window);
-    m_edit->setObjectName(QStringLiteral("MacOSXSearchField1"));
-    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_icon = m_edit->addAction(magnifier(), QLineEdit::LeadingPosition);
-    m_icon->setVisible(false);
-    m_cancel = m_edit->addAction(cancelIcon(), QLineEdit::TrailingPosition);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_cancel->setVisible(false);
-    QObject::connect(m_cancel, &QAction::triggered, m_edit, [this] { cancel(); });
-    QObject::connect(m_edit, &QLineEdit::textEdited, m_edit, [this](const QString& t) { textEdited(t); });
-    QObject::connect(m_edit, &QLineEdit::returnPressed, m_edit, [this] { accepted(); });
-    m_edit->show();
+    RegisterSearchField(this);
+    if (window) {
+        MyContentView = MacOSXSearchFieldModule::GetContentViewForWindow(window);
+        if (!MyContentView) {
+            HandleError(QStringLiteral("Could not locate window's content view"));
+            return false;
+        }
+        if (!AddToView(MyContentView)) return false;
+        RegisterSearchFieldOnWindow(this, window);
+    }
+    if (onOpen) onOpen();
     return true;
 }
 
-void MacOSXSearchField::setLeft(int v) {
-    if (m_edit) m_edit->move(v, m_edit->y());
+// ---- frame
+
+void MacOSXSearchField::GetFrame(::HIRect& frame) {
+    if (!pHandle) return;
+    HandleError(HIViewGetFrame(pHandle, &frame), QStringLiteral("HIViewGetFrame"));
 }
-void MacOSXSearchField::setTop(int v) {
-    if (m_edit) m_edit->move(m_edit->x(), v);
+
+void MacOSXSearchField::SetFrame(::HIRect& frame) {
+    if (!pHandle) return;
+    HandleError(HIViewSetFrame(pHandle, &frame), QStringLiteral("HIViewSetFrame"));
 }
-void MacOSXSearchField::setWidth(int v) {
-    if (m_edit) m_edit->resize(v, m_edit->height());
+
+qint32 MacOSXSearchField::Left() {
+    ::HIRect f;
+    GetFrame(f);
+    return static_cast<qint32>(f.x);
 }
-void MacOSXSearchField::setHeight(int v) {
-    if (m_edit) m_edit->resize(m_edit->width(), v);
+qint32 MacOSXSearchField::Top() {
+    ::HIRect f;
+    GetFrame(f);
+    return static_cast<qint32>(f.y);
 }
-void MacOSXSearchField::setVisible(bool v) {
-    if (m_edit) m_edit->setVisible(v);
+qint32 MacOSXSearchField::Width() {
+    ::HIRect f;
+    GetFrame(f);
+    return static_cast<qint32>(f.width);
 }
-void MacOSXSearchField::setHasSearchIcon(bool v) {
-    if (m_icon) m_icon->setVisible(v);
+qint32 MacOSXSearchField::Height() {
+    ::HIRect f;
+    GetFrame(f);
+    return static_cast<qint32>(f.height);
 }
+
+void MacOSXSearchField::setLeft(qint32 value) {
+    if (!pHandle) return;
+    ::HIRect f;
+    GetFrame(f);
+    f.x = static_cast<float>(value);
+    SetFrame(f);
+}
+void MacOSXSearchField::setTop(qint32 value) {
+    if (!pHandle) return;
+    ::HIRect f;
+    GetFrame(f);
+    f.y = static_cast<float>(value);
+    SetFrame(f);
+}
+void MacOSXSearchField::setWidth(qint32 value) {
+    if (!pHandle) return;
+    ::HIRect f;
+    GetFrame(f);
+    f.width = static_cast<float>(value);
+    SetFrame(f);
+}
+void MacOSXSearchField::setHeight(qint32 value) {
+    if (!pHandle) return;
+    ::HIRect f;
+    GetFrame(f);
+    f.height = static_cast<float>(value);
+    SetFrame(f);
+}
+
+bool MacOSXSearchField::AddToView(HIViewRef parent) {
+    OSStatus status = HIViewAddSubview(parent, pHandle);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("HIViewAddSubview"));
+        return false;
+    }
+    status = HIViewPlaceInSuperviewAt(pHandle, 0, 0);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("HIViewPlaceInSuperviewAt"));
+        return false;
+    }
+    return true;
+}
+
+void MacOSXSearchField::Destroy() {
+    if (onClose) onClose();
+    UnregisterSearchField(this);
+    pHandle = 0;
+}
+
 void MacOSXSearchField::SetFocus() {
-    if (m_edit) m_edit->setFocus(Qt::OtherFocusReason);
+    if (!pHandle) return;
+    const WindowRef window = GetControlOwner(pHandle);
+    if (!window) return;
+    HandleError(SetKeyboardFocus(window, pHandle, kControlEditTextPart), QStringLiteral("SetKeyboardFocus"));
 }
 
-QString MacOSXSearchField::text() const { return m_edit ? m_edit->text() : QString(); }
+// ---- failures
 
-void MacOSXSearchField::cancel() {
-    if (!m_edit) return;
-    m_edit->clear();
-    m_cancel->setVisible(false);
-    if (onSearchCleared) onSearchCleared();
+void MacOSXSearchField::HandleError(qint32 code, const QString& api) {
+    if (code == noErr) return;
+    if (onError) onError(code, api + kFailedWithError + QString::number(code));
+    LogError(code, api);
 }
 
-void MacOSXSearchField::textEdited(const QString& text) {
-    m_cancel->setVisible(!text.isEmpty());
-    if (!m_live) return;
-    if (text.isEmpty()) {
-        if (onSearchCleared) onSearchCleared();
-    } else if (onSearch) {
-        onSearch(text);
+void MacOSXSearchField::HandleError(const QString& message) {
+    if (onError) onError(0, message);
+    LogError(message);
+}
+
+void MacOSXSearchField::LogError(qint32 code, const QString& api) {
+    LogError(api + kFailedWithError + QString::number(code));
+}
+
+void MacOSXSearchField::LogError(const QString& message) {
+    services::systemLog(message, services::LogLevel::Error);
+}
+
+// ---- attributes and properties
+
+void MacOSXSearchField::ChangeAttributes(quint32 setThese, quint32 clearThese) {
+    if (!pHandle) return;
+    HandleError(HISearchFieldChangeAttributes(pHandle, setThese, clearThese),
+                QStringLiteral("HISearchFieldChangeAttributes"));
+}
+
+bool MacOSXSearchField::TestAttribute(quint32 bits) {
+    if (!pHandle) return false;
+    quint32 attributes = 0;
+    HISearchFieldGetAttributes(pHandle, &attributes);
+    return (attributes & bits) == bits;
+}
+
+QString MacOSXSearchField::Placeholder() {
+    if (!pHandle) return {};
+    CFStringRef text = 0;
+    const OSStatus status = HISearchFieldCopyDescriptiveText(pHandle, &text);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("HISearchFieldCopyDescriptiveText"));
+        return {};
     }
+    const QString out = VellumStringFromCFString(text);
+    CFRelease(text);
+    return out;
 }
 
-void MacOSXSearchField::accepted() {
-    const QString t = m_edit->text();
-    if (t.isEmpty()) {
-        if (onSearchCleared) onSearchCleared();
-    } else if (onSearch) {
-        onSearch(t);
+void MacOSXSearchField::setPlaceholder(const QString& text) {
+    if (!pHandle) return;
+    const ScopedCFString s(text);
+    HandleError(HISearchFieldSetDescriptiveText(pHandle, s.ref()),
+                QStringLiteral("HISearchFieldSetDescriptiveText"));
+}
+
+bool MacOSXSearchField::Enabled() {
+    return pHandle && HIViewIsEnabled(pHandle, nullptr);
+}
+void MacOSXSearchField::setEnabled(bool on) {
+    if (!pHandle) return;
+    HandleError(HIViewSetEnabled(pHandle, on), QStringLiteral("HIViewSetEnabled"));
+}
+
+bool MacOSXSearchField::HasCancelButton() {
+    return TestAttribute(kHISearchFieldAttributesCancel());
+}
+void MacOSXSearchField::setHasCancelButton(bool on) {
+    if (on)
+        ChangeAttributes(kHISearchFieldAttributesCancel(), 0);
+    else
+        ChangeAttributes(0, kHISearchFieldAttributesCancel());
+}
+
+bool MacOSXSearchField::HasSearchIcon() {
+    return TestAttribute(kHISearchFieldAttributesSearchIcon());
+}
+void MacOSXSearchField::setHasSearchIcon(bool on) {
+    if (on)
+        ChangeAttributes(kHISearchFieldAttributesSearchIcon(), 0);
+    else
+        ChangeAttributes(0, kHISearchFieldAttributesSearchIcon());
+}
+
+bool MacOSXSearchField::Visible() {
+    return pHandle && HIViewIsVisible(pHandle);
+}
+void MacOSXSearchField::setVisible(bool on) {
+    if (!pHandle) return;
+    HandleError(HIViewSetVisible(pHandle, on), QStringLiteral("HIViewSetVisible"));
+}
+
+bool MacOSXSearchField::Active() {
+    return pHandle && HIViewIsActive(pHandle, nullptr);
+}
+void MacOSXSearchField::setActive(bool on) {
+    if (!pHandle) return;
+    HandleError(HIViewSetActivated(pHandle, on), QStringLiteral("HIViewSetActivated"));
+}
+
+QString MacOSXSearchField::Text() {
+    qint32 size = 0;
+    GetControlDataSize(pHandle, kControlEditTextPart, kControlEditTextCFStringTag, &size);
+    if (size < 1) return {};
+    QByteArray buffer(size, '\0');
+    const OSStatus status = GetControlData(pHandle, kControlEditTextPart, kControlEditTextCFStringTag, size,
+                                           buffer.data(), nullptr);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("GetControlData"));
+        return {};
     }
+    CFStringRef text = 0;
+    std::memcpy(&text, buffer.constData(), 4);
+    const QString out = VellumStringFromCFString(text);
+    // The text comes as a copy of its own; without giving it back every read would keep one more string.
+    CFRelease(text);
+    return out;
+}
+
+void MacOSXSearchField::setText(const QString& text) {
+    const CFStringRef s = CFStringFromVellumString(text);
+    if (!s) return;
+    const OSStatus status = SetControlData(pHandle, kControlEditTextPart, kControlEditTextCFStringTag, 4, &s);
+    CFRelease(s);
+    HandleError(status, QStringLiteral("SetControlData"));
+}
+
+qint32 MacOSXSearchField::MaxWidth() {
+    return pHandle ? HIViewGetMaximum(pHandle) : 0;
+}
+void MacOSXSearchField::setMaxWidth(qint32 value) {
+    if (!pHandle) return;
+    HandleError(HIViewSetMaximum(pHandle, value), QStringLiteral("HIViewSetMaximum"));
+}
+
+qint32 MacOSXSearchField::MinWidth() {
+    return pHandle ? HIViewGetMinimum(pHandle) : 0;
+}
+void MacOSXSearchField::setMinWidth(qint32 value) {
+    if (!pHandle) return;
+    HandleError(HIViewSetMinimum(pHandle, value), QStringLiteral("HIViewSetMinimum"));
+}
+
+std::shared_ptr<MacOSXMenu> MacOSXSearchField::Menu() {
+    if (!pHandle) return nullptr;
+    MenuRef menu = 0;
+    const OSStatus status = HISearchFieldGetSearchMenu(pHandle, &menu);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("HISearchFieldGetSearchMenu"));
+        return nullptr;
+    }
+    return std::make_shared<MacOSXMenu>(menu);
+}
+
+void MacOSXSearchField::setMenu(const MacOSXMenu* menu) {
+    if (!pHandle) return;
+    const OSStatus status = HISearchFieldSetSearchMenu(pHandle, menu ? menu->Handle() : 0);
+    if (status != noErr) {
+        HandleError(status, QStringLiteral("HISearchFieldSetSearchMenu"));
+        return;
+    }
+    if (menu) RegisterCarbonEventHandlerForMenu(menu);
+}
+
+// ---- text conversions
+
+QString MacOSXSearchField::VellumStringFromCFString(CFStringRef string) {
+    if (!string) return {};
+    const qint32 length = CFStringGetLength(string);
+    const qint32 maximum = CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8);
+    if (maximum < 0) return {};
+    QByteArray buffer(maximum + 1, '\0');
+    if (!CFStringGetCString(string, buffer.data(), maximum + 1, kCFStringEncodingUTF8)) return {};
+    return QString::fromUtf8(buffer.constData());
+}
+
+CFStringRef MacOSXSearchField::CFStringFromVellumString(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return CFStringCreateWithCString(0, bytes.constData(), kCFStringEncodingUTF8);
+}
+
+SearchFieldWidget* MacOSXSearchField::widget() const {
+    return searchFieldWidget(pHandle);
 }

@@ -1,89 +1,198 @@
 #include "controls/PlasticButtonClass.h"
 
-#include <QMouseEvent>
+#include "platform/ui/AnchorLayout.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 
-PlasticButtonClass::PlasticButtonClass(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover, false);
+namespace {
+
+constexpr int kCapWidth = 11;
+constexpr int kPieceHeight = 25;
+constexpr int kStretchedColumns = 5;
+
+// Draws the three pieces of one look (or the masks) at their places on a face `width` wide.
+void drawPieces(QPainter& g, int width, const QPixmap& left, const QPixmap& middle, const QPixmap& right) {
+    if (!left.isNull()) g.drawPixmap(0, 0, left);
+    if (!middle.isNull())
+        g.drawPixmap(QRect(kCapWidth, 0, width - 2 * kCapWidth, kPieceHeight), middle,
+                     QRect(0, 0, kStretchedColumns, kPieceHeight));
+    if (!right.isNull()) g.drawPixmap(width - kCapWidth, 0, right);
 }
 
-void PlasticButtonClass::open() {
-    if (onOpen) onOpen();
+} // namespace
+
+PlasticButtonPieces PlasticButtonPieces::fromPictures(const std::function<QPixmap(int id)>& picture) {
+    PlasticButtonPieces p;
+    for (int look = 0; look < 3; ++look) {
+        const int first = look == 0 ? 168 : look == 1 ? 174 : 177;
+        p.left[look] = picture(first);
+        p.middle[look] = picture(first + 1);
+        p.right[look] = picture(first + 2);
+    }
+    p.leftMask = picture(171);
+    p.middleMask = picture(172);
+    p.rightMask = picture(173);
+    return p;
 }
 
-void PlasticButtonClass::Press() {
-    if (Toggles) Value = !Value;
-    update();
-    if (onAction) onAction();
+PlasticButtonClass::PlasticButtonClass(QWidget* parent) : Canvas(parent) {
+    setMouseTracking(false);
+    onMouseDown = [this](int x, int y) { return Event_MouseDown(x, y); };
+    onMouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
+    onMouseUp = [this](int x, int y) { Event_MouseUp(x, y); };
+}
+
+void PlasticButtonClass::setPieces(const PlasticButtonPieces& pieces) {
+    m_pieces = pieces;
+}
+
+bool PlasticButtonClass::Enabled() const {
+    // The button's own setting, whatever its parents say.
+    return !testAttribute(Qt::WA_ForceDisabled);
+}
+
+QColor PlasticButtonClass::dimmedColor(const QColor& text) {
+    // Adding 127 overflows a channel above 128; the sum is held at white instead.
+    return QColor(std::min(255, text.red() + 127), std::min(255, text.green() + 127),
+                  std::min(255, text.blue() + 127));
 }
 
 void PlasticButtonClass::Enable() {
-    if (isEnabled()) return;
+    if (Enabled()) return;
     setEnabled(true);
-    update();
+    m_mode = Value ? Pressed : Normal;
+    DrawButton();
 }
 
-bool PlasticButtonClass::looksPressed() const { return (m_down && m_inside) || (Toggles && Value); }
+void PlasticButtonClass::Disable() {
+    if (!Enabled()) return;
+    setEnabled(false);
+    m_mode = Dimmed;
+    DrawButton();
+}
 
-void PlasticButtonClass::paintEvent(QPaintEvent*) {
-    QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    if (looksPressed()) {
-        fill.setColorAt(0, QColor(0x9A, 0x9C, 0xA3));
-        fill.setColorAt(1, QColor(0xC4, 0xC6, 0xCC));
+void PlasticButtonClass::Press() {
+    if (Toggles) {
+        Value = !Value;
+        m_mode = Value ? Pressed : Normal;
     } else {
-        fill.setColorAt(0, QColor(0xFB, 0xFB, 0xFB));
-        fill.setColorAt(1, QColor(0xD9, 0xDA, 0xDE));
+        m_mode = Normal;
     }
-    QPainterPath path;
-    path.addRoundedRect(r, 5, 5);
-    g.fillPath(path, fill);
-    g.setPen(QColor(0x7A, 0x7C, 0x82));
-    g.drawPath(path);
-
-    QFont f = TextFont.isEmpty() ? font() : QFont(TextFont);
-    f.setPixelSize(TextSize > 0 ? TextSize : 12);
-    f.setBold(Bold);
-    f.setItalic(Italic);
-    f.setUnderline(Underline);
-    g.setFont(f);
-    QColor text = TextColor;
-    if (!isEnabled()) text.setAlpha(110);
-    g.setPen(text);
-    g.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Caption);
+    DrawButton();
+    if (onAction) onAction();
 }
 
-void PlasticButtonClass::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    m_down = m_inside = true;
-    update();
+void PlasticButtonClass::setCaption(const QString& caption) {
+    Caption = caption;
+    DrawButton();
 }
 
-void PlasticButtonClass::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_down) return;
-    const bool inside = rect().contains(e->position().toPoint());
-    if (inside != m_inside) {
-        m_inside = inside;
-        update();
+bool PlasticButtonClass::isInside(qint32 x, qint32 y) const {
+    return x >= 0 && x <= width() && y >= 0 && y <= height();
+}
+
+void PlasticButtonClass::DrawButton() {
+    const int w = width();
+    const int h = height();
+    QImage face(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (face.isNull()) return; // no picture of that size: the button keeps the face it had
+    face.fill(Qt::transparent);
+    QImage mask(w, h, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+
+    const int look = static_cast<int>(m_mode);
+    {
+        QPainter g(&face);
+        drawPieces(g, w, m_pieces.left[look], m_pieces.middle[look], m_pieces.right[look]);
     }
-}
-
-void PlasticButtonClass::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_down || e->button() != Qt::LeftButton) return;
-    const bool inside = rect().contains(e->position().toPoint());
-    m_down = m_inside = false;
-    if (inside) Press();
-    else update();
-}
-
-void PlasticButtonClass::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::EnabledChange) {
-        m_down = m_inside = false;
-        update();
+    {
+        QPainter g(&mask);
+        drawPieces(g, w, m_pieces.leftMask, m_pieces.middleMask, m_pieces.rightMask);
     }
-    QWidget::changeEvent(e);
+
+    QFont font = TextFont.isEmpty() || TextFont == QLatin1String("System")
+                     ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                     : QFont(TextFont);
+    if (TextSize > 0) font.setPixelSize(TextSize);
+    font.setBold(Bold);
+    font.setItalic(Italic);
+    font.setUnderline(Underline);
+    const QFontMetrics metrics(font);
+    const double captionWidth = QFontMetricsF(font).horizontalAdvance(Caption);
+    const int x = static_cast<int>((w - captionWidth) / 2);
+    const int y = static_cast<int>((h - metrics.height()) / 2.0 + metrics.ascent());
+    {
+        QPainter g(&face);
+        g.setRenderHint(QPainter::TextAntialiasing);
+        g.setFont(font);
+        g.setPen(m_mode == Dimmed ? dimmedColor(TextColor) : TextColor);
+        g.drawText(QPointF(x, y), Caption);
+    }
+
+    face.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
+    setBackdrop(QPixmap::fromImage(face));
+}
+
+void PlasticButtonClass::open() {
+    if (m_opened) return;
+    m_opened = true;
+    Event_Open();
+}
+
+void PlasticButtonClass::Event_Open() {
+    // The window's handler runs first, so what it sets is in place before the face is prepared.
+    if (onOpen) onOpen();
+    QRect r = AnchorLayout::wantedGeometry(this);
+    r.setHeight(kPieceHeight);
+    AnchorLayout::setGeometry(this, r);
+    m_lastWidth = width();
+    m_mode = Enabled() ? Normal : Dimmed;
+    if (Value) m_mode = Pressed;
+    DrawButton();
+}
+
+void PlasticButtonClass::Event_Paint() {
+    if (width() == m_lastWidth) return;
+    m_mode = Enabled() ? Normal : Dimmed;
+    DrawButton();
+    m_lastWidth = width();
+}
+
+bool PlasticButtonClass::Event_MouseDown(qint32, qint32) {
+    m_mode = Pressed;
+    DrawButton();
+    return true;
+}
+
+void PlasticButtonClass::Event_MouseDrag(qint32 x, qint32 y) {
+    m_mode = isInside(x, y) ? Pressed : Normal;
+    DrawButton();
+}
+
+void PlasticButtonClass::Event_MouseUp(qint32 x, qint32 y) {
+    if (isInside(x, y)) Press();
+}
+
+bool PlasticButtonClass::Event_KeyDown(const QString&) {
+    return false;
+}
+
+void PlasticButtonClass::paintEvent(QPaintEvent* event) {
+    // A width change is noticed when the button is drawn; the new face is then drawn at once.
+    Event_Paint();
+    Canvas::paintEvent(event);
+}
+
+void PlasticButtonClass::showEvent(QShowEvent* event) {
+    open();
+    Canvas::showEvent(event);
+}
+
+void PlasticButtonClass::keyPressEvent(QKeyEvent* event) {
+    if (!Event_KeyDown(event->text())) event->ignore();
 }

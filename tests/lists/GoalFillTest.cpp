@@ -1,6 +1,7 @@
 // The goal and step list fills: shown categories in list order, show completed, the search word (bound, with
 // its wildcards), the re-selected row, and the steps greyed by a search.
 #include "ListsFixture.h"
+#include "support/ControlSupport.h"
 
 #include <QLineEdit>
 
@@ -207,7 +208,7 @@ TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {
     EXPECT_EQ(grids, QList<bool>{false});
     EXPECT_EQ(goals(), (QStringList{"Write report"}));
 
-    w->MacOSXSearchField1.cancel();
+    clickSearchFieldCancel(w->MacOSXSearchField1);
     EXPECT_EQ(w->searchword, "");
     EXPECT_EQ(goals().size(), 5);
     EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{}));

@@ -154,7 +154,7 @@ TEST(WindowFrame, SettingsAndStartingState) {
     EXPECT_EQ(w.resizeTimer->period(), 1000);
     EXPECT_EQ(w.resizeTimer->mode(), Timer::Mode::Off);
     EXPECT_TRUE(w.firstundock);
-    EXPECT_FALSE(w.MacOSXSearchField1.liveSearch());
+    EXPECT_FALSE(w.MacOSXSearchField1.LiveSearch);
     EXPECT_TRUE(w.searchword.isEmpty());
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(w.gs[i].id, 0);
     EXPECT_FALSE(w.tickmp.path().isEmpty());
@@ -173,7 +173,8 @@ TEST(WindowFrame, SearchFieldReportsOnlyOnReturn) {
     field->clear();
     EXPECT_EQ(w.searchword, "it's") << "deleting by hand leaves the search in force";
     QTest::keyClicks(field, "x");
-    w.MacOSXSearchField1.cancel();
+    ASSERT_NE(w.MacOSXSearchField1.widget()->cancelButton(), nullptr);
+    QTest::mouseClick(w.MacOSXSearchField1.widget()->cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(w.searchword.isEmpty());
     EXPECT_TRUE(field->text().isEmpty());
 }

@@ -69,8 +69,8 @@ std::shared_ptr<RandomSource>& randomSlot() {
     static std::shared_ptr<RandomSource> slot = std::make_shared<SystemRandom>();
     return slot;
 }
-std::function<void(const QString&)>& logSink() {
-    static std::function<void(const QString&)> sink;
+std::function<void(const QString&, services::LogLevel)>& logSink() {
+    static std::function<void(const QString&, services::LogLevel)> sink;
     return sink;
 }
 
@@ -99,14 +99,23 @@ void setRandom(std::shared_ptr<RandomSource> source) {
 
 void yieldToEventLoop() {}
 
-void systemLog(const QString& line) {
+void systemLog(const QString& line, LogLevel level) {
     if (logSink()) {
-        logSink()(line);
+        logSink()(line, level);
         return;
     }
     const QByteArray text = line.toUtf8();
-    syslog(LOG_USER | LOG_NOTICE, "%s", text.constData());
+    syslog(LOG_USER | (level == LogLevel::Error ? LOG_ERR : LOG_NOTICE), "%s", text.constData());
 }
-void setSystemLogSink(std::function<void(const QString&)> sink) { logSink() = std::move(sink); }
+void setSystemLogSink(std::function<void(const QString&)> sink) {
+    if (!sink) {
+        logSink() = {};
+        return;
+    }
+    logSink() = [sink = std::move(sink)](const QString& line, LogLevel) { sink(line); };
+}
+void setSystemLogSinkWithLevel(std::function<void(const QString&, LogLevel)> sink) {
+    logSink() = std::move(sink);
+}
 
 } // namespace services

@@ -46,9 +46,13 @@ void setRandom(std::shared_ptr<RandomSource> source);
 // list fill would act on half-changed state, and the work is fast enough without it.
 void yieldToEventLoop();
 
-// Writes one line to the system log (failed platform calls: "<call> failed with error #<code>").
-void systemLog(const QString& line);
+// Writes one line to the system log (failed platform calls: "<call> failed with error #<code>"), as a notice
+// or as an error.
+enum class LogLevel { Notice, Error };
+void systemLog(const QString& line, LogLevel level = LogLevel::Notice);
 void setSystemLogSink(std::function<void(const QString&)> sink); // tests capture lines; empty = syslog
+// Tests that check the level capture lines with it; empty = syslog.
+void setSystemLogSinkWithLevel(std::function<void(const QString&, LogLevel)> sink);
 
 } // namespace services
 

@@ -27,10 +27,16 @@ QString Canvas::payloadOf(const QMimeData* data) {
     return QString::fromUtf8(data->data(QLatin1String(kPrivateDragType)));
 }
 
+void Canvas::setBackdrop(const QPixmap& picture) {
+    m_backdrop = picture;
+    update();
+}
+
 void Canvas::paintEvent(QPaintEvent*) {
-    if (!onPaint) return;
+    if (!onPaint && m_backdrop.isNull()) return;
     QPainter p(this);
-    onPaint(p);
+    if (!m_backdrop.isNull()) p.drawPixmap(0, 0, m_backdrop);
+    if (onPaint) onPaint(p);
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

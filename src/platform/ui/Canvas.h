@@ -17,6 +17,10 @@ class Canvas : public QWidget {
 public:
     explicit Canvas(QWidget* parent = nullptr);
 
+    // The picture shown as the control's background, under whatever the paint hook draws.
+    void setBackdrop(const QPixmap& picture);
+    QPixmap backdrop() const { return m_backdrop; }
+
     std::function<void(QPainter& g)> onPaint;
     std::function<bool(int x, int y)> onMouseDown;
     std::function<void(int x, int y)> onMouseDrag;
@@ -58,6 +62,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QPixmap m_backdrop;
     bool m_pressed = false;
     bool m_dragging = false;
 };

@@ -259,7 +259,24 @@ MenuBar::~MenuBar() {
     if (m_filtering && qApp) qApp->removeEventFilter(this);
 }
 
+namespace {
+QList<QPointer<MenuBar>>& installedBars() {
+    static QList<QPointer<MenuBar>> bars;
+    return bars;
+}
+} // namespace
+
+void EnableMenuItems(QWidget* window) {
+    if (!window) return;
+    for (const QPointer<MenuBar>& b : installedBars())
+        if (b && b->window() == window->window()) {
+            b->runEnablingPass();
+            return;
+        }
+}
+
 void MenuBar::install(QWidget* window, QMenuBar* bar) {
+    if (!installedBars().contains(this)) installedBars().append(this);
     m_window = window;
     m_menuBar = bar;
     for (MenuItem* title : m_root->m_children)

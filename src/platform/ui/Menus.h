@@ -33,6 +33,10 @@ void setPopupChooser(std::function<QAction*(QMenu&, const QPoint&)> chooser); //
 
 class MenuBar;
 
+// The enabling pass of the menu bar shown in `window`'s window; nothing when none is. Controls run it when
+// the platform asks them to enable their menu items.
+void EnableMenuItems(QWidget* window);
+
 class MenuItem : public QObject {
     Q_OBJECT
 public:

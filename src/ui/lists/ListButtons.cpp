@@ -16,12 +16,10 @@ void setItem(const char* name, bool on) {
 }
 
 void setButton(PlasticButtonClass* b, bool on) {
-    if (on) {
+    if (on)
         b->Enable();
-    } else if (b->isEnabled()) {
-        b->setEnabled(false);
-        b->update();
-    }
+    else
+        b->Disable();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/Menu.h"
 #include "app/Resources.h"
 #include "app/Sparkle.h"
+#include "controls/MacMenu.h"
+#include "controls/MacOSXMenu.h"
 #include "platform/system/Services.h"
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
@@ -26,6 +28,12 @@ const QColor kBackground(0x51, 0x51, 0x51);
 const QColor kPane(0xCB, 0xCB, 0xCB);
 const QColor kHeader(0x86, 0x86, 0x86);
 constexpr Locks L = Lock::Left, T = Lock::Top, R = Lock::Right, B = Lock::Bottom;
+
+// The application's shared button pictures, loaded once.
+const PlasticButtonPieces& buttonPieces() {
+    static const PlasticButtonPieces pieces = PlasticButtonPieces::fromPictures(&resources::picture);
+    return pieces;
+}
 } // namespace
 
 winMain& winMain::get() {
@@ -62,6 +70,10 @@ winMain::winMain() {
     wireBoard();
     AddMenuHandlers();
     resize(kWidth, kHeight + m_menuBar->sizeHint().height());
+    // The controls open before the window does.
+    for (PlasticButtonClass* b : m_content->findChildren<PlasticButtonClass*>())
+        b->open();
+    HISearchField1->open();
     Event_Open();
 }
 
@@ -73,7 +85,9 @@ int winMain::Height() const { return m_content->height(); }
 PlasticButtonClass* winMain::button(const QString& name, QWidget* parent, const QRect& r, Locks locks,
                                     const QString& caption) {
     auto* b = m_layout->add(new PlasticButtonClass, name, parent, r, locks);
+    b->setPieces(buttonPieces());
     b->Caption = caption;
+    b->TextFont = QStringLiteral("System");
     b->TextSize = 12;
     return b;
 }
@@ -165,6 +179,18 @@ void winMain::CreateControls() {
     SearchField = m_layout->add(new QLineEdit, QStringLiteral("SearchField"), nullptr, QRect(25, -56, 157, 22), L | T);
     butSearch = button(QStringLiteral("butSearch"), nullptr, QRect(191, -56, 29, 25), L | T, QStringLiteral("x"));
     butSearch->TextColor = QColor(0x81, 0x83, 0x8B);
+    HISearchField1 = m_layout->add(new HISearchField, QStringLiteral("HISearchField1"), nullptr,
+                                   QRect(232, -53, 196, 22), L | T);
+    HISearchField1->setFocusPolicy(Qt::NoFocus);
+    HISearchField1->onOpen = [this] { HISearchField1_Open(); };
+    HISearchField1->onMenuItemSelected = [this](const std::shared_ptr<MacMenu>& menu, qint32 item) {
+        HISearchField1_MenuItemSelected(menu, item);
+    };
+    HISearchField1->onCancel = [this] { HISearchField1_Cancel(); };
+    HISearchField1->onTextAccepted = [this] { HISearchField1_TextAccepted(); };
+    HISearchField1->onTextChanged = [this] { HISearchField1_TextChanged(); };
+    HISearchField1->onGotFocus = [this] { HISearchField1_GotFocus(); };
+    HISearchField1->onLostFocus = [this] { HISearchField1_LostFocus(); };
 
     resizeTimer = new Timer(this, 1000, Timer::Mode::Off);
     resizeTimer->setObjectName(QStringLiteral("resizeTimer"));
@@ -179,7 +205,9 @@ void winMain::CreateControls() {
 
     MacOSXSearchField1.onSearch = [this](const QString& text) { MacOSXSearchField1_Search(text); };
     MacOSXSearchField1.onSearchCleared = [this] { MacOSXSearchField1_SearchCleared(); };
-    MacOSXSearchField1.onMenuChanged = [this](int menu, int item) { MacOSXSearchField1_MenuChanged(menu, item); };
+    MacOSXSearchField1.onMenuChanged = [this](std::shared_ptr<MacOSXMenu> menu, qint32 item) {
+        MacOSXSearchField1_MenuChanged(std::move(menu), item);
+    };
 }
 
 void winMain::AddMenuHandlers() {
@@ -193,18 +221,38 @@ bool winMain::_HelpCheckforUpdates_Action() {
 }
 
 void winMain::Event_Open() {
-    if (MacOSXSearchField1.Create(m_content)) {
+    if (MacOSXSearchField1.Create(this)) {
+        if (QWidget* view = MacOSXSearchField1.widget())
+            view->setObjectName(QStringLiteral("MacOSXSearchField1"));
         MacOSXSearchField1.setLeft(10);
         MacOSXSearchField1.setTop(10);
         MacOSXSearchField1.setWidth(100);
         MacOSXSearchField1.setHeight(20);
-        MacOSXSearchField1.setLiveSearch(false);
+        MacOSXSearchField1.LiveSearch = false;
     }
     firstundock = true;
 }
 
 void winMain::MacOSXSearchField1_Search(const QString& text) { PerformSearch(text); }
 void winMain::MacOSXSearchField1_SearchCleared() { PerformSearch(QString()); }
+
+void winMain::HISearchField1_Open() {
+    HISearchField1->setCancelButton(true);
+    HISearchField1->setDescriptiveText(QStringLiteral("Find"));
+    HISearchField1->setSearchIcon(true);
+    // A menu is made and dropped unattached: the field never has a search menu.
+    MacMenu unused;
+}
+
+void winMain::HISearchField1_MenuItemSelected(const std::shared_ptr<MacMenu>& menu, qint32 item) {
+    HISearchField1->setDescriptiveText(menu->Text(item));
+}
+
+void winMain::HISearchField1_Cancel() {
+    HISearchField1->setText(QString());
+    searchword.clear();
+    updateGrid(false);
+}
 
 void winMain::opendatabase() {
     OpenHooks hooks;
@@ -253,11 +301,11 @@ void winMain::sizewindow() {
     const int menuHeight = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
     resize(qMax(kWidth, p->winwidth), qMax(kHeight, p->winheight) + menuHeight);
     move(p->winleft, qMax(0, p->wintop - menuHeight));
-    MacOSXSearchField1.setLeft(m_layout->rect(CatsList).left());
-    MacOSXSearchField1.setWidth(m_layout->rect(CatsList).width());
-    MacOSXSearchField1.setTop(20);
-    MacOSXSearchField1.setHasSearchIcon(true);
     MacOSXSearchField1.setVisible(true);
+    MacOSXSearchField1.setHasSearchIcon(true);
+    MacOSXSearchField1.setLeft(m_layout->rect(CatsList).left());
+    MacOSXSearchField1.setTop(20);
+    MacOSXSearchField1.setWidth(m_layout->rect(CatsList).width());
     SearchField->setEnabled(false);
     SearchField->hide();
     butSearch->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: category list on the left, the board at the top right, goals and steps below it.
+#include "controls/HISearchField.h"
 #include "controls/MacOSXSearchField.h"
 #include "controls/PlasticButtonClass.h"
 #include "platform/ui/AnchorLayout.h"
@@ -23,6 +24,8 @@
 #include <memory>
 
 class QMenuBar;
+class MacMenu;
+class MacOSXMenu;
 
 class winMain : public QMainWindow {
     Q_OBJECT
@@ -73,6 +76,7 @@ public:
     QCheckBox* viewdone = nullptr;
     QLineEdit* SearchField = nullptr;
     PlasticButtonClass* butSearch = nullptr;
+    HISearchField* HISearchField1 = nullptr; // laid out above the content area: never seen or clicked
     Timer* resizeTimer = nullptr;
     std::array<DoubleClickCanvas*, 10> StepCanvas{}; // 1 to 9
     SoundPlayer backburnermp, rattlemp, tickmp;
@@ -114,7 +118,14 @@ public:
     void Event_Close();
     void MacOSXSearchField1_Search(const QString& text);
     void MacOSXSearchField1_SearchCleared();
-    void MacOSXSearchField1_MenuChanged(int, int) {}
+    void MacOSXSearchField1_MenuChanged(std::shared_ptr<MacOSXMenu>, qint32) {}
+    void HISearchField1_Open();
+    void HISearchField1_MenuItemSelected(const std::shared_ptr<MacMenu>& menu, qint32 item);
+    void HISearchField1_Cancel();
+    void HISearchField1_TextAccepted() {}
+    void HISearchField1_TextChanged() {}
+    void HISearchField1_GotFocus() {}
+    void HISearchField1_LostFocus() {}
 
     // A close asked for while an operation ran (start-up, an alert, a statement or transaction of the store,
     // a dialog's or a drag's own event loop); it is carried out once that operation has ended.
