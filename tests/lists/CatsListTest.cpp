@@ -3,6 +3,7 @@
 #include "ListsFixture.h"
 
 #include "app/App.h"
+#include "ui/categories/winEditCategories.h"
 
 #include <QDialog>
 #include <QPainter>

@@ -7,6 +7,7 @@
 #include "prefs/PrefsFile.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreMessages.h"
+#include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
 
@@ -48,6 +49,7 @@ void DBpopulateCatsList() {
     if (!rs) {
         // The list and the submenu keep what they showed.
         DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        w.categoryManager()->updateCatsbuts();
         return;
     }
     ListBox* list = w.CatsList;
@@ -68,6 +70,7 @@ void DBpopulateCatsList() {
     list->setListIndex(-1);
     // Entry k of Assign Category stands for the category of order k + 1, that is category-list row k + 1.
     Menu::instance().rebuildCategoryItems(names);
+    w.categoryManager()->updateCatsbuts();
 }
 
 void DBpopulateGoalsBox() {
