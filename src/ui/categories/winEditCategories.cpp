@@ -11,6 +11,7 @@
 #include "ui/lists/ListRows.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -187,6 +188,16 @@ void winEditCategories::closeEvent(QCloseEvent* event) {
     // The window is only ever hidden; closing it by the window manager is a Cancel.
     event->ignore();
     PushButton3_Action();
+}
+
+void winEditCategories::keyPressEvent(QKeyEvent* event) {
+    // Return in an open name ends that edit only; it reaches OK, the default button, when no name is open.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && CatsBox->isEditing()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void winEditCategories::reject() {
