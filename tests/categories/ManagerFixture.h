@@ -46,6 +46,7 @@ protected:
         StoreFixture::TearDown();
     }
 
+public:
     // Categories C2.. up to `count` rows in all, Home being the first.
     void fillTo(int count) {
         for (int k = 2; k <= count; ++k)
