@@ -124,7 +124,6 @@ void winEditCategories::openingSequence() {
     const int top = static_cast<int>(main.top() + (main.height() - height()) / 3.0);
     setGeometry(left, top, kWidth, kHeight);
     show();
-    raise();
     activateWindow();
     DBpopulateCatsBox();
     updateCatsbuts();
@@ -360,7 +359,6 @@ void winEditCategories::butCatDelete_Action() {
     winDeleteCat* dialog = winDeleteCat::instance(this);
     dialog->fill(s);
     dialog->show();
-    dialog->raise();
     dialog->activateWindow();
 }
 
