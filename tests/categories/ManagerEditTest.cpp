@@ -218,8 +218,11 @@ TEST_F(ManagerEdit, TheDeleteDialogOffersOnlyStoredCategoriesAndKeepsTheEntryToR
     EXPECT_EQ(d->rowOfEntry(2), 2);
     EXPECT_EQ(d->rowOfEntry(3), 3);
     d->categorypopup->setCurrentIndex(3);
+    const QPointer<winDeleteCat> shown = d;
     QTest::mouseClick(d->DeleteButton, Qt::LeftButton);
+    EXPECT_FALSE(shown->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(winDeleteCat::current(), nullptr);
     EXPECT_EQ(m->movecat, QStringList{QString::number(work) + "<*>" + QString::number(twin)});
     EXPECT_EQ(m->catdeleteid, QList<qint64>{work});
@@ -245,8 +248,11 @@ TEST_F(ManagerEdit, LeavingTheDeleteDialogWithoutDeleteQueuesNothing) {
         winDeleteCat* d = winDeleteCat::current();
         ASSERT_NE(d, nullptr);
         d->categorypopup->setCurrentIndex(1);
+        const QPointer<winDeleteCat> left = d;
         leave(d);
+        EXPECT_FALSE(left->isVisible());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(left.isNull()) << "gone for good";
         EXPECT_EQ(winDeleteCat::current(), nullptr);
         EXPECT_TRUE(m->movecat.isEmpty());
         EXPECT_TRUE(m->catdeleteid.isEmpty());
@@ -259,8 +265,11 @@ TEST_F(ManagerEdit, LeavingTheDeleteDialogWithoutDeleteQueuesNothing) {
     QTest::keyClick(winDeleteCat::current(), Qt::Key_D);
     EXPECT_NE(winDeleteCat::current(), nullptr);
     // Return presses Delete.
-    QTest::keyClick(winDeleteCat::current(), Qt::Key_Return);
+    const QPointer<winDeleteCat> d = winDeleteCat::current();
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
     EXPECT_EQ(winDeleteCat::current(), nullptr);
     EXPECT_EQ(names(), QStringList{"Home"});
 }

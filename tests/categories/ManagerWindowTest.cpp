@@ -46,6 +46,12 @@ TEST_F(ManagerWindow, OpensOverTheMainWindowWithTheStoredCategoriesAndNothingSel
     EXPECT_EQ(box()->actualColumnWidth(CatsBoxRow::Swatch), 20);
     EXPECT_EQ(box()->actualColumnWidth(CatsBoxRow::Order), 0);
     EXPECT_EQ(m->TemplateName1->text(), catmsg::kCategories);
+    // Only the name opens for editing: the order, the id and the colour are data columns.
+    for (int column : {CatsBoxRow::Order, CatsBoxRow::Id, CatsBoxRow::Color}) {
+        box()->editCell(1, column);
+        EXPECT_EQ(editor(), nullptr) << column;
+        EXPECT_FALSE(m->cellEdit);
+    }
 }
 
 TEST_F(ManagerWindow, AFailedRefillKeepsTheRowsItHadWithOneAlertAndTheButtonsStillFollow) {

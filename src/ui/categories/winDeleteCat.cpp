@@ -134,7 +134,7 @@ void winDeleteCat::reject() {
 void winDeleteCat::closeDialog() {
     if (m_closed) return;
     m_closed = true;
-    close();
+    done(QDialog::Rejected); // hidden now, deleted on the next turn of the event loop
 }
 
 void winDeleteCat::paintEvent(QPaintEvent*) {
