@@ -45,20 +45,22 @@ void buildTemplate() {
     sqlite3_open(templatePath().toUtf8().constData(), &db);
     exec(db, "BEGIN");
     for (int c = 2; c <= 4; ++c) {
-        const QByteArray sql = QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id <> 0 THEN myorder "
-                                              "WHEN myorder > 0 THEN myorder + %1 ELSE myorder - %2 END, cat_id = "
-                                              "1 WHERE cat_id = %3")
-                                   .arg((c - 1) * 400)
-                                   .arg((c - 1) * 100)
-                                   .arg(c)
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id <> 0 THEN myorder "
+                           "WHEN myorder > 0 THEN myorder + %1 ELSE myorder - %2 END, cat_id = "
+                           "1 WHERE cat_id = %3")
+                .arg((c - 1) * 400)
+                .arg((c - 1) * 100)
+                .arg(c)
+                .toUtf8();
         exec(db, sql.constData());
     }
     for (int c = BenchStore::kCategories + 1; c <= kCategories; ++c) {
-        const QByteArray sql = QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) "
-                                              "VALUES ('Category %1', %1, '&h7286EC', 1)")
-                                   .arg(c)
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) "
+                           "VALUES ('Category %1', %1, '&h7286EC', 1)")
+                .arg(c)
+                .toUtf8();
         exec(db, sql.constData());
     }
     exec(db, "COMMIT");
@@ -155,15 +157,18 @@ void RawCommit(benchmark::State& st) {
         sqlite3_open(workPath().toUtf8().constData(), &db);
         sqlite3_stmt *orders = nullptr, *move = nullptr, *edit = nullptr, *removeSteps = nullptr,
                      *removeCategory = nullptr;
-        sqlite3_prepare_v2(db, "SELECT MAX(myorder), MIN(myorder) FROM steps WHERE parent_id = 0 AND cat_id = ?1",
-                           -1, &orders, nullptr);
         sqlite3_prepare_v2(db,
-                           "UPDATE steps SET myorder = CASE WHEN parent_id = 0 THEN (CASE WHEN myorder > 0 THEN "
-                           "myorder + ?3 ELSE myorder - 1 + ?4 END) ELSE myorder END, cat_id = ?2 WHERE cat_id = "
-                           "?1",
-                           -1, &move, nullptr);
-        sqlite3_prepare_v2(db, "UPDATE categories SET myorder = ?2, description = ?3, mycolor = ?4 WHERE "
-                               "category_id = ?1",
+                           "SELECT MAX(myorder), MIN(myorder) FROM steps WHERE parent_id = 0 AND cat_id = ?1",
+                           -1, &orders, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "UPDATE steps SET myorder = CASE WHEN parent_id = 0 THEN (CASE WHEN myorder > 0 THEN "
+            "myorder + ?3 ELSE myorder - 1 + ?4 END) ELSE myorder END, cat_id = ?2 WHERE cat_id = "
+            "?1",
+            -1, &move, nullptr);
+        sqlite3_prepare_v2(db,
+                           "UPDATE categories SET myorder = ?2, description = ?3, mycolor = ?4 WHERE "
+                           "category_id = ?1",
                            -1, &edit, nullptr);
         sqlite3_prepare_v2(db, "DELETE FROM steps WHERE cat_id = ?1", -1, &removeSteps, nullptr);
         sqlite3_prepare_v2(db, "DELETE FROM categories WHERE category_id = ?1", -1, &removeCategory, nullptr);

@@ -14,18 +14,22 @@ const QString kCategories = QStringLiteral("SELECT category_id, description, myo
                                            "categories ORDER BY myorder");
 const QString kStoredIds = QStringLiteral("SELECT category_id FROM categories");
 // The target's highest pending order (0 without one) and its oldest completed order (1 without one).
-const QString kTargetOrders = QStringLiteral("SELECT MAX(myorder), MIN(myorder) FROM steps WHERE parent_id = 0 AND "
-                                             "cat_id = ?1");
+const QString kTargetOrders =
+    QStringLiteral("SELECT MAX(myorder), MIN(myorder) FROM steps WHERE parent_id = 0 AND "
+                   "cat_id = ?1");
 // Goals get their new orders; steps keep theirs; everything changes category.
-const QString kMove = QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id = 0 THEN (CASE WHEN "
-                                     "IFNULL(myorder, 0) > 0 THEN myorder + ?3 ELSE IFNULL(myorder, 0) - 1 + ?4 "
-                                     "END) ELSE myorder END, cat_id = ?2 WHERE cat_id = ?1");
-const QString kEdit = QStringLiteral("UPDATE categories SET myorder = ?2, description = ?3, mycolor = ?4 WHERE "
-                                     "category_id = ?1");
+const QString kMove =
+    QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id = 0 THEN (CASE WHEN "
+                   "IFNULL(myorder, 0) > 0 THEN myorder + ?3 ELSE IFNULL(myorder, 0) - 1 + ?4 "
+                   "END) ELSE myorder END, cat_id = ?2 WHERE cat_id = ?1");
+const QString kEdit =
+    QStringLiteral("UPDATE categories SET myorder = ?2, description = ?3, mycolor = ?4 WHERE "
+                   "category_id = ?1");
 const QString kRemoveSteps = QStringLiteral("DELETE FROM steps WHERE cat_id = ?1");
 const QString kRemoveCategory = QStringLiteral("DELETE FROM categories WHERE category_id = ?1");
-const QString kAdd = QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, "
-                                    "?2, ?3, 1)");
+const QString kAdd =
+    QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, "
+                   "?2, ?3, 1)");
 const QString kSavepoint = QStringLiteral("SAVEPOINT category_manager");
 const QString kRelease = QStringLiteral("RELEASE category_manager");
 const QString kRollbackTo = QStringLiteral("ROLLBACK TO category_manager");

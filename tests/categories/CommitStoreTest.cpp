@@ -24,8 +24,9 @@ protected:
                       {cat});
     }
     QStringList categories() {
-        return column(QStringLiteral("SELECT category_id || '|' || description || '|' || myorder || '|' || "
-                                     "IFNULL(mycolor, '') || '|' || onview FROM categories ORDER BY myorder"));
+        return column(
+            QStringLiteral("SELECT category_id || '|' || description || '|' || myorder || '|' || "
+                           "IFNULL(mycolor, '') || '|' || onview FROM categories ORDER BY myorder"));
     }
     // Every row of the store, for comparisons of before and after.
     QStringList everything() {
@@ -45,8 +46,9 @@ protected:
             step(g, {.name = prefix + QString::number(k) + "s", .order = 1});
         }
         for (int k = 0; k < completed; ++k) {
-            const int g =
-                goal(cat, {.name = prefix + "c" + QString::number(-k), .order = -k, .completed = "2026-01-02 10:00:00"});
+            const int g = goal(cat, {.name = prefix + "c" + QString::number(-k),
+                                     .order = -k,
+                                     .completed = "2026-01-02 10:00:00"});
             step(g, {.name = prefix + "c" + QString::number(-k) + "s", .order = 0});
         }
     }
@@ -59,10 +61,12 @@ TEST_F(CommitStore, MovedGoalsFollowTheTargetsPendingAndOldestCompletedGoals) {
     struct Case {
         const char* name;
         int targetPending, targetCompleted;
-        QStringList wantTarget; // goals of the target afterwards, highest order first
+        QStringList wantTarget; // every goal of the target afterwards, "name:order"
     };
     const Case cases[] = {
-        {"target with pending and completed goals", 3, 2,
+        {"target with pending and completed goals",
+         3,
+         2,
          {"t3:3", "t2:2", "t1:1", "s2:5", "s1:4", "tc0:0", "tc-1:-1", "sc0:-2", "sc-1:-3"}},
         {"target without goals", 0, 0, {"s2:2", "s1:1", "sc0:0", "sc-1:-1"}},
         {"target with pending goals only", 2, 0, {"t2:2", "t1:1", "s2:4", "s1:3", "sc0:0", "sc-1:-1"}},
@@ -81,7 +85,6 @@ TEST_F(CommitStore, MovedGoalsFollowTheTargetsPendingAndOldestCompletedGoals) {
         e.deletions = {source};
         ASSERT_TRUE(DBcommitCategoryEdits(e));
         QStringList got = goalsOf(target);
-        // Pending first by order descending, then completed: the query sorts all by order, so compare sets.
         QStringList want = c.wantTarget;
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
@@ -91,7 +94,8 @@ TEST_F(CommitStore, MovedGoalsFollowTheTargetsPendingAndOldestCompletedGoals) {
         EXPECT_TRUE(stepsOf(target).contains("s1s:1"));
         EXPECT_TRUE(stepsOf(target).contains("sc-1s:0"));
         EXPECT_TRUE(goalsOf(source).isEmpty());
-        EXPECT_EQ(column("SELECT COUNT(*) FROM categories WHERE category_id = ?1", {source}), QStringList{"0"});
+        EXPECT_EQ(column("SELECT COUNT(*) FROM categories WHERE category_id = ?1", {source}),
+                  QStringList{"0"});
         EXPECT_TRUE(doubles.alerts->messages.isEmpty());
         DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()});
     }
@@ -162,11 +166,13 @@ TEST_F(CommitStore, RowsAreWrittenByPositionAddedWhenNotStoredAndNamesAreData) {
     };
     e.deletions = {gone, 0, 777};
     ASSERT_TRUE(DBcommitCategoryEdits(e));
-    const QStringList got = column("SELECT description || '|' || myorder || '|' || IFNULL(mycolor, '') || '|' || "
-                                   "onview FROM categories ORDER BY myorder");
+    const QStringList got =
+        column("SELECT description || '|' || myorder || '|' || IFNULL(mycolor, '') || '|' || "
+               "onview FROM categories ORDER BY myorder");
     EXPECT_EQ(got, (QStringList{hostile + "|1|&hB277EC|1", joined + "|2|&h010203|1", "Home|3||1",
                                 "New two|4|&hFAD449|1", "Unknown id|6||1"}));
-    EXPECT_EQ(column("SELECT category_id FROM categories WHERE description = ?1", {joined}), QStringList{id(work)});
+    EXPECT_EQ(column("SELECT category_id FROM categories WHERE description = ?1", {joined}),
+              QStringList{id(work)});
     EXPECT_EQ(column("SELECT COUNT(*) FROM steps"), QStringList{"0"});
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 

@@ -25,9 +25,10 @@ protected:
         return out;
     }
     QStringList goalsOf(int cat) {
-        return column("SELECT description || ':' || myorder FROM steps WHERE cat_id = ?1 AND parent_id = 0 ORDER "
-                      "BY step_id",
-                      {cat});
+        return column(
+            "SELECT description || ':' || myorder FROM steps WHERE cat_id = ?1 AND parent_id = 0 ORDER "
+            "BY step_id",
+            {cat});
     }
 };
 
@@ -86,12 +87,14 @@ TEST_F(ManagerCommit, EveryKindOfEditInOneCommitAndTheMainWindowFollows) {
     EXPECT_EQ(column("SELECT COUNT(*) FROM categories WHERE category_id = ?1", {old}), QStringList{"0"});
     // Old's pending goals follow Work's two, its completed ones follow Work's oldest (0).
     EXPECT_EQ(goalsOf(work), (QStringList{"w1:1", "w2:2", "wc:0", "o1:3", "o2:4", "oc0:-1", "oc1:-2"}));
-    EXPECT_EQ(column("SELECT description || ':' || myorder || ':' || cat_id FROM steps WHERE parent_id = ?1 ORDER "
-                     "BY step_id",
-                     {o1}),
-              (QStringList{"o1 step a:1:" + QString::number(work), "o1 step b:0:" + QString::number(work)}));
+    EXPECT_EQ(
+        column("SELECT description || ':' || myorder || ':' || cat_id FROM steps WHERE parent_id = ?1 ORDER "
+               "BY step_id",
+               {o1}),
+        (QStringList{"o1 step a:1:" + QString::number(work), "o1 step b:0:" + QString::number(work)}));
     EXPECT_EQ(column("SELECT COUNT(*) FROM steps WHERE cat_id NOT IN (SELECT category_id FROM categories)"),
-              QStringList{"0"}) << "no goal or step without a category";
+              QStringList{"0"})
+        << "no goal or step without a category";
 
     // The main window: the category list, the Assign Category entries and the board in place.
     EXPECT_EQ(catsListNames(), (QStringList{"All", "Play", "Home & Garden", "Work", "New"}));
@@ -155,20 +158,24 @@ TEST_F(ManagerCommit, OkDuringAnEditCommitsOnceWithTheEditEnded) {
         QStringList want;
     };
     const Case cases[] = {
-        {"a new row being named", [](ManagerCommit& t) {
+        {"a new row being named",
+         [](ManagerCommit& t) {
              t.m->butCatAdd->Press();
              QTest::keyClicks(t.editor(), "Typed");
          },
          {"Home|1|&h48BE78", "Work|2|&h112233", "Typed|3|&hFF6A67"}},
-        {"a new row still empty", [](ManagerCommit& t) { t.m->butCatAdd->Press(); },
+        {"a new row still empty",
+         [](ManagerCommit& t) { t.m->butCatAdd->Press(); },
          {"Home|1|&h48BE78", "Work|2|&h112233"}},
-        {"a stored name changed", [](ManagerCommit& t) {
+        {"a stored name changed",
+         [](ManagerCommit& t) {
              t.clickName(1);
              t.doubleClickName(1);
              QTest::keyClicks(t.editor(), "s");
          },
          {"Home|1|&h48BE78", "Works|2|&h112233"}},
-        {"a stored name cleared", [](ManagerCommit& t) {
+        {"a stored name cleared",
+         [](ManagerCommit& t) {
              t.clickName(1);
              t.doubleClickName(1);
              t.editor()->clear();
@@ -267,8 +274,9 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     ASSERT_EQ(rows, (QStringList{"Work", "New", "Home renamed"}));
 
     // The last statement of the commit fails: everything before it must be undone.
-    DB->execute("CREATE TRIGGER refuse BEFORE INSERT ON categories BEGIN SELECT RAISE(ABORT, 'disk I/O error'); "
-                "END");
+    DB->execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON categories BEGIN SELECT RAISE(ABORT, 'disk I/O error'); "
+        "END");
     const QByteArray bytes = fileBytes();
     const QStringList mainWindowRows = catsListNames();
     doubles.alerts->messages.clear();

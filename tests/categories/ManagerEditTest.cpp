@@ -171,7 +171,8 @@ TEST_F(ManagerEdit, DraggingRewritesTheOrderTextsAndOkStoresTheNewOrder) {
     m->PushButton1_Action();
     EXPECT_EQ(column("SELECT description FROM categories ORDER BY myorder"),
               (QStringList{"Home", "C3", "C4", "C2", "C5"}));
-    EXPECT_EQ(column("SELECT myorder FROM categories ORDER BY myorder"), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column("SELECT myorder FROM categories ORDER BY myorder"),
+              (QStringList{"1", "2", "3", "4", "5"}));
 }
 
 TEST_F(ManagerEdit, AnEmptyOrderTextCountsAsZeroAndTheCommitStoresPositions) {

@@ -68,8 +68,9 @@ public:
     QStringList orderTexts() const { return cells(CatsBoxRow::Order); }
     // The categories as stored, by order: "name|order|colour".
     QStringList stored() {
-        return column(QStringLiteral("SELECT description || '|' || myorder || '|' || IFNULL(mycolor, '') FROM "
-                                     "categories ORDER BY myorder, category_id"));
+        return column(
+            QStringLiteral("SELECT description || '|' || myorder || '|' || IFNULL(mycolor, '') FROM "
+                           "categories ORDER BY myorder, category_id"));
     }
     QByteArray fileBytes() const {
         QFile f(dbPath());

@@ -215,7 +215,8 @@ TEST_F(ManagerWindow, TheColourPickerStartsFromTheRowColourAndItsAnswerGoesBack)
     const Case cases[] = {
         {"confirmed", 0x123456u, 0x7286EC, 0x123456, "&h123456"},
         {"cancelled", std::nullopt, 0x123456, 0x123456, "&h123456"},
-        {"black: no colour, so the palette entry of the count (5)", 0x000000u, 0x123456, 0xFAD449, "&hFAD449"},
+        {"black: no colour, so the palette entry of the count (5)", 0x000000u, 0x123456, 0xFAD449,
+         "&hFAD449"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

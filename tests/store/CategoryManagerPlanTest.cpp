@@ -1,5 +1,6 @@
 // The category manager's statements find their rows through the indexes: none scans the goals and steps, none
-// sorts in a temporary tree, and only the two reads of every category walk the categories table, as they must.
+// sorts in a temporary tree, and only the two reads of every category walk the categories table, as they
+// must.
 #include "store/CategoryManagerStore.h"
 #include "support/StoreFixture.h"
 
@@ -18,8 +19,8 @@ TEST_F(StoreFixture, CategoryManagerStatementsUseIndexes) {
         for (; !rs->eof(); rs->moveNext())
             details << rs->text(4);
         const QString all = details.join(" | ");
-        const bool readsEveryCategory = sql.startsWith("SELECT") && sql.contains("FROM categories") &&
-                                        !sql.contains("WHERE");
+        const bool readsEveryCategory =
+            sql.startsWith("SELECT") && sql.contains("FROM categories") && !sql.contains("WHERE");
         EXPECT_FALSE(all.contains("SCAN steps")) << sql.toStdString() << " -> " << all.toStdString();
         if (!readsEveryCategory) {
             EXPECT_FALSE(all.contains("SCAN categories")) << sql.toStdString() << " -> " << all.toStdString();

@@ -1,7 +1,7 @@
 #pragma once
 // Seams for what the desktop gives the program: ticks, the keyboard's modifier keys, the main screen, opening
-// files and web pages, sounds and the colour picker. The defaults here need only Qt Core; the widgets layer installs the real
-// ones at start-up (installDesktopServices in platform/ui), and tests install doubles.
+// files and web pages, sounds and the colour picker. The defaults here need only Qt Core; the widgets layer
+// installs the real ones at start-up (installDesktopServices in platform/ui), and tests install doubles.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -47,8 +47,8 @@ public:
     virtual void play(const QString& resourcePath) = 0;
 };
 
-// The system colour picker, modal, with a prompt. `rgb` (0xRRGGBB) is the colour it starts from; true when the
-// user confirmed, and `rgb` then holds the choice. A cancel leaves `rgb` as it was.
+// The system colour picker, modal, with a prompt. `rgb` (0xRRGGBB) is the colour it starts from; true when
+// the user confirmed, and `rgb` then holds the choice. A cancel leaves `rgb` as it was.
 class ColorPicker {
 public:
     virtual ~ColorPicker() = default;

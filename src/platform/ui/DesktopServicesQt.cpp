@@ -22,7 +22,8 @@ void installDesktopServices() {
 }
 
 bool QtColorPicker::pickColor(quint32& rgb, const QString& prompt) {
-    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFF), QApplication::activeWindow(), prompt);
+    const QColor chosen =
+        QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFF), QApplication::activeWindow(), prompt);
     if (!chosen.isValid()) return false; // cancelled
     rgb = chosen.rgb() & 0xFFFFFF;
     return true;

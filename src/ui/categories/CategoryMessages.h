@@ -15,13 +15,14 @@ inline const QString kSelectColor = QStringLiteral("Select a Color");
 inline const QString kDeleteTitle = QStringLiteral("Save Message");
 inline const QString kDeleteWarning =
     QStringLiteral("Deleting a category will also delete all it's associated Goals and Steps.");
-inline const QString kDeleteMoveHint = QStringLiteral("You can move all the associated Goals and Steps into another "
-                                                      "existing Category before deleting here.");
+inline const QString kDeleteMoveHint =
+    QStringLiteral("You can move all the associated Goals and Steps into another "
+                   "existing Category before deleting here.");
 inline const QString kDontMove = QStringLiteral("...don't move goals");
 inline const QString kDeleteButton = QStringLiteral("Delete");
 } // namespace catmsg
 
 namespace catcolor {
-inline const QColor Window(0xCB, 0xCB, 0xCB);   // both windows' background
+inline const QColor Window(0xCB, 0xCB, 0xCB);    // both windows' background
 inline const QColor EmptyArea(0xB7, 0xB7, 0xB7); // the manager's list below its last row
 } // namespace catcolor

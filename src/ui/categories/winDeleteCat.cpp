@@ -78,11 +78,8 @@ winDeleteCat::winDeleteCat(winEditCategories* manager)
 }
 
 void winDeleteCat::Event_Open() {
-    // Over the main window: centred across it, a third of the free height down.
     const QRect main = m_manager ? m_manager->mainWindowBounds() : QRect();
-    const int left = static_cast<int>(main.left() + main.width() * 0.5 - width() * 0.5);
-    const int top = static_cast<int>(main.top() + (main.height() - height()) / 3.0);
-    setGeometry(left, top, kWidth, kHeight);
+    setGeometry(QRect(placedOverMainWindow(main, size()), size()));
 }
 
 void winDeleteCat::fill(int row) {

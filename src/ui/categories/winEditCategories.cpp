@@ -63,7 +63,8 @@ void winEditCategories::CreateControls() {
     butCatAdd = button(QStringLiteral("butCatAdd"), 326, catmsg::kAdd);
     butCatDelete = button(QStringLiteral("butCatDelete"), 355, catmsg::kDelete);
 
-    CatsBox = m_layout->add(new ListBox, QStringLiteral("CatsBox"), nullptr, QRect(22, 44, 358, 254), kTopLeft);
+    CatsBox =
+        m_layout->add(new ListBox, QStringLiteral("CatsBox"), nullptr, QRect(22, 44, 358, 254), kTopLeft);
     CatsBox->setColumnCount(CatsBoxRow::Shown);
     CatsBox->setColumnWidths(CatsBoxRow::Widths);
     CatsBox->setGridLines(true, true);
@@ -92,7 +93,9 @@ void winEditCategories::wire() {
     CatsBox->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return CatsBox_CellTextPaint(g, row, column, x, y);
     };
-    CatsBox->onCellClick = [this](int row, int column, int x, int y) { return CatsBox_CellClick(row, column, x, y); };
+    CatsBox->onCellClick = [this](int row, int column, int x, int y) {
+        return CatsBox_CellClick(row, column, x, y);
+    };
     CatsBox->onCellGotFocus = [this](int row, int column) { CatsBox_CellGotFocus(row, column); };
     CatsBox->onCellTextChange = [this](int row, int column) { CatsBox_CellTextChange(row, column); };
     CatsBox->onCellLostFocus = [this](int row, int column) { CatsBox_CellLostFocus(row, column); };
@@ -116,13 +119,14 @@ QRect winEditCategories::mainWindowBounds() const {
 
 // ---- the window
 
+QPoint placedOverMainWindow(const QRect& mainWindow, QSize size) {
+    return QPoint(static_cast<int>(mainWindow.left() + mainWindow.width() * 0.5 - size.width() * 0.5),
+                  static_cast<int>(mainWindow.top() + (mainWindow.height() - size.height()) / 3.0));
+}
+
 void winEditCategories::openingSequence() {
     resetEditState();
-    // Centred across the main window, a third of the free height down, wherever that lies on the screen.
-    const QRect main = mainWindowBounds();
-    const int left = static_cast<int>(main.left() + main.width() * 0.5 - width() * 0.5);
-    const int top = static_cast<int>(main.top() + (main.height() - height()) / 3.0);
-    setGeometry(left, top, kWidth, kHeight);
+    setGeometry(QRect(placedOverMainWindow(mainWindowBounds(), size()), size()));
     show();
     activateWindow();
     DBpopulateCatsBox();
@@ -375,7 +379,8 @@ void winEditCategories::queueDeletion(int row, int targetRow) {
     const int n = CatsBox->listCount();
     if (row < 0 || row >= n) return;
     if (targetRow >= 0 && targetRow < n && targetRow != row)
-        movecat << CatsBox->cell(row, CatsBoxRow::Id) + storemsg::kSeparator + CatsBox->cell(targetRow, CatsBoxRow::Id);
+        movecat << CatsBox->cell(row, CatsBoxRow::Id) + storemsg::kSeparator +
+                       CatsBox->cell(targetRow, CatsBoxRow::Id);
     for (int i = row; i < n; ++i)
         CatsBox->setCell(i, CatsBoxRow::Order, QString::number(orderOf(CatsBox, i) - 1));
     catdeleteid << sqltext::leadingInt64(CatsBox->cell(row, CatsBoxRow::Id));

@@ -29,6 +29,10 @@ struct CategoryManagerHooks {
     std::function<void()> refreshAfterCommit;
 };
 
+// Where a dialog of `size` goes over the main window: centred across it, a third of the free height down,
+// truncated to whole pixels, wherever that lies on the screen.
+QPoint placedOverMainWindow(const QRect& mainWindow, QSize size);
+
 class winEditCategories : public QDialog {
     Q_OBJECT
 public:
@@ -110,6 +114,6 @@ private:
 
     CategoryManagerHooks m_hooks;
     std::unique_ptr<AnchorLayout> m_layout;
-    bool m_resetting = false;   // an edit is being dropped: its end changes nothing
-    bool m_lastCommit = false;  // whether the last commit reached the store
+    bool m_resetting = false;  // an edit is being dropped: its end changes nothing
+    bool m_lastCommit = false; // whether the last commit reached the store
 };
