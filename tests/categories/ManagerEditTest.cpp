@@ -39,6 +39,8 @@ TEST_F(ManagerEdit, PlusAddsBelowTheSelectionOrAtTheEndAndOpensTheName) {
         EXPECT_FALSE(deleteEnabled());
         EXPECT_TRUE(EditMenu()->enabled());
         typeAndReturn("New");
+        EXPECT_TRUE(m->isVisible()) << "Return ends the name, it does not press OK";
+        EXPECT_EQ(stored(), (QStringList{"Home|1|&h48BE78", "C2|2|&h112233", "C3|3|&h112233"}));
         EXPECT_EQ(box()->cell(c.want, CatsBoxRow::Name), "New");
         EXPECT_TRUE(box()->cell(c.want, CatsBoxRow::Order).isEmpty()) << "no order text for a new row";
         EXPECT_FALSE(m->cellEdit || m->addingstep || m->pendingstep);
