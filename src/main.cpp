@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/Menu.h"
+#include "menubar/Menu.h"
 #include "app/QuitOnSignal.h"
 #include "ui/main/winMain.h"
 

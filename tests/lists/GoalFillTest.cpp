@@ -51,7 +51,7 @@ TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         w->viewdone->setChecked(c.showCompleted);
-        w->searchword = QString::fromUtf8(c.word);
+        w->lists.searchword = QString::fromUtf8(c.word);
         DBpopulateGoalsBox();
         EXPECT_EQ(goals(), c.expected);
     }
@@ -85,7 +85,7 @@ TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
         EXPECT_EQ(l->cell(2, c), bobRow[c]) << c;
     }
     // The search reads the same columns.
-    w->searchword = QStringLiteral("Bob");
+    w->lists.searchword = QStringLiteral("Bob");
     DBpopulateGoalsBox();
     ASSERT_EQ(l->listCount(), 1);
     for (int c = 0; c <= 10; ++c)
@@ -138,7 +138,7 @@ TEST_F(GoalFillTest, StepListMarksSearchMissesAndFollowsShowCompleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         w->viewdone->setChecked(c.showCompleted);
-        w->searchword = QString::fromUtf8(c.word);
+        w->lists.searchword = QString::fromUtf8(c.word);
         w->GoalsBox->setListIndex(-1);
         DBpopulateGoalsBox(); // selects Write report (the first row when show completed is off)
         const int row = w->viewdone->isChecked() && QString::fromUtf8(c.word).isEmpty() ? 1 : 0;
@@ -204,12 +204,12 @@ TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {
     ASSERT_TRUE(field);
     field->setText(QStringLiteral("it's"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(w->searchword, "it's");
+    EXPECT_EQ(w->lists.searchword, "it's");
     EXPECT_EQ(grids, QList<bool>{false});
     EXPECT_EQ(goals(), (QStringList{"Write report"}));
 
     clickSearchFieldCancel(w->MacOSXSearchField1);
-    EXPECT_EQ(w->searchword, "");
+    EXPECT_EQ(w->lists.searchword, "");
     EXPECT_EQ(goals().size(), 5);
     EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{}));
     w->GoalsBox->setListIndex(1);

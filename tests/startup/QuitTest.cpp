@@ -2,7 +2,7 @@
 // the operation, so the store is never freed under it) and one asked for before the event loop runs.
 #include "StartupFixture.h"
 
-#include "app/Menu.h"
+#include "menubar/Menu.h"
 #include "app/QuitOnSignal.h"
 
 #include <QAction>

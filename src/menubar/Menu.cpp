@@ -1,7 +1,4 @@
-#include "app/Menu.h"
-
-#include "app/App.h"
-#include "app/Sparkle.h"
+#include "menubar/Menu.h"
 
 #include <QAction>
 
@@ -50,11 +47,6 @@ void Menu::Untitled0() {
     add(file, QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
     MenuItem* quit = add(file, QStringLiteral("FileQuit"), QStringLiteral("Quit"), QStringLiteral("Cmd+Q"), true);
     quit->action()->setMenuRole(QAction::QuitRole);
-    // The application's own quit, as the system's quit item is: always there, and it closes the main window.
-    quit->onAction = [] {
-        quitQuillmarch();
-        return true;
-    };
     m_about = new MenuItem(QStringLiteral("FileAbout"), QStringLiteral("About Quillmarch"), QString(), true);
     m_aboutSeparator = new MenuItem(QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
     m_preferences = new MenuItem(QStringLiteral("FilePreferences"), QStringLiteral("Preferences"),
@@ -112,8 +104,20 @@ void Menu::Untitled7() {
     MenuItem* updates =
         add(help, QStringLiteral("HelpCheckforUpdates"), QStringLiteral("Check For Updates..."), QString(), true);
     updates->action()->setMenuRole(QAction::ApplicationSpecificRole);
-    // The item's own action runs before the window's handler, as the update item always has.
-    updates->onAction = [] { return SparkleCheckForUpdatesMenuItem::Event_Action(); };
+}
+
+void Menu::setQuitAction(const std::function<void()>& quit) {
+    // The application's own quit, as the system's quit item is: always there, whatever window is in front.
+    if (MenuItem* item = find(QStringLiteral("FileQuit"))) {
+        item->onAction = [quit] {
+            if (quit) quit();
+            return true;
+        };
+    }
+}
+
+void Menu::setUpdateItemAction(const std::function<bool()>& action) {
+    if (MenuItem* item = find(QStringLiteral("HelpCheckforUpdates"))) item->onAction = action;
 }
 
 void Menu::rebuildCategoryItems(const QStringList& categoryNames) {

@@ -2,9 +2,9 @@
 // The one menu bar: File, Edit, Category, View, Window and Help, every item found by its name.
 #include "platform/ui/Menus.h"
 
-#include <QWidget>
-
 #include <QStringList>
+#include <QWidget>
+#include <functional>
 
 // An entry of Category > Assign Category; entry k (from 0) carries index k and stands for the category whose
 // order is k + 1.
@@ -22,6 +22,12 @@ public:
 
     // Replaces every Assign Category entry by one per category name, in category order.
     void rebuildCategoryItems(const QStringList& categoryNames);
+
+    // What only the application can do, handed down by it at start: File > Quit, and the own action of
+    // Help > Check For Updates..., which runs before the main window's handler of the item (returning false lets
+    // that handler run too).
+    void setQuitAction(const std::function<void()>& quit);
+    void setUpdateItemAction(const std::function<bool()>& action);
 
 private:
     Menu();
