@@ -1,5 +1,6 @@
 # The direction of use between the libraries, checked on every source file: a file may include the headers of its
-# own layer and of the layers it stands on, never of one above it. Run by ctest as the test "layers":
+# own layer and of the layers it stands on, never of one above it. And SQL is written only in the store and the
+# SQL wrapper: no other file holds a statement in a string. Run by ctest as the test "layers":
 #   cmake -DSOURCE_DIR=<repo>/src -P tools/check_layers.cmake
 # Each layer: its library, its folders under src/, and the folders it may include besides its own.
 cmake_minimum_required(VERSION 3.25)
@@ -49,8 +50,28 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
+# A statement in a string literal: the start of each kind of statement the program runs, in either case.
+set(statement_starts "SELECT [^\"]*FROM " "select [^\"]*from " "INSERT INTO " "insert into " "UPDATE [a-z_]+ SET "
+                     "update [a-z_]+ set " "DELETE FROM " "delete from " "PRAGMA [a-z_]" "pragma [a-z_]"
+                     "CREATE TABLE " "create table " "CREATE INDEX " "create index ")
+file(GLOB_RECURSE all_sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(file IN LISTS all_sources)
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+  if(rel MATCHES "^(store|platform/sql)/")
+    continue()
+  endif()
+  foreach(start IN LISTS statement_starts)
+    file(STRINGS ${file} statements REGEX "\"[^\"]*${start}")
+    foreach(line IN LISTS statements)
+      string(STRIP "${line}" line)
+      string(REPLACE ";" "" line "${line}") # a list separator to CMake
+      list(APPEND faults "src/${rel} writes SQL: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "An include against the direction of the layers:\n  ${text}")
+  message(FATAL_ERROR "Against the layers or the place of SQL:\n  ${text}")
 endif()
-message(STATUS "Every include follows the direction of the layers.")
+message(STATUS "Every include follows the direction of the layers, and SQL lives only in the store.")
