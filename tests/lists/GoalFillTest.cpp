@@ -58,6 +58,17 @@ TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted)
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }
 
+TEST_F(GoalFillTest, EachShownRowListsTheGoalsOfItsOwnCategoryWhateverTheOrders) {
+    // Orders with a gap (1, 3, 5): row 3 of the category list is Work. Read by order, it listed Play's goal
+    // under Work's row.
+    DB->execute(QStringLiteral("UPDATE categories SET myorder = 5 WHERE category_id = ?1"), {work});
+    DBpopulateCatsList();
+    ASSERT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Home", "Play", "Work"}));
+    DBpopulateGoalsBox();
+    EXPECT_EQ(goals(), (QStringList{"Old done", "Write report", "Call Bob", "ABC plan", "x' OR '1'='1 trick"}));
+    EXPECT_EQ(columnOf(w->GoalsBox, GoalsBoxRow::CategoryName).last(), "Work");
+}
+
 TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
     DBpopulateGoalsBox();
     ListBox* l = w->GoalsBox;
