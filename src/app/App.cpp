@@ -59,7 +59,9 @@ void QuillmarchApp::unlockStore() {
     m_storeLock.reset();
 }
 
-void QuillmarchApp::checkForUpdates() { Sparkle::CheckForUpdates(true); }
+void QuillmarchApp::checkForUpdates() {
+    Sparkle::CheckForUpdates(true);
+}
 
 void QuillmarchApp::step(const QString& name) {
     if (onStep) onStep(name);
@@ -155,7 +157,8 @@ void installProductionServices() {
     hooks.gridStepIds = [] {
         std::array<qint32, 9> ids{};
         if (winMain::exists())
-            for (int k = 1; k <= 9; ++k) ids[k - 1] = winMain::get().board.gs[k].id;
+            for (int k = 1; k <= 9; ++k)
+                ids[k - 1] = winMain::get().board.gs[k].id;
         return ids;
     };
     Menu& menu = Menu::instance();

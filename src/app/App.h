@@ -52,6 +52,6 @@ bool startQuillmarch();
 // Ends the program as closing the main window does (File > Quit, a signal of the session); the window waits
 // for an operation under way to end first.
 void quitQuillmarch();
-// Installs the real desktop services (dialogs, sounds, screen, keyboard), the preferences' window hooks and the
-// menu bar's application commands (File > Quit, the update item's own action).
+// Installs the real desktop services (dialogs, sounds, screen, keyboard), the preferences' window hooks and
+// the menu bar's application commands (File > Quit, the update item's own action).
 void installProductionServices();

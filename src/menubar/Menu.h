@@ -24,8 +24,8 @@ public:
     void rebuildCategoryItems(const QStringList& categoryNames);
 
     // What only the application can do, handed down by it at start: File > Quit, and the own action of
-    // Help > Check For Updates..., which runs before the main window's handler of the item (returning false lets
-    // that handler run too).
+    // Help > Check For Updates..., which runs before the main window's handler of the item (returning false
+    // lets that handler run too).
     void setQuitAction(const std::function<void()>& quit);
     void setUpdateItemAction(const std::function<bool()>& action);
 
@@ -38,7 +38,8 @@ private:
     void Untitled5(); // Window
     void Untitled7(); // Help
     MenuItem* title(const QString& name, const QString& text, bool autoEnable);
-    MenuItem* add(MenuItem* menu, const QString& name, const QString& text, const QString& shortcut, bool autoEnable);
+    MenuItem* add(MenuItem* menu, const QString& name, const QString& text, const QString& shortcut,
+                  bool autoEnable);
 
     // Items that the Mac shows in its application menu go where Linux programs keep them: Quit ends File,
     // Preferences ends Edit, About and the update check end Help.

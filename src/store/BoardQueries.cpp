@@ -13,11 +13,12 @@ namespace {
 
 // A goal with steps is shown by its next action (0 when it has none); any other row by itself. The "+" keeps
 // SQLite on the parent_id index: on myorder it would walk every first step of the store for each goal.
-const QString kShownId = QStringLiteral(
-    "CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n WHERE n.parent_id = steps.step_id AND "
-    "+n.myorder = 1), 0) ELSE step_id END");
+const QString kShownId = QStringLiteral("CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
+                                        "steps n WHERE n.parent_id = steps.step_id AND "
+                                        "+n.myorder = 1), 0) ELSE step_id END");
 
-SqlQuery eligible(const QString& columns, int categoryId, const QString& word, int setAside, const QString& tail) {
+SqlQuery eligible(const QString& columns, int categoryId, const QString& word, int setAside,
+                  const QString& tail) {
     SqlQuery q;
     q.args << categoryId;
     QString where;
@@ -29,9 +30,9 @@ SqlQuery eligible(const QString& columns, int categoryId, const QString& word, i
         const QString like = QStringLiteral(" AND description LIKE '%' || ?2 || '%'");
         const QString notGoal = setAside != 0 ? QStringLiteral(" AND step_id <> ?3") : QString();
         const QString notSteps = setAside != 0 ? QStringLiteral(" AND parent_id <> ?3") : QString();
-        where = QStringLiteral("(cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0") + notGoal + like +
-                QStringLiteral(") OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0") + notSteps + like +
-                QStringLiteral(")");
+        where = QStringLiteral("(cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0") + notGoal +
+                like + QStringLiteral(") OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0") + notSteps +
+                like + QStringLiteral(")");
     }
     if (setAside != 0) q.args << setAside;
     q.sql = QStringLiteral("SELECT %1 FROM steps WHERE %2%3").arg(columns, where, tail);
@@ -45,8 +46,8 @@ int eligibleCount(int categoryId, const QString& word, int setAside) {
 }
 
 std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside) {
-    auto rs = DBselect(eligible(QStringLiteral("step_id, views, priority, ") + kShownId, categoryId, word, setAside,
-                                QStringLiteral(" ORDER BY views, step_id")));
+    auto rs = DBselect(eligible(QStringLiteral("step_id, views, priority, ") + kShownId, categoryId, word,
+                                setAside, QStringLiteral(" ORDER BY views, step_id")));
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorDash);
         return std::nullopt;
@@ -62,7 +63,8 @@ std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& 
 }
 
 int shownIdOf(int entry) {
-    if (DBreturnChild({QStringLiteral("SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"), {entry}}))
+    if (DBreturnChild(
+            {QStringLiteral("SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"), {entry}}))
         return DBreturnInteger(
             {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"), {entry}});
     return entry;
@@ -82,7 +84,8 @@ void countViews(const std::vector<int>& placed) {
 
 std::optional<CellRow> cell(int stepId) {
     auto rs = DBselect(
-        {QStringLiteral("SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE step_id = ?1"),
+        {QStringLiteral(
+             "SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE step_id = ?1"),
          {stepId}});
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorPlain);

@@ -1,6 +1,6 @@
 #pragma once
-// The reads behind the board's choice and its cell records, and its one write: the views counted for the items a
-// draw or refill puts on the board.
+// The reads behind the board's choice and its cell records, and its one write: the views counted for the
+// items a draw or refill puts on the board.
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -15,9 +15,9 @@ struct Candidate {
     bool priority = false;
 };
 
-// The number of eligible rows of one category: without a word its pending goals; with a word its pending goals
-// without steps whose name holds the word and its next actions that hold it. `setAside` (when not 0) is left
-// out, together with its steps. 0 after the alert when the select fails.
+// The number of eligible rows of one category: without a word its pending goals; with a word its pending
+// goals without steps whose name holds the word and its next actions that hold it. `setAside` (when not 0) is
+// left out, together with its steps. 0 after the alert when the select fails.
 int eligibleCount(int categoryId, const QString& word, int setAside);
 // The same rows, least shown first (ties by id). Nothing after the alert when the select fails.
 std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside);
@@ -37,8 +37,8 @@ struct CellRow {
 };
 // Nothing when no row has that id, or after the plain alert when the select fails.
 std::optional<CellRow> cell(int stepId);
-// What a filled cell reads again at each paint: its goal's priority flag and its goal's name. An id that is not a
-// whole number selects nothing.
+// What a filled cell reads again at each paint: its goal's priority flag and its goal's name. An id that is
+// not a whole number selects nothing.
 bool priority(const QVariant& goalId);
 QString description(const QVariant& goalId);
 

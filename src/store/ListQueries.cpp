@@ -11,8 +11,7 @@ namespace {
 using namespace DatabaseMethods;
 
 // Every row of q made into a T by `read`, a yield after each; nothing after the plain alert when q fails.
-template <typename T, typename Read>
-std::optional<QVector<T>> readAll(const SqlQuery& q, Read read) {
+template <typename T, typename Read> std::optional<QVector<T>> readAll(const SqlQuery& q, Read read) {
     auto rs = DBselect(q);
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorPlain);
@@ -33,8 +32,9 @@ CategoryRow categoryOf(const RecordSet& rs) {
 
 const QString kCategories = QStringLiteral(
     "SELECT category_id, description, myorder, mycolor, onview FROM categories ORDER BY myorder");
-const QString kGoals = QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild "
-                                      "FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder");
+const QString kGoals =
+    QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild "
+                   "FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder");
 // The search test (the goal's name or any of its steps, pending or completed, holds the word) runs inside the
 // select instead of two lookups per goal.
 const QString kGoalsWithWord = QStringLiteral(
@@ -42,8 +42,9 @@ const QString kGoalsWithWord = QStringLiteral(
     "WHERE g.parent_id = 0 AND g.cat_id = ?1 AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 "
     "FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY "
     "g.myorder");
-const QString kSteps = QStringLiteral("SELECT myorder, description, step_id, completiondate, description LIKE "
-                                      "'%' || ?2 || '%' FROM steps WHERE parent_id = ?1 ORDER BY myorder");
+const QString kSteps =
+    QStringLiteral("SELECT myorder, description, step_id, completiondate, description LIKE "
+                   "'%' || ?2 || '%' FROM steps WHERE parent_id = ?1 ORDER BY myorder");
 
 } // namespace
 
@@ -58,7 +59,8 @@ std::optional<CategoryRow> category(int categoryId) {
 }
 
 std::optional<QVector<GoalRow>> goals(int categoryId, const QString& word) {
-    const SqlQuery q = word.isEmpty() ? SqlQuery{kGoals, {categoryId}} : SqlQuery{kGoalsWithWord, {categoryId, word}};
+    const SqlQuery q =
+        word.isEmpty() ? SqlQuery{kGoals, {categoryId}} : SqlQuery{kGoalsWithWord, {categoryId, word}};
     return readAll<GoalRow>(q, [](const RecordSet& rs) {
         return GoalRow{rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6)};
     });
@@ -71,8 +73,8 @@ std::optional<QVector<StepRow>> steps(const QVariant& goalId, const QString& wor
 }
 
 void setShown(const QVariant& categoryId, bool shown) {
-    DBeditCategoryRecord(StoreQuery::categoryColumn(QStringLiteral("onview"), categoryId), QStringLiteral("null"),
-                         0, shown, EditKind::Boolean);
+    DBeditCategoryRecord(StoreQuery::categoryColumn(QStringLiteral("onview"), categoryId),
+                         QStringLiteral("null"), 0, shown, EditKind::Boolean);
 }
 
 } // namespace ListQuery

@@ -1,5 +1,5 @@
-#include "resources/Resources.h"
 #include "app/winSplash.h"
+#include "resources/Resources.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The board's choice on a fixture store with no window at all (this program has no widget application): the
 // value of view inputs is all it reads of the view, the cells and chosen entries are what it returns, and the
 // views it counts are written in one transaction.
-#include "support/StoreFixture.h"
 #include "ui/grid/BoardChoice.h"
+#include "support/StoreFixture.h"
 
 #include <algorithm>
 
@@ -20,10 +20,13 @@ protected:
     }
     std::vector<int> goals(int catId, int count, const QString& prefix = QStringLiteral("G")) {
         std::vector<int> ids;
-        for (int k = 1; k <= count; ++k) ids.push_back(goal(catId, {.name = prefix + QString::number(k), .order = k}));
+        for (int k = 1; k <= count; ++k)
+            ids.push_back(goal(catId, {.name = prefix + QString::number(k), .order = k}));
         return ids;
     }
-    static std::vector<int> cellsOf(const boardchoice::Choice& c) { return {c.cells.begin() + 1, c.cells.end()}; }
+    static std::vector<int> cellsOf(const boardchoice::Choice& c) {
+        return {c.cells.begin() + 1, c.cells.end()};
+    }
     static std::vector<int> sorted(std::vector<int> v) {
         std::sort(v.begin(), v.end());
         return v;
@@ -47,7 +50,8 @@ TEST_F(BoardChoice, NewDrawTakesTheShownCategoriesOfTheValueAndCountsOneViewPerG
     const boardchoice::Choice c = boardchoice::newDraw(shown({homeId(), work}));
 
     // Shares of four each; Work has one item, so Home, the larger, tops up to eight.
-    const std::vector<int> expected{home[0], home[1], home[2], home[3], home[4], home[5], home[6], home[7], plan};
+    const std::vector<int> expected{home[0], home[1], home[2], home[3], home[4],
+                                    home[5], home[6], home[7], plan};
     EXPECT_EQ(c.gridgoal, expected);
     EXPECT_EQ(cellsOf(c), expected);
     EXPECT_EQ(c.cells[0], 0);
@@ -75,7 +79,8 @@ TEST_F(BoardChoice, NewDrawNarrowedByTheSearchWordShowsNextActions) {
 TEST_F(BoardChoice, RefillKeepsTheCellsOfTheValueAndLeavesTheGoalSetAsideOut) {
     const std::vector<int> ids = goals(homeId(), 12);
     ViewInputs view = shown({homeId()});
-    for (int p = 1; p <= 9; ++p) view.cells[p] = ids[p - 1];
+    for (int p = 1; p <= 9; ++p)
+        view.cells[p] = ids[p - 1];
 
     boardchoice::Choice c = boardchoice::refill(view);
     EXPECT_EQ(cellsOf(c), std::vector<int>(ids.begin(), ids.begin() + 9)) << "nothing changed, nothing moves";
@@ -93,9 +98,11 @@ TEST_F(BoardChoice, RefillKeepsTheCellsOfTheValueAndLeavesTheGoalSetAsideOut) {
 
 TEST_F(BoardChoice, ViewsOfADrawAreOneTransactionOfTheUserAction) {
     goals(homeId(), 4);
-    // A trigger refuses the third view: within the user action the draw's first two go with it, and one alert.
-    DB->execute("CREATE TRIGGER refuse BEFORE UPDATE OF views ON steps WHEN (SELECT SUM(views) FROM steps) >= 2 "
-                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    // A trigger refuses the third view: within the user action the draw's first two go with it, and one
+    // alert.
+    DB->execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF views ON steps WHEN (SELECT SUM(views) FROM steps) >= 2 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     keepOrder();
     {
         StoreAction action;

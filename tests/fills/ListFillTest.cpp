@@ -1,5 +1,5 @@
-// The list fills on a fixture store with no window at all (this program has no widget application): rows in the
-// lists' column layouts from the value of view inputs alone.
+// The list fills on a fixture store with no window at all (this program has no widget application): rows in
+// the lists' column layouts from the value of view inputs alone.
 #include "support/StoreFixture.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
@@ -24,7 +24,8 @@ protected:
     }
     static QStringList column(const QVector<QStringList>& rows, int c) {
         QStringList out;
-        for (const QStringList& r : rows) out << r.value(c);
+        for (const QStringList& r : rows)
+            out << r.value(c);
         return out;
     }
     int work = 0, done = 0, report = 0, outline = 0, bob = 0;
@@ -40,9 +41,9 @@ TEST_F(ListFill, GoalRowsFollowTheShownCategoriesWordAndShowCompletedOfTheValue)
     const Case cases[] = {
         {{homeId(), work}, "", true, {"Old done", "Write report", "Call Bob", "ABC plan"}},
         {{work, homeId()}, "", false, {"Call Bob", "ABC plan", "Write report"}}, // the value's order
-        {{homeId(), work}, "OUTLINE", true, {"Write report"}},                     // a step's name
-        {{homeId(), work}, "it's", false, {"Write report"}},                       // a completed step's
-        {{homeId(), work}, "a_c", true, {"ABC plan"}},                             // wildcards kept
+        {{homeId(), work}, "OUTLINE", true, {"Write report"}},                   // a step's name
+        {{homeId(), work}, "it's", false, {"Write report"}},                     // a completed step's
+        {{homeId(), work}, "a_c", true, {"ABC plan"}},                           // wildcards kept
         {{}, "", true, {}},
     };
     for (const Case& c : cases) {
@@ -57,8 +58,8 @@ TEST_F(ListFill, GoalRowsFollowTheShownCategoriesWordAndShowCompletedOfTheValue)
     view.shownCategoryIds = {work};
     const QVector<QStringList> rows = listfill::goalRows(view);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QStringList{"1", "", "", "Call Bob", "Work", QString::number(bob), QString::number(work),
-                                    "&h7286EC", "false", "true", "false"}));
+    EXPECT_EQ(rows[0], (QStringList{"1", "", "", "Call Bob", "Work", QString::number(bob),
+                                    QString::number(work), "&h7286EC", "false", "true", "false"}));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }
 
@@ -103,7 +104,8 @@ TEST_F(ListFill, CategoryRowsAndAFailedReadThatLeavesTheListsAsTheyWere) {
     DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps"));
     ASSERT_EQ(doubles.alerts->messages.size(), 3);
     for (const QString& m : doubles.alerts->messages)
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Database Error ")) && !m.startsWith(QStringLiteral("Database Error -")))
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Database Error ")) &&
+                    !m.startsWith(QStringLiteral("Database Error -")))
             << m.toStdString();
 }
 

@@ -1,8 +1,8 @@
 // The cell records, the board update and start-up restore, the layout of the cells and boxes, and the rattle.
 #include "BoardFixture.h"
 
-#include "resources/Resources.h"
 #include "prefs/QMpreferences.h"
+#include "resources/Resources.h"
 
 #include <QDragEnterEvent>
 #include <QImage>
@@ -64,7 +64,8 @@ TEST_F(CellRecords, FollowEveryBoardUpdate) {
     winMain& w = win();
     for (bool rattle : {true, false}) {
         w.updateGrid(rattle);
-        for (int p = 1; p <= 9; ++p) EXPECT_EQ(w.board.gs[p].id, w.board.gridstep[p]);
+        for (int p = 1; p <= 9; ++p)
+            EXPECT_EQ(w.board.gs[p].id, w.board.gridstep[p]);
     }
     EXPECT_EQ(viewTotal(), 9); // the refill after a draw changes nothing
 }
@@ -76,7 +77,8 @@ TEST_F(CellRecords, StartUpBringsBackTheBoardOfTheLastRun) {
     prefsHooks().mainWindowVisible = [] { return true; };
     prefsHooks().gridStepIds = [] {
         std::array<qint32, 9> cells{};
-        for (int k = 1; k <= 9; ++k) cells[k - 1] = winMain::get().board.gs[k].id;
+        for (int k = 1; k <= 9; ++k)
+            cells[k - 1] = winMain::get().board.gs[k].id;
         return cells;
     };
     winMain& w = win();

@@ -2,7 +2,6 @@
 // categories with the stored flags, its colours, and the Manage Categories button.
 #include "ListsFixture.h"
 
-
 #include <QDialog>
 #include <QPainter>
 

@@ -65,7 +65,8 @@ TEST_F(GoalFillTest, EachShownRowListsTheGoalsOfItsOwnCategoryWhateverTheOrders)
     DBpopulateCatsList();
     ASSERT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Home", "Play", "Work"}));
     DBpopulateGoalsBox();
-    EXPECT_EQ(goals(), (QStringList{"Old done", "Write report", "Call Bob", "ABC plan", "x' OR '1'='1 trick"}));
+    EXPECT_EQ(goals(),
+              (QStringList{"Old done", "Write report", "Call Bob", "ABC plan", "x' OR '1'='1 trick"}));
     EXPECT_EQ(columnOf(w->GoalsBox, GoalsBoxRow::CategoryName).last(), "Work");
 }
 

@@ -156,7 +156,8 @@ TEST(WindowFrame, SettingsAndStartingState) {
     EXPECT_TRUE(w.geometry.firstundock);
     EXPECT_FALSE(w.MacOSXSearchField1.LiveSearch);
     EXPECT_TRUE(w.lists.searchword.isEmpty());
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(w.board.gs[i].id, 0);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(w.board.gs[i].id, 0);
     EXPECT_FALSE(w.tickmp.path().isEmpty());
 }
 

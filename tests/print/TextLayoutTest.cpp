@@ -1,9 +1,9 @@
 // Text layout and fonts: measures and line breaks on DejaVu, glyph metrics, drawing at a baseline, the font
 // lookups by family, style and name, and the print font.
 #include "platform/text/TextLayout.h"
-#include "store/FontListTable.h"
 #include "platform/print/DrawContext.h"
 #include "platform/print/PrintState.h"
+#include "store/FontListTable.h"
 #include "support/Doubles.h"
 
 #include <QRawFont>

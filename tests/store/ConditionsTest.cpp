@@ -41,7 +41,8 @@ TEST_F(StoreFixture, LookupsUseIndexesNeverAFullScanOfSteps) {
         "SELECT myorder FROM steps WHERE parent_id = ?1",
         "SELECT myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1",
         "SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0",
-        "SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER BY step_id",
+        "SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER "
+        "BY step_id",
         "SELECT step_id FROM steps WHERE parent_id = ?1 AND myorder = 1",
         "SELECT step_id FROM steps WHERE step_id = ?1 AND description LIKE '%' || ?2 || '%' LIMIT 1",
         "SELECT step_id FROM steps WHERE parent_id = ?1 AND description LIKE '%' || ?2 || '%' LIMIT 1",
@@ -62,9 +63,9 @@ TEST_F(StoreFixture, LookupsUseIndexesNeverAFullScanOfSteps) {
     }
 }
 
-// The conditions with bound values that the lists and the board use, beside the pasted text comparisons of the
-// same statements: the same rows for ids that name rows and ids that name none, for category orders, and for
-// search words with quotes, wildcards, letters in either case and letters outside ASCII.
+// The conditions with bound values that the lists and the board use, beside the pasted text comparisons of
+// the same statements: the same rows for ids that name rows and ids that name none, for category orders, and
+// for search words with quotes, wildcards, letters in either case and letters outside ASCII.
 TEST_F(StoreFixture, BoundConditionsMatchTheTextComparisonsTheyReplace) {
     const int work = category("Work", 2);
     category("Tenth", 10);
@@ -87,11 +88,14 @@ TEST_F(StoreFixture, BoundConditionsMatchTheTextComparisonsTheyReplace) {
     }
     for (int id : {homeId(), work, 99999}) {
         cases.push_back({"steps", QStringLiteral("UPPER(cat_id) = '%1'").arg(id), "cat_id = ?1", id});
-        cases.push_back({"categories", QStringLiteral("UPPER(category_id) = '%1'").arg(id), "category_id = ?1", id});
+        cases.push_back(
+            {"categories", QStringLiteral("UPPER(category_id) = '%1'").arg(id), "category_id = ?1", id});
     }
     for (int order : {1, 2, 10, 3})
-        cases.push_back({"categories", QStringLiteral("UPPER(myorder) = '%1'").arg(order), "myorder = ?1", order});
-    for (const QString& word : {"report", "REPORT", "it's", "a_c", "%", "50%", "äbc", "Äbc", "x' OR '1'='1", ""})
+        cases.push_back(
+            {"categories", QStringLiteral("UPPER(myorder) = '%1'").arg(order), "myorder = ?1", order});
+    for (const QString& word :
+         {"report", "REPORT", "it's", "a_c", "%", "50%", "äbc", "Äbc", "x' OR '1'='1", ""})
         cases.push_back({"steps", QStringLiteral("UPPER(description) LIKE '%%1%'").arg(quoted(word)),
                          "description LIKE '%' || ?1 || '%'", word});
     cases.push_back({"steps", "UPPER(completiondate) <> ''", "completiondate <> ''", QVariant()});

@@ -1,7 +1,7 @@
-// Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations do
-// their work (opening, the lists, the board, the record operations, the repairs and the removal), is listed
-// below and uses the indexes: none walks the whole of `steps`, and only the two reads that want every category
-// walk `categories`.
+// Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations
+// do their work (opening, the lists, the board, the record operations, the repairs and the removal), is
+// listed below and uses the indexes: none walks the whole of `steps`, and only the two reads that want every
+// category walk `categories`.
 #include "store/BoardQueries.h"
 #include "store/ListQueries.h"
 #include "store/StoreOpening.h"
@@ -31,13 +31,14 @@ struct Listed {
 
 // The store's statements, as it writes them (the wrapper adds "rowid, " to a select whose rows it edits).
 const Listed kStatements[] = {
-    // Opening: the page check, the schema check, the one-pass order repair; a failed user action's writes stop.
+    // Opening: the page check, the schema check, the one-pass order repair; a failed action's writes stop.
     {"PRAGMA quick_check"},
     {"SELECT name FROM pragma_table_info(?1)"},
     {"SELECT category_id FROM categories", Reads::AllCategories},
     {"SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE myorder = ?1"},
     {"SELECT step_id, myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id"},
-    {"SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 ORDER BY parent_id, myorder, step_id"},
+    {"SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 ORDER BY parent_id, myorder, "
+     "step_id"},
     {"UPDATE steps SET myorder = ?1 WHERE step_id = ?2"},
     {"PRAGMA query_only = 0"},
     {"PRAGMA query_only = 1"},
@@ -50,39 +51,41 @@ const Listed kStatements[] = {
     {"SELECT category_id, description, myorder, mycolor, onview FROM categories ORDER BY myorder",
      Reads::AllCategories},
     {"SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE category_id = ?1"},
-    {"SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE parent_id = 0 AND "
-     "cat_id = ?1 ORDER BY myorder"},
-    {"SELECT g.myorder, g.description, g.step_id, g.completiondate, g.priority, g.uchild FROM steps AS g WHERE "
-     "g.parent_id = 0 AND g.cat_id = ?1 AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM steps "
-     "AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY g.myorder"},
-    {"SELECT myorder, description, step_id, completiondate, description LIKE '%' || ?2 || '%' FROM steps WHERE "
-     "parent_id = ?1 ORDER BY myorder"},
+    {"SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE parent_id = "
+     "0 AND cat_id = ?1 ORDER BY myorder"},
+    {"SELECT g.myorder, g.description, g.step_id, g.completiondate, g.priority, g.uchild FROM steps AS g "
+     "WHERE g.parent_id = 0 AND g.cat_id = ?1 AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT "
+     "1 FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY "
+     "g.myorder"},
+    {"SELECT myorder, description, step_id, completiondate, description LIKE '%' || ?2 || '%' FROM steps "
+     "WHERE parent_id = ?1 ORDER BY myorder"},
     {"SELECT onview FROM categories WHERE category_id = ?1"},
     // The board: counts and candidates with and without a search word and a goal set aside, next actions, the
     // views of a draw, the cell records and what a cell reads at each paint.
     {"SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0"},
     {"SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND step_id <> ?2"},
     {"SELECT COUNT(*) FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND "
-     "description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND description LIKE "
-     "'%' || ?2 || '%')"},
-    {"SELECT COUNT(*) FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND step_id "
-     "<> ?3 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND "
-     "parent_id <> ?3 AND description LIKE '%' || ?2 || '%')"},
-    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
-     "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE cat_id = ?1 AND "
-     "parent_id = 0 AND myorder > 0 ORDER BY views, step_id"},
-    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
-     "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE cat_id = ?1 AND "
-     "parent_id = 0 AND myorder > 0 AND step_id <> ?2 ORDER BY views, step_id"},
-    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
-     "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE (cat_id = ?1 AND "
-     "parent_id = 0 AND myorder > 0 AND uchild = 0 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND "
-     "myorder = 1 AND parent_id <> 0 AND description LIKE '%' || ?2 || '%') ORDER BY views, step_id"},
-    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
-     "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE (cat_id = ?1 AND "
-     "parent_id = 0 AND myorder > 0 AND uchild = 0 AND step_id <> ?3 AND description LIKE '%' || ?2 || '%') OR "
-     "(cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND parent_id <> ?3 AND description LIKE '%' || ?2 || '%') "
+     "description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND "
+     "description LIKE '%' || ?2 || '%')"},
+    {"SELECT COUNT(*) FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND "
+     "step_id <> ?3 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id "
+     "<> 0 AND parent_id <> ?3 AND description LIKE '%' || ?2 || '%')"},
+    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
+     "steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE "
+     "cat_id = ?1 AND parent_id = 0 AND myorder > 0 ORDER BY views, step_id"},
+    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
+     "steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE "
+     "cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND step_id <> ?2 ORDER BY views, step_id"},
+    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
+     "steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE "
+     "(cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND description LIKE '%' || ?2 || "
+     "'%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND description LIKE '%' || ?2 || '%') "
      "ORDER BY views, step_id"},
+    {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
+     "steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE "
+     "(cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND step_id <> ?3 AND description "
+     "LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND parent_id <> ?3 AND "
+     "description LIKE '%' || ?2 || '%') ORDER BY views, step_id"},
     {"SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"},
     {"SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"},
     {"SELECT parent_id FROM steps WHERE step_id = ?1"},
@@ -92,8 +95,8 @@ const Listed kStatements[] = {
     {"SELECT priority FROM steps WHERE step_id = ?1"},
     {"SELECT description FROM steps WHERE step_id = ?1"},
     // The record operations.
-    {"SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER BY "
-     "step_id"},
+    {"SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER "
+     "BY step_id"},
     {"SELECT step_id FROM steps WHERE step_id = ?1 AND description LIKE '%' || ?2 || '%' LIMIT 1"},
     {"SELECT step_id FROM steps WHERE parent_id = ?1 AND description LIKE '%' || ?2 || '%' LIMIT 1"},
     {"SELECT step_id, myorder, parent_id, cat_id FROM steps WHERE cat_id = ?1"},
@@ -118,7 +121,8 @@ Trace& trace() {
 }
 
 int onStatement(unsigned, void*, void* statement, void*) {
-    if (trace().recording) trace().seen.insert(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+    if (trace().recording)
+        trace().seen.insert(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
     return 0;
 }
 
@@ -189,7 +193,8 @@ protected:
         DBreturnChildWord(QString::number(g1), QStringLiteral("trip"));
         DBreturnCatList();
         trace().recording = false;
-        DB->execute(QStringLiteral("UPDATE steps SET myorder = 7 WHERE step_id = ?1"), {s1}); // disorder to mend
+        DB->execute(QStringLiteral("UPDATE steps SET myorder = 7 WHERE step_id = ?1"),
+                    {s1}); // disorder to mend
         trace().recording = true;
         DBcheckStepOrder();
         DBcheckNameOrder();
@@ -205,9 +210,9 @@ protected:
 // The wrapper's own statements: transactions, its look at the schema, inserts, and the writes and deletes of
 // rows it edits by their rowid; and the schema of a new store.
 bool wrapperOrSchema(const QString& sql) {
-    static const QRegularExpression forms(
-        QStringLiteral("^(BEGIN|COMMIT|ROLLBACK|INSERT INTO |CREATE (TABLE|INDEX) |PRAGMA (user_version|table_info))"
-                       "|sqlite_(master|schema)|^(UPDATE|DELETE) .* WHERE rowid = \\?\\d+$"));
+    static const QRegularExpression forms(QStringLiteral(
+        "^(BEGIN|COMMIT|ROLLBACK|INSERT INTO |CREATE (TABLE|INDEX) |PRAGMA (user_version|table_info))"
+        "|sqlite_(master|schema)|^(UPDATE|DELETE) .* WHERE rowid = \\?\\d+$"));
     return forms.match(sql).hasMatch();
 }
 
@@ -226,11 +231,13 @@ QString planOf(const QString& sql) {
         count = m.captured(1).isEmpty() ? count + 1 : std::max(count, m.captured(1).toInt());
     }
     SqlArgs args;
-    for (int i = 0; i < count; ++i) args << 1;
+    for (int i = 0; i < count; ++i)
+        args << 1;
     auto rs = DB->select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, args);
     EXPECT_TRUE(rs) << sql.toStdString() << ": " << DB->errorMessage().toStdString();
     QStringList details;
-    for (; rs && !rs->eof(); rs->moveNext()) details << rs->text(4);
+    for (; rs && !rs->eof(); rs->moveNext())
+        details << rs->text(4);
     return details.join(QStringLiteral(" | "));
 }
 
@@ -238,7 +245,8 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     runTheStore();
     ASSERT_FALSE(HasFatalFailure());
     std::map<QString, Reads> listed;
-    for (const Listed& l : kStatements) listed[QString::fromUtf8(l.sql)] = l.reads;
+    for (const Listed& l : kStatements)
+        listed[QString::fromUtf8(l.sql)] = l.reads;
 
     std::set<QString> checked;
     for (const QString& sql : trace().seen) {
@@ -249,20 +257,23 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
         EXPECT_TRUE(listed.count(storeForm(sql))) << "not listed: " << sql.toStdString();
         checked.insert(sql);
     }
-    for (const auto& [sql, reads] : listed) checked.insert(sql);
+    for (const auto& [sql, reads] : listed)
+        checked.insert(sql);
     ASSERT_GT(checked.size(), listed.size()) << "the store ran";
 
     for (const QString& sql : checked) {
         const QString plan = planOf(sql);
         const auto found = listed.find(storeForm(sql));
         const bool allCategories = found != listed.end() && found->second == Reads::AllCategories;
-        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN steps"))) << sql.toStdString() << " -> " << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN steps")))
+            << sql.toStdString() << " -> " << plan.toStdString();
         if (!allCategories)
             EXPECT_FALSE(plan.contains(QStringLiteral("SCAN categories")))
                 << sql.toStdString() << " -> " << plan.toStdString();
         // A temporary tree only ever sorts a few chosen rows for their ORDER BY.
         if (!sql.contains(QStringLiteral("ORDER BY")))
-            EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << sql.toStdString() << " -> " << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE")))
+                << sql.toStdString() << " -> " << plan.toStdString();
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join(" / ").toStdString();
 }

@@ -162,7 +162,8 @@ void winMain::DoneCanvas_Open() { DoneCanvas->setAcceptsPrivateDrops(true); }
 
 void winMain::RattleCanvas_Paint(QPainter& g) {
     paintBox(g, RattleCanvas, builtin::rattler_off_RGB());
-    if (board.rattlePressed) drawBoxPicture(g, builtin::rattler_on_RGB(), RattleCanvas->width(), RattleCanvas->height());
+    if (board.rattlePressed)
+        drawBoxPicture(g, builtin::rattler_on_RGB(), RattleCanvas->width(), RattleCanvas->height());
 }
 
 bool winMain::RattleCanvas_MouseDown(int, int) {
@@ -189,7 +190,8 @@ void winMain::BackburnerCanvas_Paint(QPainter& g) {
 bool winMain::BackburnerCanvas_MouseDown(int, int) { return false; }
 void winMain::DoneCanvas_Paint(QPainter& g) {
     paintBox(g, DoneCanvas, builtin::tick_off_RGB());
-    if (board.doneDragOver) drawBoxPicture(g, builtin::tick_on_RGB(), DoneCanvas->width(), DoneCanvas->height());
+    if (board.doneDragOver)
+        drawBoxPicture(g, builtin::tick_on_RGB(), DoneCanvas->width(), DoneCanvas->height());
 }
 
 // The "on" look lasts while the drag moves over the box; leaving it or dropping brings back the idle look.

@@ -38,9 +38,11 @@ void DBformulateGridGoals(int categoryId, int n, const ViewInputs& view, std::ve
     std::vector<Candidate> priority, others;
     if (!readCandidates(categoryId, view, priority, others)) return;
     const int fromPriority = std::min(n, static_cast<int>(priority.size()));
-    for (int k = 0; k < fromPriority; ++k) gridgoal.push_back(priority[k].id);
+    for (int k = 0; k < fromPriority; ++k)
+        gridgoal.push_back(priority[k].id);
     const int fromOthers = std::min(n - fromPriority, static_cast<int>(others.size()));
-    for (int k = 0; k < fromOthers; ++k) gridgoal.push_back(others[k].id);
+    for (int k = 0; k < fromOthers; ++k)
+        gridgoal.push_back(others[k].id);
 }
 
 // In-place refill, one category: its items already on the board first, then the least shown of those not yet
@@ -49,8 +51,12 @@ void DBformulateSelectGridGoals(int categoryId, int n, const ViewInputs& view, s
     std::vector<Candidate> priority, others;
     if (!readCandidates(categoryId, view, priority, others)) return;
     const Cells& cells = view.cells;
-    const auto onBoard = [&](int shown) { return std::find(cells.begin() + 1, cells.end(), shown) != cells.end(); };
-    const auto chosen = [&](int shown) { return std::find(gridgoal.begin(), gridgoal.end(), shown) != gridgoal.end(); };
+    const auto onBoard = [&](int shown) {
+        return std::find(cells.begin() + 1, cells.end(), shown) != cells.end();
+    };
+    const auto chosen = [&](int shown) {
+        return std::find(gridgoal.begin(), gridgoal.end(), shown) != gridgoal.end();
+    };
     int counter = 0;
     for (const auto* group : {&priority, &others}) {
         for (const Candidate& c : *group) {
@@ -119,8 +125,10 @@ std::vector<int> DBformulateGridCats(const ViewInputs& view, bool inPlace) {
             size_t end = k;
             while (end < slotList.size() && slotList[end] == slotList[k]) ++end;
             if (slotList[k] != 0) {
-                if (inPlace) DBformulateSelectGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
-                else DBformulateGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
+                if (inPlace)
+                    DBformulateSelectGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
+                else
+                    DBformulateGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
             }
             k = end;
             yieldToEventLoop();

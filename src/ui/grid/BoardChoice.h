@@ -23,13 +23,13 @@ struct Choice {
 // positions, and count one view for the goal of every item placed (one transaction).
 Choice newDraw(const ViewInputs& view);
 
-// In-place refill: cells whose item is still chosen keep it; vacated cells (or, when none, the empty cells in a
-// random order) take the rest, each newly placed item counting one view; the goal set aside is left out.
+// In-place refill: cells whose item is still chosen keep it; vacated cells (or, when none, the empty cells in
+// a random order) take the rest, each newly placed item counting one view; the goal set aside is left out.
 Choice refill(const ViewInputs& view);
 
 using Records = std::array<GridStep, 10>;
-// The cell records of `cells`, read from the store. Every record is emptied first (id, text, colour, progress);
-// a cell whose id names no row stays empty and keeps the rest of its last record.
+// The cell records of `cells`, read from the store. Every record is emptied first (id, text, colour,
+// progress); a cell whose id names no row stays empty and keeps the rest of its last record.
 Records cellRecords(const Cells& cells, Records previous);
 
 } // namespace boardchoice

@@ -47,7 +47,8 @@ void winMain::updateGoalsbuts() {
     setItem("FileNewGoal", add);
 
     const int goal = GoalsBox->listIndex();
-    const bool editingName = lists.cellEdit && !lists.uniquestep; // typing a goal name or an existing step's name
+    const bool editingName =
+        lists.cellEdit && !lists.uniquestep; // typing a goal name or an existing step's name
     setButton(butGoalDelete,
               goal >= 0 && pane && !GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty() && !editingName);
     update();

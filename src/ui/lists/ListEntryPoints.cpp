@@ -1,5 +1,5 @@
-// The main window's list entry points: each builds the view's inputs once, asks the fills for the rows and writes
-// them into the window's lists; and the search, which hands the typed word to the board and the lists.
+// The main window's list entry points: each builds the view's inputs once, asks the fills for the rows and
+// writes them into the window's lists; and the search, which hands the typed word to the board and the lists.
 #include "menubar/Menu.h"
 #include "platform/system/Services.h"
 #include "prefs/PrefsFile.h"

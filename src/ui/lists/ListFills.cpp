@@ -42,8 +42,8 @@ QVector<QStringList> goalRows(const ViewInputs& view) {
         for (const ListQuery::GoalRow& g : *goals) {
             const bool completed = !g.completiondate.isEmpty();
             if (completed && !view.showCompleted) continue;
-            rows.append(QStringList{g.order, QString(), QString(), g.name, cat->name, g.id, cat->id, cat->color,
-                                    flag(completed), g.priority, g.hasSteps});
+            rows.append(QStringList{g.order, QString(), QString(), g.name, cat->name, g.id, cat->id,
+                                    cat->color, flag(completed), g.priority, g.hasSteps});
         }
         services::yieldToEventLoop();
     }

@@ -17,13 +17,13 @@ struct CategoryRows {
 // Nothing (after the alert) when the store could not be read: the list and the submenu keep what they show.
 std::optional<CategoryRows> categoryRows();
 
-// The goals of the shown categories, category by category in list order and each by its order, narrowed by the
-// search word and show completed. A category whose goals could not be read adds none, after its alert.
+// The goals of the shown categories, category by category in list order and each by its order, narrowed by
+// the search word and show completed. A category whose goals could not be read adds none, after its alert.
 QVector<QStringList> goalRows(const ViewInputs& view);
 
-// The steps of the goal `goalId` (a list cell: an id that is not a whole number lists nothing), completed ones
-// only with show completed, each marked by whether its name holds the search word. Nothing (after the alert)
-// when the store could not be read: the list keeps what it shows.
+// The steps of the goal `goalId` (a list cell: an id that is not a whole number lists nothing), completed
+// ones only with show completed, each marked by whether its name holds the search word. Nothing (after the
+// alert) when the store could not be read: the list keeps what it shows.
 std::optional<QVector<QStringList>> stepRows(const QString& goalId, const ViewInputs& view);
 
 } // namespace listfill

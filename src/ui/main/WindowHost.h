@@ -1,7 +1,8 @@
 #pragma once
-// What the application hands down to its main window: the preferences, the category palette and the company logo,
-// the start-up flags, and the calls that only the application can make. The application object is the host
-// (it derives from this); a window without one (tests of the views) uses a host of its own that does nothing.
+// What the application hands down to its main window: the preferences, the category palette and the company
+// logo, the start-up flags, and the calls that only the application can make. The application object is the
+// host (it derives from this); a window without one (tests of the views) uses a host of its own that does
+// nothing.
 #include "prefs/QMpreferences.h"
 
 #include <QColor>

@@ -47,7 +47,9 @@ winMain& winMain::get() {
 
 bool winMain::exists() { return instanceSlot() != nullptr; }
 
-void winMain::setHost(WindowHost* host) { hostSlot() = host; }
+void winMain::setHost(WindowHost* host) {
+    hostSlot() = host;
+}
 
 WindowHost& winMain::host() {
     static WindowHost own; // no application: nothing to hand down
@@ -303,8 +305,9 @@ void winMain::updatepreferences() {
     p->winheight = Height();
     p->winsplit2 = WindowSplitter2->position();
     p->winsplit3 = WindowSplitter3->position();
-    const double share = geometry.splitter2perc > 0 ? geometry.splitter2perc
-                                            : static_cast<double>(WindowSplitter2->position()) / qMax(1, Height());
+    const double share = geometry.splitter2perc > 0
+                             ? geometry.splitter2perc
+                             : static_cast<double>(WindowSplitter2->position()) / qMax(1, Height());
     p->winsplit2p = static_cast<int>(Height() * share);
     p->saveprefs();
 }
@@ -315,7 +318,8 @@ void winMain::getcompanylogo() {
     if (p->logofailed)
         showAlert(QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
                                  "Preferences."));
-    if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile()) host().companylogo = QPixmap(p->companylogo);
+    if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile())
+        host().companylogo = QPixmap(p->companylogo);
 }
 
 void winMain::sizewindow() {

@@ -83,13 +83,13 @@ public:
 
     // Board state: what the nine cells show and the boxes' looks.
     struct BoardState {
-        std::array<GridStep, 10> gs{};      // the cell records, 1 to 9
-        std::array<int, 10> gridstep{};     // the step id shown in each cell, 1 to 9 (0: empty)
-        std::vector<int> gridgoal;          // the entries chosen by the last choice
-        int dragging = 0;                   // the cell being dragged out (0: none)
-        int backburner_id = 0;              // the goal going to the back burner, left out of the refill
-        bool rattlePressed = false;         // the rattle box shows its pressed picture until the board is drawn
-        bool backburnerDragOver = false;    // a board cell is dragged over the box: it shows its "on" look
+        std::array<GridStep, 10> gs{};   // the cell records, 1 to 9
+        std::array<int, 10> gridstep{};  // the step id shown in each cell, 1 to 9 (0: empty)
+        std::vector<int> gridgoal;       // the entries chosen by the last choice
+        int dragging = 0;                // the cell being dragged out (0: none)
+        int backburner_id = 0;           // the goal going to the back burner, left out of the refill
+        bool rattlePressed = false;      // the rattle box shows its pressed picture until the board is drawn
+        bool backburnerDragOver = false; // a board cell is dragged over the box: it shows its "on" look
         bool doneDragOver = false;
         bool layingOutBoard = false;
     } board;
