@@ -100,9 +100,9 @@ TEST_F(BoardChoice, ViewsOfADrawAreOneTransactionOfTheUserAction) {
     goals(homeId(), 4);
     // A trigger refuses the third view: within the user action the draw's first two go with it, and one
     // alert.
-    DB->execute(
+    ASSERT_TRUE(DB->execute(
         "CREATE TRIGGER refuse BEFORE UPDATE OF views ON steps WHEN (SELECT SUM(views) FROM steps) >= 2 "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     keepOrder();
     {
         StoreAction action;

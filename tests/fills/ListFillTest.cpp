@@ -93,15 +93,15 @@ TEST_F(ListFill, CategoryRowsAndAFailedReadThatLeavesTheListsAsTheyWere) {
     EXPECT_EQ(fill->rows[2], (QStringList{"3", "Work", "", QString::number(work), "&h7286EC", "false"}));
     EXPECT_EQ(fill->names, (QStringList{"Home", "Work"}));
 
-    DB->execute(QStringLiteral("ALTER TABLE categories RENAME TO gone"));
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE categories RENAME TO gone")));
     EXPECT_FALSE(listfill::categoryRows());
     ViewInputs view;
     view.shownCategoryIds = {homeId()};
     EXPECT_TRUE(listfill::goalRows(view).isEmpty());
-    DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO categories"));
-    DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone"));
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO categories")));
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone")));
     EXPECT_FALSE(listfill::stepRows(QString::number(report), view));
-    DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps"));
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps")));
     ASSERT_EQ(doubles.alerts->messages.size(), 3);
     for (const QString& m : doubles.alerts->messages)
         EXPECT_TRUE(m.startsWith(QStringLiteral("Database Error ")) &&

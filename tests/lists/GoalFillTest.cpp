@@ -61,7 +61,8 @@ TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted)
 TEST_F(GoalFillTest, EachShownRowListsTheGoalsOfItsOwnCategoryWhateverTheOrders) {
     // Orders with a gap (1, 3, 5): row 3 of the category list is Work. Read by order, it listed Play's goal
     // under Work's row.
-    DB->execute(QStringLiteral("UPDATE categories SET myorder = 5 WHERE category_id = ?1"), {work});
+    ASSERT_TRUE(
+        DB->execute(QStringLiteral("UPDATE categories SET myorder = 5 WHERE category_id = ?1"), {work}));
     DBpopulateCatsList();
     ASSERT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Home", "Play", "Work"}));
     DBpopulateGoalsBox();

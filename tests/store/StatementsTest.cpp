@@ -3,6 +3,7 @@
 // listed below and uses the indexes: none walks the whole of `steps`, and only the two reads that want every
 // category walk `categories`.
 #include "store/BoardQueries.h"
+#include "store/FontListTable.h"
 #include "store/ListQueries.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
@@ -193,8 +194,8 @@ protected:
         DBreturnChildWord(QString::number(g1), QStringLiteral("trip"));
         DBreturnCatList();
         trace().recording = false;
-        DB->execute(QStringLiteral("UPDATE steps SET myorder = 7 WHERE step_id = ?1"),
-                    {s1}); // disorder to mend
+        ASSERT_TRUE(DB->execute(QStringLiteral("UPDATE steps SET myorder = 7 WHERE step_id = ?1"),
+                                {s1})); // disorder to mend
         trace().recording = true;
         DBcheckStepOrder();
         DBcheckNameOrder();
@@ -276,6 +277,28 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
                 << sql.toStdString() << " -> " << plan.toStdString();
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join(" / ").toStdString();
+}
+
+// The font list's own in-memory database: its table is read whole, a few hundred rows, and the program's
+// every statement on it is one of these.
+TEST_F(Statements, TheFontListRunsOnlyItsListedStatements) {
+    const QStringList listed{
+        QString::fromLatin1(fontlist::kCreateTable),
+        "SELECT family FROM fontlist ORDER BY UPPER(family) ASC",
+        "SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC",
+    };
+    trace().seen.clear();
+    trace().recording = true;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+    Database fonts;
+    fontlist::createFontDatabase(
+        fonts, {{1, {{fontlist::Family, "Sans"}, {fontlist::Style, "Book"}, {fontlist::Version, "2.0"}}}});
+    EXPECT_EQ(fontlist::fontFamilies(fonts), QStringList{"Sans"});
+    EXPECT_TRUE(fontlist::printFont(fonts, "Sans"));
+    trace().recording = false;
+    ASSERT_FALSE(trace().seen.empty());
+    for (const QString& sql : trace().seen)
+        if (!wrapperOrSchema(sql)) EXPECT_TRUE(listed.contains(sql)) << sql.toStdString();
 }
 
 } // namespace
