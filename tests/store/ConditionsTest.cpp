@@ -94,8 +94,8 @@ TEST_F(StoreFixture, BoundConditionsMatchTheTextComparisonsTheyReplace) {
     for (int order : {1, 2, 10, 3})
         cases.push_back(
             {"categories", QStringLiteral("UPPER(myorder) = '%1'").arg(order), "myorder = ?1", order});
-    for (const QString& word :
-         {"report", "REPORT", "it's", "a_c", "%", "50%", "äbc", "Äbc", "x' OR '1'='1", ""})
+    const QStringList words{"report", "REPORT", "it's", "a_c", "%", "50%", "äbc", "Äbc", "x' OR '1'='1", ""};
+    for (const QString& word : words)
         cases.push_back({"steps", QStringLiteral("UPPER(description) LIKE '%%1%'").arg(quoted(word)),
                          "description LIKE '%' || ?1 || '%'", word});
     cases.push_back({"steps", "UPPER(completiondate) <> ''", "completiondate <> ''", QVariant()});

@@ -268,13 +268,15 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
         const bool allCategories = found != listed.end() && found->second == Reads::AllCategories;
         EXPECT_FALSE(plan.contains(QStringLiteral("SCAN steps")))
             << sql.toStdString() << " -> " << plan.toStdString();
-        if (!allCategories)
+        if (!allCategories) {
             EXPECT_FALSE(plan.contains(QStringLiteral("SCAN categories")))
                 << sql.toStdString() << " -> " << plan.toStdString();
+        }
         // A temporary tree only ever sorts a few chosen rows for their ORDER BY.
-        if (!sql.contains(QStringLiteral("ORDER BY")))
+        if (!sql.contains(QStringLiteral("ORDER BY"))) {
             EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE")))
                 << sql.toStdString() << " -> " << plan.toStdString();
+        }
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join(" / ").toStdString();
 }
@@ -297,8 +299,11 @@ TEST_F(Statements, TheFontListRunsOnlyItsListedStatements) {
     EXPECT_TRUE(fontlist::printFont(fonts, "Sans"));
     trace().recording = false;
     ASSERT_FALSE(trace().seen.empty());
-    for (const QString& sql : trace().seen)
-        if (!wrapperOrSchema(sql)) EXPECT_TRUE(listed.contains(sql)) << sql.toStdString();
+    for (const QString& sql : trace().seen) {
+        if (!wrapperOrSchema(sql)) {
+            EXPECT_TRUE(listed.contains(sql)) << sql.toStdString();
+        }
+    }
 }
 
 } // namespace
