@@ -619,11 +619,15 @@ SqlQuery categoryColumn(const QString& column, const QVariant& catId) {
 }
 
 SqlQuery categoryByOrder(int order) {
-    return {QStringLiteral("SELECT * FROM categories WHERE myorder = ?1"), {order}};
+    return {QStringLiteral("SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE "
+                           "myorder = ?1"),
+            {order}};
 }
 
 SqlQuery categoryById(const QVariant& catId) {
-    return {QStringLiteral("SELECT * FROM categories WHERE category_id = ?1"), {catId}};
+    return {QStringLiteral("SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE "
+                           "category_id = ?1"),
+            {catId}};
 }
 
 } // namespace StoreQuery

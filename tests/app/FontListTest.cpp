@@ -1,4 +1,5 @@
 #include "app/FontList.h"
+#include "platform/text/FontFaces.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,29 @@ TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     EXPECT_TRUE(fontFamilies(db).contains("DejaVu Sans Mono"));
     EXPECT_TRUE(printFont(db, "DejaVu Sans"));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST(FontFaces, IdsAreThoseOfTheApplicationsFontList) {
+    ServiceDoubles doubles;
+    Database db;
+    fontlist::createFontDatabase(db);
+    const QVector<fontfaces::FontFace>& faces = fontfaces::installedFaces();
+    ASSERT_FALSE(faces.isEmpty());
+    auto rs = db.select(QStringLiteral("SELECT id, family, style FROM fontlist ORDER BY id"));
+    ASSERT_TRUE(rs);
+    int rows = 0;
+    for (; !rs->eof(); rs->moveNext(), ++rows) {
+        const auto face = fontfaces::faceById(rs->value(1).toLongLong());
+        ASSERT_TRUE(face);
+        EXPECT_EQ(rs->text(2), face->families.value(face->families.size() - 1));
+        EXPECT_EQ(rs->text(3), face->styles.value(face->styles.size() - 1));
+    }
+    EXPECT_EQ(rows, faces.size());
+    EXPECT_FALSE(fontfaces::faceById(0));
+    EXPECT_FALSE(fontfaces::faceById(faces.size() + 1));
+
+    // The font list's choice for a family is a face the text layer draws.
+    const auto chosen = fontlist::printFont(db, QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(fontfaces::faceById(chosen->id)->families.contains("DejaVu Sans"));
 }

@@ -2,6 +2,7 @@
 // The real main window on a fixture store, with the board state cleared before each test.
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
+#include "ui/grid/Board.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
@@ -14,12 +15,12 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         winMain& w = win();
-        w.gridstep.fill(0);
-        w.gs.fill(GridStep{});
-        w.searchword.clear();
-        w.backburner_id = 0;
-        w.dragging = 0;
-        w.rattlePressed = false;
+        w.board.gridstep.fill(0);
+        w.board.gs.fill(GridStep{});
+        w.lists.searchword.clear();
+        w.board.backburner_id = 0;
+        w.board.dragging = 0;
+        w.board.rattlePressed = false;
     }
 
     static winMain& win() { return winMain::get(); }
@@ -40,7 +41,7 @@ protected:
     }
 
     std::vector<int> cells() const {
-        const auto& g = winMain::get().gridstep;
+        const auto& g = winMain::get().board.gridstep;
         return std::vector<int>(g.begin() + 1, g.end());
     }
     static std::vector<int> sorted(std::vector<int> v) {

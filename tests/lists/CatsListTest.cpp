@@ -2,8 +2,6 @@
 // categories with the stored flags, its colours, and the Manage Categories button.
 #include "ListsFixture.h"
 
-#include "app/App.h"
-
 #include <QDialog>
 #include <QPainter>
 
@@ -172,16 +170,16 @@ TEST_F(CatsListTest, KeyboardFocusGoesToTheGoalList) {
     w->CatsList->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w->GoalsBox);
-    EXPECT_EQ(w->Focus, "goals");
+    EXPECT_EQ(w->lists.Focus, "goals");
 }
 
 TEST_F(CatsListTest, PaletteHoldsTheTenColours) {
-    App().catCol = {};
+    winMain::host().catCol = {};
     w->setCatCols();
-    EXPECT_FALSE(App().catCol[0].isValid());
-    EXPECT_EQ(App().catCol[1], QColor(72, 190, 120));
-    EXPECT_EQ(App().catCol[5], QColor(250, 212, 73));
-    EXPECT_EQ(App().catCol[10], QColor(155, 153, 90));
+    EXPECT_FALSE(winMain::host().catCol[0].isValid());
+    EXPECT_EQ(winMain::host().catCol[1], QColor(72, 190, 120));
+    EXPECT_EQ(winMain::host().catCol[5], QColor(250, 212, 73));
+    EXPECT_EQ(winMain::host().catCol[10], QColor(155, 153, 90));
 }
 
 TEST_F(CatsListTest, DrawsOwnColourForShownGreyForHiddenAndTheAreaBelow) {

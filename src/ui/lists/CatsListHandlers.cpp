@@ -3,6 +3,7 @@
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "store/ListQueries.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
@@ -18,9 +19,7 @@ namespace {
 constexpr int kPaintedEmptyAreaRows = 26;
 
 void writeOnView(const QString& categoryId, bool shown) {
-    DatabaseMethods::DBeditCategoryRecord(
-        {QStringLiteral("SELECT onview FROM categories WHERE category_id = ?1"), {sqltext::id(categoryId)}},
-        QStringLiteral("null"), 0, shown, EditKind::Boolean);
+    ListQuery::setShown(sqltext::id(categoryId), shown);
 }
 
 } // namespace
