@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 QVector<Row> rows(Database& db) {
     QVector<Row> out;
     auto rs = db.select(QStringLiteral("SELECT id, family, version, style FROM fontlist ORDER BY rowid"));
-    EXPECT_TRUE(rs) << qPrintable(db.errorMessage());
+    EXPECT_TRUE(rs) << qPrintable(db.lastError());
     if (!rs) return out;
     auto field = [&rs](int pos) { return rs->isNull(pos) ? QStringLiteral("<null>") : rs->text(pos); };
     for (; !rs->eof(); rs->moveNext())

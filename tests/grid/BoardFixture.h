@@ -26,7 +26,9 @@ protected:
 
     // Only the named categories are shown: the fixture's "Home" is hidden unless a test shows it.
     void hideHome() {
-        DB()->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()});
+        EXPECT_TRUE(DB()->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"),
+                                  {homeId()}))
+            << DB()->lastError().toStdString();
     }
     void fillCategoryList() { DatabaseMethods::DBpopulateCatsList(); }
     static Database* DB() { return DatabaseMethods::DB.get(); }

@@ -52,7 +52,8 @@ TEST_F(CellRecords, AreRebuiltFromTheCellIds) {
     EXPECT_EQ(w.gridstep[5], 99999);
     EXPECT_EQ(w.gs[4].id, 0);
 
-    DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work});
+    EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work}))
+        << DB()->lastError().toStdString();
     DBpopulateGridStep();
     EXPECT_EQ(w.gs[1].id, goalId);
     EXPECT_TRUE(w.gs[1].catcolor.isEmpty());
@@ -87,7 +88,8 @@ TEST_F(CellRecords, StartUpBringsBackTheBoardOfTheLastRun) {
     QMpreferences lastRun;
     lastRun.openprefs();
     ASSERT_TRUE(lastRun.saveprefs());
-    DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]});
+    EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]}))
+        << DB()->lastError().toStdString();
     w.gridstep.fill(0);
     w.gs.fill(GridStep{});
     App().prefs = std::make_unique<QMpreferences>();
