@@ -134,7 +134,12 @@ TEST(FontList, ReadersOfADatabaseWithoutTheTableSeeNoFonts) {
 
 TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     ServiceDoubles doubles;
-    FcFontSet* set = FcFontList(nullptr, FcPatternCreate(), FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
+    // FcFontList leaves the pattern and the object set to the caller.
+    FcPattern* anyFont = FcPatternCreate();
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(nullptr, anyFont, fields);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(anyFont);
     ASSERT_TRUE(set);
     const int installed = set->nfont;
     FcFontSetDestroy(set);

@@ -6,6 +6,7 @@
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
+#include <QImage>
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +21,20 @@ protected:
         w.backburner_id = 0;
         w.dragging = 0;
         w.rattlePressed = false;
+        startUpPane();
+    }
+
+    // The board's pane as the window opens. An earlier test may have resized it while the window was hidden,
+    // where Qt keeps the resize events until the controls are shown or rendered: the board would be laid out
+    // again from that pane in the middle of the next test, the first time it renders a cell.
+    void startUpPane() {
+        winMain& w = win();
+        w.hide();
+        w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
+        w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
+        QImage flush(1, 1, QImage::Format_RGB32); // rendering delivers the pending events, here and now
+        w.content()->render(&flush, QPoint(), QRegion(0, 0, 1, 1));
+        w.sizestepgrids();
     }
 
     static winMain& win() { return winMain::get(); }
