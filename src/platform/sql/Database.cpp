@@ -24,6 +24,10 @@ QString Database::quoteIdentifier(const QString& name) {
 
 Database::Database() : m_cache(std::make_shared<StatementCache>()) {}
 
+Database::~Database() {
+    close();
+}
+
 std::unique_ptr<Statement> Database::takeStatement(const QString& sql) {
     if (auto cached = m_cache->take(sql)) return cached;
     auto stmt = std::make_unique<Statement>();
@@ -32,10 +36,6 @@ std::unique_ptr<Statement> Database::takeStatement(const QString& sql) {
         return nullptr;
     }
     return stmt;
-}
-
-Database::~Database() {
-    close();
 }
 
 void Database::setError(const QString& message) {
