@@ -51,10 +51,14 @@ double extractversion(const QString& text) {
 
 void createFontDatabase(Database& dbfont, const QVector<FontNames>& fonts) {
     if (!dbfont.openInMemory()) {
-        showAlert(QLatin1String(kConnectErrorPrefix) + dbfont.errorMessage());
+        showAlert(QLatin1String(kConnectErrorPrefix) + dbfont.lastError());
         return;
     }
-    dbfont.execute(QLatin1String(kCreateTable));
+    // Without its table every font would be dropped one by one without a word.
+    if (!dbfont.execute(QLatin1String(kCreateTable))) {
+        showAlert(QLatin1String(kConnectErrorPrefix) + dbfont.lastError());
+        return;
+    }
     for (const FontNames& font : fonts) {
         std::optional<QString> family, style;
         std::optional<double> version;
@@ -78,8 +82,8 @@ void createFontDatabase(Database& dbfont, const QVector<FontNames>& fonts) {
         if (version) row.realColumn(QStringLiteral("version"), *version);
         if (style) row.column(QStringLiteral("style"), *style);
         // A failed insert (two fonts with one id) is skipped silently; the rest of the list still goes in.
-        dbfont.insertRecord(QStringLiteral("fontlist"), row);
-        dbfont.commit();
+        // No transaction is open: each insert stands on its own.
+        static_cast<void>(dbfont.insertRecord(QStringLiteral("fontlist"), row));
         services::yieldToEventLoop();
     }
 }

@@ -68,10 +68,11 @@ const Action kActions[] = {
 TEST_F(ActionAlerts, AStoreThatRefusesWritesShowsOneAlertPerAction) {
     for (const char* table : {"steps", "categories"})
         for (const char* when : {"UPDATE", "INSERT", "DELETE"})
-            DB()->execute(
+            EXPECT_TRUE(DB()->execute(
                 QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
                                "'attempt to write a readonly database'); END")
-                    .arg(when, table));
+                    .arg(when, table)))
+                << DB()->lastError().toStdString();
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
         win().board.gridstep.fill(0); // an empty board: every refresh places goals and counts their views
@@ -104,7 +105,9 @@ TEST_F(ActionAlerts, AStoreWithoutATableShowsOneAlertPerAction) {
 
 // Outside the failed action, the goal list still shows what is stored.
 TEST_F(ActionAlerts, TheListsStillShowTheStoreAfterAFailedAction) {
-    DB()->execute("CREATE TRIGGER refuse BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_TRUE(DB()->execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+        << DB()->lastError().toStdString();
     win().board.gridstep.fill(0);
     winMain::get().updateGrid(true);
     EXPECT_EQ(doubles.alerts->messages.size(), 1);

@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 QVector<Row> rows(Database& db) {
     QVector<Row> out;
     auto rs = db.select(QStringLiteral("SELECT id, family, version, style FROM fontlist ORDER BY rowid"));
-    EXPECT_TRUE(rs) << qPrintable(db.errorMessage());
+    EXPECT_TRUE(rs) << qPrintable(db.lastError());
     if (!rs) return out;
     auto field = [&rs](int pos) { return rs->isNull(pos) ? QStringLiteral("<null>") : rs->text(pos); };
     for (; !rs->eof(); rs->moveNext())
@@ -135,7 +135,12 @@ TEST(FontList, ReadersOfADatabaseWithoutTheTableSeeNoFonts) {
 
 TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     ServiceDoubles doubles;
-    FcFontSet* set = FcFontList(nullptr, FcPatternCreate(), FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
+    // FcFontList leaves the pattern and the object set to the caller.
+    FcPattern* anyFont = FcPatternCreate();
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(nullptr, anyFont, fields);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(anyFont);
     ASSERT_TRUE(set);
     const int installed = set->nfont;
     FcFontSetDestroy(set);

@@ -51,7 +51,8 @@ TEST_F(CellRecords, AreRebuiltFromTheCellIds) {
     EXPECT_EQ(w.board.gridstep[5], 99999);
     EXPECT_EQ(w.board.gs[4].id, 0);
 
-    DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work});
+    EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work}))
+        << DB()->lastError().toStdString();
     DBpopulateGridStep();
     EXPECT_EQ(w.board.gs[1].id, goalId);
     EXPECT_TRUE(w.board.gs[1].catcolor.isEmpty());
@@ -88,7 +89,8 @@ TEST_F(CellRecords, StartUpBringsBackTheBoardOfTheLastRun) {
     QMpreferences lastRun;
     lastRun.openprefs();
     ASSERT_TRUE(lastRun.saveprefs());
-    DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]});
+    EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]}))
+        << DB()->lastError().toStdString();
     w.board.gridstep.fill(0);
     w.board.gs.fill(GridStep{});
     winMain::host().prefs = std::make_unique<QMpreferences>();

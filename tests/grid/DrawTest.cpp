@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NewDraw, TenCategoriesOfOneLoseTheSlotDrawnAtRandom) {
     for (int removed : {4, 10}) {
         SCOPED_TRACE(removed);
-        DB()->execute(QStringLiteral("DELETE FROM steps"));
-        DB()->execute(QStringLiteral("DELETE FROM categories"));
+        EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps"))) << DB()->lastError().toStdString();
+        EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories")))
+            << DB()->lastError().toStdString();
         std::vector<int> only;
         for (int k = 1; k <= 10; ++k) only.push_back(goals(category(QStringLiteral("C%1").arg(k), k), 1)[0]);
         fillCategoryList();

@@ -16,16 +16,18 @@ protected:
         return cells();
     }
     void complete(int stepId) {
-        DB()->execute(QStringLiteral("UPDATE steps SET myorder = 0, completiondate = '2026-02-01 10:00:00' WHERE "
-                                     "step_id = ?1"),
-                      {stepId});
+        EXPECT_TRUE(DB()->execute(
+            QStringLiteral("UPDATE steps SET myorder = 0, completiondate = '2026-02-01 10:00:00' WHERE "
+                           "step_id = ?1"),
+            {stepId}))
+            << DB()->lastError().toStdString();
     }
 };
 
 TEST_F(Refill, NothingChangedChangesNothing) {
     for (int count : {12, 4}) {
         SCOPED_TRACE(count);
-        DB()->execute(QStringLiteral("DELETE FROM steps"));
+        EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps"))) << DB()->lastError().toStdString();
         win().board.gridstep.fill(0);
         goals(homeId(), count);
         const std::vector<int> before = drawn();

@@ -113,7 +113,9 @@ TEST_F(GoalFillTest, SelectedRowIsKeptByIndexAcrossRefills) {
     DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), 3);
     // Hiding Home shortens the list: row 3 is now another goal, still selected by its index.
-    DB->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()});
+    EXPECT_TRUE(
+        DB->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()}))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), -1) << "no row 3 any more";
@@ -128,7 +130,8 @@ TEST_F(GoalFillTest, NoShownCategoryEmptiesBothLists) {
     w->GoalsBox->setListIndex(1);
     DBpopulateStepsBox(1);
     ASSERT_GT(w->StepsBox->listCount(), 0);
-    DB->execute(QStringLiteral("UPDATE categories SET onview = 0"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = 0")))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
@@ -203,13 +206,15 @@ TEST_F(GoalFillTest, StoreRefillsTheGoalListAfterAddsAndRemovals) {
 TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
     // The list ends empty rather than stale.
     DBpopulateGoalsBox();
-    DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone")))
+        << DB->lastError().toStdString();
     DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
     EXPECT_GE(doubles.alerts->messages.size(), 2);
     for (const QString& m : doubles.alerts->messages)
         EXPECT_TRUE(m.startsWith("Database Error ")) << m.toStdString();
-    DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps")))
+        << DB->lastError().toStdString();
 }
 
 TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {

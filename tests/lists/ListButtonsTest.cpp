@@ -126,7 +126,9 @@ TEST_F(ListButtonsTest, EveryGoalFillSetsTheStepButtonsForTheSelectionItLeaves) 
     goal(homeId(), {.name = "Plant trees", .order = 1});
     for (bool shown : {false, true, false}) {
         SCOPED_TRACE(shown ? "a goal listed" : "no goal listed");
-        DatabaseMethods::DB->execute(QStringLiteral("UPDATE categories SET onview = ?1"), {shown ? 1 : 0});
+        EXPECT_TRUE(DatabaseMethods::DB->execute(QStringLiteral("UPDATE categories SET onview = ?1"),
+                                                 {shown ? 1 : 0}))
+            << DatabaseMethods::DB->lastError().toStdString();
         DatabaseMethods::DBpopulateCatsList();
         // The other state beforehand, as the last fill or the window's creation left it.
         w->butStepAdd->setEnabled(!shown);

@@ -7,7 +7,8 @@ using namespace DatabaseMethods;
 TEST_F(StoreFixture, BareColumnConditionsMatchTheTextComparisons) {
     for (int v : {-12, -10, -2, -1, 0, 1, 2, 3, 9, 10, 11, 19, 100}) goal(homeId(), {.name = QString::number(v), .order = v});
     const int nullOrder = goal(homeId(), {.name = "null"});
-    DB->execute("UPDATE steps SET myorder = NULL WHERE step_id = ?1", {nullOrder});
+    EXPECT_TRUE(DB->execute("UPDATE steps SET myorder = NULL WHERE step_id = ?1", {nullOrder}))
+        << DB->lastError().toStdString();
 
     const std::pair<QString, QString> equivalences[] = {
         {"UPPER(myorder) > '0'", "myorder > 0"},

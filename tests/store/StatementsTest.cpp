@@ -235,7 +235,7 @@ QString planOf(const QString& sql) {
     for (int i = 0; i < count; ++i)
         args << 1;
     auto rs = DB->select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, args);
-    EXPECT_TRUE(rs) << sql.toStdString() << ": " << DB->errorMessage().toStdString();
+    EXPECT_TRUE(rs) << sql.toStdString() << ": " << DB->lastError().toStdString();
     QStringList details;
     for (; rs && !rs->eof(); rs->moveNext())
         details << rs->text(4);
