@@ -3,6 +3,7 @@
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
+#include "ui/grid/Board.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
@@ -71,7 +72,7 @@ void RawDraw(benchmark::State& st) {
 void StoreRefill(benchmark::State& st) {
     DBpopulateGrid();
     for (auto _ : st) {
-        winMain::get().gridstep[5] = -1; // an item that is no longer chosen: its cell is vacated
+        winMain::get().board.gridstep[5] = -1; // an item that is no longer chosen: its cell is vacated
         DBreplaceGrid();
     }
 }
@@ -92,7 +93,7 @@ void RawRecords(benchmark::State& st) {
     Raw siblings("SELECT myorder FROM steps WHERE parent_id = ?1");
     for (auto _ : st) {
         for (int p = 1; p <= 9; ++p) {
-            sqlite3_bind_int(row.s, 1, winMain::get().gridstep[p]);
+            sqlite3_bind_int(row.s, 1, winMain::get().board.gridstep[p]);
             if (sqlite3_step(row.s) == SQLITE_ROW) {
                 sqlite3_bind_int(colour.s, 1, sqlite3_column_int(row.s, 4));
                 while (sqlite3_step(colour.s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(colour.s, 0));

@@ -35,14 +35,14 @@ Fixture& fx() {
 
 void StoreFill(benchmark::State& st, const QString& word) {
     winMain& w = winMain::get();
-    w.searchword = word;
+    w.lists.searchword = word;
     for (auto _ : st) {
         DBpopulateGoalsBox();
         QApplication::processEvents(); // and the repaint that follows
         benchmark::DoNotOptimize(w.GoalsBox->listCount());
     }
     st.counters["rows"] = w.GoalsBox->listCount();
-    w.searchword.clear();
+    w.lists.searchword.clear();
 }
 
 // The same rows by hand: every goal of the shown categories with its category, read as text.

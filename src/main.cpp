@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/Menu.h"
 #include "app/QuitOnSignal.h"
+#include "menubar/Menu.h"
 #include "ui/main/winMain.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/FontList.h"
 #include "app/Sparkle.h"
+#include "menubar/Menu.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
 #include "platform/ui/AlertDialog.h"
@@ -24,15 +25,18 @@ QuillmarchApp*& appSlot() {
 } // namespace
 
 QuillmarchApp& App() {
-    if (!appSlot()) appSlot() = new QuillmarchApp; // a program that never set one still has one
+    if (!appSlot()) setApp(new QuillmarchApp); // a program that never set one still has one
     return *appSlot();
 }
 
-void setApp(QuillmarchApp* app) { appSlot() = app; }
+void setApp(QuillmarchApp* app) {
+    appSlot() = app;
+    winMain::setHost(app); // the main window is handed what it needs of the application
+}
 
 QuillmarchApp::QuillmarchApp() = default;
 QuillmarchApp::~QuillmarchApp() {
-    if (appSlot() == this) appSlot() = nullptr;
+    if (appSlot() == this) setApp(nullptr);
 }
 
 bool QuillmarchApp::lockStore() {
@@ -53,6 +57,10 @@ bool QuillmarchApp::lockStore() {
 
 void QuillmarchApp::unlockStore() {
     m_storeLock.reset();
+}
+
+void QuillmarchApp::checkForUpdates() {
+    Sparkle::CheckForUpdates(true);
 }
 
 void QuillmarchApp::step(const QString& name) {
@@ -149,7 +157,12 @@ void installProductionServices() {
     hooks.gridStepIds = [] {
         std::array<qint32, 9> ids{};
         if (winMain::exists())
-            for (int k = 1; k <= 9; ++k) ids[k - 1] = winMain::get().gs[k].id;
+            for (int k = 1; k <= 9; ++k)
+                ids[k - 1] = winMain::get().board.gs[k].id;
         return ids;
     };
+    Menu& menu = Menu::instance();
+    menu.setQuitAction(quitQuillmarch);
+    // The item's own action runs before the window's handler, as the update item always has.
+    menu.setUpdateItemAction([] { return SparkleCheckForUpdatesMenuItem::Event_Action(); });
 }

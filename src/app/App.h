@@ -1,33 +1,27 @@
 #pragma once
 // The application object: start-up in its fixed order, and what it owns for the life of the process.
 #include "platform/sql/Database.h"
-#include "prefs/QMpreferences.h"
+#include "ui/main/WindowHost.h"
 
-#include <QColor>
-#include <QPixmap>
-#include <array>
 #include <functional>
 #include <memory>
 
 class QLockFile;
 
-class QuillmarchApp {
+// The preferences, the palette, the logo and the start-up flags are the host part that the main window is
+// handed (see WindowHost).
+class QuillmarchApp : public WindowHost {
 public:
     QuillmarchApp();
-    ~QuillmarchApp();
+    ~QuillmarchApp() override;
 
-    std::unique_ptr<QMpreferences> prefs;
-    QPixmap companylogo;
-    std::array<QColor, 11> catCol{}; // the category palette, entries 1 to 10
-    bool memquit = false;            // quit without writing the preferences
-    bool dbcheck = false;            // the goal store is open
-    bool startingUp = false;         // start-up runs and has not handed over to the event loop
-    Database dbfont;                 // the font list, in memory
+    Database dbfont; // the font list, in memory
 
     // The lock file beside the goal store: one copy of the program at a time works on the store. A lock left
     // by a copy that has ended (a crash) is taken over. False only when another running copy holds it.
     bool lockStore();
-    void unlockStore(); // once the store is closed
+    void unlockStore() override; // once the store is closed
+    void checkForUpdates() override;
 
     // Raised once as the program starts; everything of start-up hangs off it.
     void Event_Open();
@@ -58,5 +52,6 @@ bool startQuillmarch();
 // Ends the program as closing the main window does (File > Quit, a signal of the session); the window waits
 // for an operation under way to end first.
 void quitQuillmarch();
-// Installs the real desktop services (dialogs, sounds, screen, keyboard) and the preferences' window hooks.
+// Installs the real desktop services (dialogs, sounds, screen, keyboard), the preferences' window hooks and
+// the menu bar's application commands (File > Quit, the update item's own action).
 void installProductionServices();

@@ -1,40 +1,8 @@
 #include "app/FontList.h"
 
-#include "platform/system/Services.h"
 #include "platform/text/FontFaces.h"
 
-#include <algorithm>
-
 namespace fontlist {
-namespace {
-
-bool isCounted(const QString& text, int pos) { // positions from 1
-    if (pos < 1 || pos > text.size()) return false;
-    const QChar c = text.at(pos - 1);
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The leading decimal number of a text (digits with at most one point), 0 when there is none.
-double leadingNumber(const QString& text) {
-    int end = 0;
-    bool point = false;
-    while (end < text.size()) {
-        const QChar c = text.at(end);
-        if (c.isDigit() && c.unicode() < 128) {
-            ++end;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            ++end;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double value = text.left(end).toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-} // namespace
 
 QVector<FontNames> installedFonts() {
     // The faces and their ids come from the text layer, so that a font chosen here is the font printed.
@@ -52,78 +20,8 @@ QVector<FontNames> installedFonts() {
     return fonts;
 }
 
-double extractversion(const QString& text) {
-    const int length = static_cast<int>(text.size());
-    const int d = static_cast<int>(text.indexOf(QLatin1Char('.'))) + 1; // 0 when there is none
-    int l = d - 1;
-    while (isCounted(text, l) && l >= 1)
-        --l;
-    int r = d + 1;
-    while (isCounted(text, r) && r < length)
-        ++r;
-    const int from = std::max(l + 1, 1);
-    if (r < from) return 0.0;
-    return leadingNumber(text.mid(from - 1, r - from + 1));
-}
-
 void createFontDatabase(Database& dbfont) {
     createFontDatabase(dbfont, installedFonts());
-}
-
-void createFontDatabase(Database& dbfont, const QVector<FontNames>& fonts) {
-    if (!dbfont.openInMemory()) {
-        showAlert(QLatin1String(kConnectErrorPrefix) + dbfont.errorMessage());
-        return;
-    }
-    dbfont.execute(QLatin1String(kCreateTable));
-    for (const FontNames& font : fonts) {
-        std::optional<QString> family, style;
-        std::optional<double> version;
-        for (const NameRecord& record : font.names) {
-            if (record.code == Family) {
-                // Hidden system fonts start their family with "." or "#": they get no family.
-                if (record.name.startsWith(QLatin1Char('#')) || record.name.startsWith(QLatin1Char('.')))
-                    break;
-                family = record.name;
-            } else if (record.code == Style) {
-                style = record.name;
-            } else if (record.code == Version) {
-                version = extractversion(record.name);
-                break;
-            }
-            services::yieldToEventLoop();
-        }
-        DatabaseRecord row;
-        row.integerColumn(QStringLiteral("id"), font.id);
-        if (family) row.column(QStringLiteral("family"), *family);
-        if (version) row.realColumn(QStringLiteral("version"), *version);
-        if (style) row.column(QStringLiteral("style"), *style);
-        // A failed insert (two fonts with one id) is skipped silently; the rest of the list still goes in.
-        dbfont.insertRecord(QStringLiteral("fontlist"), row);
-        dbfont.commit();
-        services::yieldToEventLoop();
-    }
-}
-
-QStringList fontFamilies(Database& dbfont) {
-    QStringList families;
-    auto rs = dbfont.select(QStringLiteral("SELECT family FROM fontlist ORDER BY UPPER(family) ASC"));
-    if (!rs) return families;
-    QString previous;
-    for (; !rs->eof(); rs->moveNext()) {
-        const QString family = rs->text(1);
-        if (family == previous) continue;
-        families << family;
-        previous = family;
-    }
-    return families;
-}
-
-std::optional<PrintFont> printFont(Database& dbfont, const QString& family) {
-    auto rs = dbfont.select(
-        QStringLiteral("SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC"), {family});
-    if (!rs || rs->eof()) return std::nullopt;
-    return PrintFont{rs->value(1).toLongLong(), rs->text(2)};
 }
 
 } // namespace fontlist

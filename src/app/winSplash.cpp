@@ -1,6 +1,6 @@
 #include "app/winSplash.h"
 
-#include "app/Resources.h"
+#include "resources/Resources.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

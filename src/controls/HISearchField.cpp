@@ -323,7 +323,7 @@ QString HISearchField::DescriptiveText() {
     if (!HISearchFieldRef) return {};
     CFStringRef text = 0;
     if (QM_LATE(HISearchFieldCopyDescriptiveText)(HISearchFieldRef, &text) != noErr) return {};
-    const QString out = stringOf(text);
+    QString out = stringOf(text);
     CFRelease(text);
     return out;
 }
@@ -386,7 +386,7 @@ QString HISearchField::Text() {
     if (data.size() < 4) return {};
     CFStringRef text = 0;
     std::memcpy(&text, data.constData(), 4);
-    const QString out = stringOf(text);
+    QString out = stringOf(text);
     CFRelease(text);
     return out;
 }

@@ -80,7 +80,7 @@ QString MacMenu::Text(qint32 index) {
     if (failed("GetText", "CopyMenuItemTextAsCFString",
                QM_LATE(CopyMenuItemTextAsCFString)(Ref, itemIndex(index), &text)))
         return {};
-    const QString out = MacOSXSearchField::VellumStringFromCFString(text);
+    QString out = MacOSXSearchField::VellumStringFromCFString(text);
     if (text) CFRelease(text);
     return out;
 }

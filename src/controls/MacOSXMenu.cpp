@@ -139,7 +139,7 @@ QString MacOSXMenu::Text(qint32 index) {
     if (!pHandle) return {};
     CFStringRef text = 0;
     if (failed(CopyMenuItemTextAsCFString(pHandle, itemIndex(index), &text)) || !text) return {};
-    const QString out = CFStringToString(text);
+    QString out = CFStringToString(text);
     CFRelease(text);
     return out;
 }

@@ -173,7 +173,7 @@ QString MacOSXSearchField::Placeholder() {
         HandleError(status, QStringLiteral("HISearchFieldCopyDescriptiveText"));
         return {};
     }
-    const QString out = VellumStringFromCFString(text);
+    QString out = VellumStringFromCFString(text);
     CFRelease(text);
     return out;
 }
@@ -242,7 +242,7 @@ QString MacOSXSearchField::Text() {
     }
     CFStringRef text = 0;
     std::memcpy(&text, buffer.constData(), 4);
-    const QString out = VellumStringFromCFString(text);
+    QString out = VellumStringFromCFString(text);
     // The text comes as a copy of its own; without giving it back every read would keep one more string.
     CFRelease(text);
     return out;

@@ -248,7 +248,7 @@ std::optional<QColor> readColour(const QString& text) {
         if (digit < 0) return std::nullopt;
         rgb = rgb * 16 + uint(digit);
     }
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
 QString colourText(const QColor& colour) {

@@ -9,7 +9,7 @@ inline const QString kFileName = QStringLiteral("Quillmarch Preferences");
 // Where a preferences file that could not be read is kept, so the next save does not lose it.
 inline const QString kBadFileName = QStringLiteral("Quillmarch Preferences.bad");
 // A preferences file is a few kilobytes; a larger one is not the program's and is not read.
-inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+inline constexpr qint64 kMaxFileSize = qint64{1024} * 1024;
 
 // Stored page texts and the print font when nothing else is known.
 inline const QString kNone = QStringLiteral("none");

@@ -1,6 +1,7 @@
 #include "store/CategoryManagerStore.h"
 
 #include "platform/sql/SqlText.h"
+#include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
@@ -124,14 +125,11 @@ bool DBcommitCategoryEdits(const CategoryEdits& edits) {
         if (ok) ok = DB->execute(kRelease); // commits when it is the outermost
     }
     if (ok) return true;
-    const QString why = DB->errorMessage();
+    const QString why = DB->lastError();
     if (DB->inTransaction()) {
-        if (nested) {
-            DB->execute(kRollbackTo);
-            DB->execute(kRelease);
-        } else {
-            DB->rollback();
-        }
+        // The alert below names the first failure; a failed undo can only be logged.
+        const bool undone = nested ? DB->execute(kRollbackTo) && DB->execute(kRelease) : DB->rollback();
+        if (!undone) services::systemLog(QStringLiteral("undoing the category manager's commit failed: %1").arg(DB->lastError()));
     }
     DB->setError(why);
     DBerrorAlert(storemsg::kDatabaseErrorDash);

@@ -36,7 +36,7 @@ struct CategoryEdits {
 
 namespace DatabaseMethods {
 
-// Every category by its order; nothing (the reason as DBerrorMessage()) when the select fails.
+// Every category by its order; nothing (the reason as DBlastError()) when the select fails.
 std::optional<std::vector<ManagedCategory>> DBmanagedCategories();
 
 // Writes the edits in one transaction, in this order:

@@ -171,10 +171,12 @@ std::unique_ptr<RecordSet> DBselect(const SqlQuery& q) {
     return DB->select(q.sql, q.args);
 }
 
-QString DBerrorMessage() { return DB ? DB->errorMessage() : QStringLiteral("no database is open"); }
+QString DBlastError() {
+    return DB ? DB->lastError() : QStringLiteral("no database is open");
+}
 
 void DBerrorAlert(const QString& form) {
-    detail::showStoreAlert(form + DBerrorMessage());
+    detail::showStoreAlert(form + DBlastError());
 }
 
 // --- Connection and schema -------------------------------------------------------------------------------
@@ -188,8 +190,7 @@ bool DBconnect(const QString& file) {
     }
     if (!DB->connect(file)) {
         // The alert stays short; the reason goes to the log for whoever looks into it.
-        services::systemLog(
-            QStringLiteral("opening the database %1 failed: %2").arg(file, DB->errorMessage()));
+        services::systemLog(QStringLiteral("opening the database %1 failed: %2").arg(file, DB->lastError()));
         showAlert(storemsg::kCouldNotOpen);
         return false;
     }
@@ -284,8 +285,9 @@ QString DBreturnTableSchema() {
 
 bool DB2close(const QString& path) {
     if (QFileInfo(path).isFile()) {
+        // Connected only to be closed again; whether the copy opens is not this call's question.
         Database second;
-        second.connect(path);
+        static_cast<void>(second.connect(path));
         second.close();
     }
     return false;
@@ -619,11 +621,15 @@ SqlQuery categoryColumn(const QString& column, const QVariant& catId) {
 }
 
 SqlQuery categoryByOrder(int order) {
-    return {QStringLiteral("SELECT * FROM categories WHERE myorder = ?1"), {order}};
+    return {QStringLiteral("SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE "
+                           "myorder = ?1"),
+            {order}};
 }
 
 SqlQuery categoryById(const QVariant& catId) {
-    return {QStringLiteral("SELECT * FROM categories WHERE category_id = ?1"), {catId}};
+    return {QStringLiteral("SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE "
+                           "category_id = ?1"),
+            {catId}};
 }
 
 } // namespace StoreQuery

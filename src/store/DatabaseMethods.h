@@ -41,9 +41,9 @@ extern std::unique_ptr<Database> DB;
 extern QString DBfile;
 
 // The select on the open store, its rows read as the walk reaches them; nothing when it fails or no store is
-// open, with the reason as DBerrorMessage().
+// open, with the reason as DBlastError().
 std::unique_ptr<RecordSet> DBselect(const SqlQuery& q);
-QString DBerrorMessage();
+QString DBlastError();
 // The database error alert: `form` (storemsg::kDatabaseErrorDash or kDatabaseErrorPlain) and the last error.
 // Inside a user action only its first failure is shown (see StoreAction).
 void DBerrorAlert(const QString& form);

@@ -178,7 +178,7 @@ bool readSet(const SqlQuery& q, SiblingSet& set) {
         r.read = rs->integer(2);
         set.rows.push_back(std::move(r));
     }
-    return !DB->error();
+    return DB->lastError().isEmpty();
 }
 
 struct ParentSteps {
@@ -219,7 +219,7 @@ bool DBsettleOrders() {
             r.read = rs->integer(3);
             sets.back().rows.push_back(std::move(r));
         }
-        if (DB->error()) return fail();
+        if (!DB->lastError().isEmpty()) return fail();
     }
     // What the goal repair reads of each goal's steps once the step repair has settled them. A goal's steps
     // are those whose parent equals its id, as a whole number stored as an integer or as a real.

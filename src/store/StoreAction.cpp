@@ -21,6 +21,13 @@ ActionState& action() {
     return state;
 }
 
+// The alert of the action is shown already: a step of its clean-up that fails goes to the log.
+void logUnless(bool ok, const char* step) {
+    if (!ok)
+        services::systemLog(
+            QStringLiteral("%1 after a failed action failed: %2").arg(QLatin1String(step), DB->lastError()));
+}
+
 } // namespace
 
 StoreAction::StoreAction() {
@@ -37,8 +44,8 @@ StoreAction::~StoreAction() {
     const bool failed = std::exchange(a.failed, false);
     if (!DB || !DB->isOpen()) return;
     if (failed) { // rolled back at its failure; the next action may write again
-        const QString why = DB->errorMessage();
-        DB->execute(QStringLiteral("PRAGMA query_only = 0"));
+        const QString why = DB->lastError();
+        logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 0")), "allowing writes again");
         DB->setError(why);
         return;
     }
@@ -67,9 +74,9 @@ void showStoreAlert(const QString& message) {
         // the connection refuse every write until the action ends: a walk that goes on after its failed row
         // must not write the rest outside any transaction.
         if (DB && DB->isOpen()) {
-            const QString why = DB->errorMessage();
-            if (a.ownsTransaction && DB->inTransaction()) DB->rollback();
-            DB->execute(QStringLiteral("PRAGMA query_only = 1"));
+            const QString why = DB->lastError();
+            if (a.ownsTransaction && DB->inTransaction()) logUnless(DB->rollback(), "the rollback");
+            logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 1")), "refusing writes");
             DB->setError(why);
         }
     }

@@ -35,7 +35,7 @@ bool repairUntilSettled(const std::function<bool()>& pass, int rounds) {
         if (!pass()) return true;
         services::yieldToEventLoop();
     }
-    const QString why = DB && DB->error() ? DB->errorMessage() : storemsg::kRepairUnfinished;
+    const QString why = DB && !DB->lastError().isEmpty() ? DB->lastError() : storemsg::kRepairUnfinished;
     showAlert(storemsg::kDatabaseErrorDash + why);
     return false;
 }
@@ -61,7 +61,8 @@ bool intact() {
     QStringList report;
     for (; rs && !rs->eof(); rs->moveNext())
         report << rs->text(1);
-    if (!rs || DB->error()) report << DBerrorMessage(); // a page too damaged to walk stops the check itself
+    if (!rs || !DB->lastError().isEmpty())
+        report << DBlastError(); // a page too damaged to walk stops the check itself
     if (report == QStringList{QStringLiteral("ok")}) return true;
     services::systemLog(
         QStringLiteral("the database %1 is damaged: %2").arg(DBfile, report.join(QLatin1String("; "))));
@@ -148,7 +149,7 @@ void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
     if (!isNew) {
         const auto missing = missingSchema();
         if (!missing) {
-            const QString why = DBerrorMessage();
+            const QString why = DBlastError();
             services::systemLog(QStringLiteral("reading the schema of %1 failed: %2").arg(path, why));
             refuse(hooks, flags, storemsg::kCouldNotOpen);
             return;
@@ -186,9 +187,8 @@ void checkdatabase(const OpenHooks& hooks, OpenFlags& flags) {
 
 bool backupdatabase() {
     const QString copy = folder() + QStringLiteral("/QuillmarchDataBackup.rsd");
-    QString why;
-    if (!DB || !backupDatabase(*DB, copy, &why)) {
-        showAlert(storemsg::kDatabaseErrorDash + (why.isEmpty() ? QStringLiteral("no database is open") : why));
+    if (!DB || !DB->backupTo(copy)) {
+        showAlert(storemsg::kDatabaseErrorDash + DBlastError());
         return false;
     }
     DB2close(QFileInfo(copy).absoluteFilePath());

@@ -1,7 +1,6 @@
 // One failed user action shows one alert: the rattle, the category list's clicks, the search and the board's
 // refresh, on a store whose writes are refused and on one that lacks a table. The next action may alert
 // again.
-#include "app/App.h"
 #include "grid/BoardFixture.h"
 #include "store/StoreMessages.h"
 
@@ -22,16 +21,16 @@ protected:
                 step(ids.front(), {.name = "S" + QString::number(k), .order = k});
         }
         fillCategoryList();
-        App().prefs = std::make_unique<QMpreferences>();
-        App().prefs->soundfx = false;
+        winMain::host().prefs = std::make_unique<QMpreferences>();
+        winMain::host().prefs->soundfx = false;
         winMain& w = win();
         w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
         w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
         w.sizestepgrids();
     }
     void TearDown() override {
-        App().prefs.reset();
-        win().searchword.clear();
+        winMain::host().prefs.reset();
+        win().lists.searchword.clear();
         BoardFixture::TearDown();
     }
 
@@ -69,13 +68,14 @@ const Action kActions[] = {
 TEST_F(ActionAlerts, AStoreThatRefusesWritesShowsOneAlertPerAction) {
     for (const char* table : {"steps", "categories"})
         for (const char* when : {"UPDATE", "INSERT", "DELETE"})
-            DB()->execute(
+            EXPECT_TRUE(DB()->execute(
                 QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
                                "'attempt to write a readonly database'); END")
-                    .arg(when, table));
+                    .arg(when, table)))
+                << DB()->lastError().toStdString();
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
-        win().gridstep.fill(0); // an empty board: every refresh places goals and counts their views
+        win().board.gridstep.fill(0); // an empty board: every refresh places goals and counts their views
         doubles.alerts->messages.clear();
         const QStringList before = column("SELECT views || ':' || onview FROM steps, categories");
         a.run(*this);
@@ -84,7 +84,7 @@ TEST_F(ActionAlerts, AStoreThatRefusesWritesShowsOneAlertPerAction) {
         EXPECT_EQ(column("SELECT views || ':' || onview FROM steps, categories"), before);
         EXPECT_FALSE(DB()->inTransaction()) << "the action's transaction is over";
 
-        win().gridstep.fill(0);
+        win().board.gridstep.fill(0);
         a.run(*this);
         EXPECT_EQ(doubles.alerts->messages.size(), 2) << "the next action alerts again";
     }
@@ -105,8 +105,10 @@ TEST_F(ActionAlerts, AStoreWithoutATableShowsOneAlertPerAction) {
 
 // Outside the failed action, the goal list still shows what is stored.
 TEST_F(ActionAlerts, TheListsStillShowTheStoreAfterAFailedAction) {
-    DB()->execute("CREATE TRIGGER refuse BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    win().gridstep.fill(0);
+    EXPECT_TRUE(DB()->execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+        << DB()->lastError().toStdString();
+    win().board.gridstep.fill(0);
     winMain::get().updateGrid(true);
     EXPECT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_EQ(win().GoalsBox->listCount(), 12) << "the goal list is filled from the store after the failure";

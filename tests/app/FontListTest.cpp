@@ -1,4 +1,5 @@
 #include "app/FontList.h"
+#include "platform/text/FontFaces.h"
 #include "support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 QVector<Row> rows(Database& db) {
     QVector<Row> out;
     auto rs = db.select(QStringLiteral("SELECT id, family, version, style FROM fontlist ORDER BY rowid"));
-    EXPECT_TRUE(rs) << qPrintable(db.errorMessage());
+    EXPECT_TRUE(rs) << qPrintable(db.lastError());
     if (!rs) return out;
     auto field = [&rs](int pos) { return rs->isNull(pos) ? QStringLiteral("<null>") : rs->text(pos); };
     for (; !rs->eof(); rs->moveNext())
@@ -134,7 +135,12 @@ TEST(FontList, ReadersOfADatabaseWithoutTheTableSeeNoFonts) {
 
 TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     ServiceDoubles doubles;
-    FcFontSet* set = FcFontList(nullptr, FcPatternCreate(), FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
+    // FcFontList leaves the pattern and the object set to the caller.
+    FcPattern* anyFont = FcPatternCreate();
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(nullptr, anyFont, fields);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(anyFont);
     ASSERT_TRUE(set);
     const int installed = set->nfont;
     FcFontSetDestroy(set);
@@ -161,4 +167,29 @@ TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     EXPECT_TRUE(fontFamilies(db).contains("DejaVu Sans Mono"));
     EXPECT_TRUE(printFont(db, "DejaVu Sans"));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST(FontFaces, IdsAreThoseOfTheApplicationsFontList) {
+    ServiceDoubles doubles;
+    Database db;
+    fontlist::createFontDatabase(db);
+    const QVector<fontfaces::FontFace>& faces = fontfaces::installedFaces();
+    ASSERT_FALSE(faces.isEmpty());
+    auto rs = db.select(QStringLiteral("SELECT id, family, style FROM fontlist ORDER BY id"));
+    ASSERT_TRUE(rs);
+    int rows = 0;
+    for (; !rs->eof(); rs->moveNext(), ++rows) {
+        const auto face = fontfaces::faceById(rs->value(1).toLongLong());
+        ASSERT_TRUE(face);
+        EXPECT_EQ(rs->text(2), face->families.value(face->families.size() - 1));
+        EXPECT_EQ(rs->text(3), face->styles.value(face->styles.size() - 1));
+    }
+    EXPECT_EQ(rows, faces.size());
+    EXPECT_FALSE(fontfaces::faceById(0));
+    EXPECT_FALSE(fontfaces::faceById(faces.size() + 1));
+
+    // The font list's choice for a family is a face the text layer draws.
+    const auto chosen = fontlist::printFont(db, QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(fontfaces::faceById(chosen->id)->families.contains("DejaVu Sans"));
 }

@@ -1,5 +1,5 @@
-#include "app/Resources.h"
 #include "app/winSplash.h"
+#include "resources/Resources.h"
 
 #include <QLabel>
 #include <QTest>

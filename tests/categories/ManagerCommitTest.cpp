@@ -184,8 +184,8 @@ TEST_F(ManagerCommit, OkDuringAnEditCommitsOnceWithTheEditEnded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DB->execute("DELETE FROM categories WHERE myorder > 2");
-        DB->execute("UPDATE categories SET description = 'Work' WHERE myorder = 2");
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE myorder > 2")) << DatabaseMethods::DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("UPDATE categories SET description = 'Work' WHERE myorder = 2")) << DatabaseMethods::DB->lastError().toStdString();
         open();
         render(); // the rows are painted, the new one among them
         c.edit(*this);
@@ -274,9 +274,9 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     ASSERT_EQ(rows, (QStringList{"Work", "New", "Home renamed"}));
 
     // The last statement of the commit fails: everything before it must be undone.
-    DB->execute(
+    EXPECT_TRUE(DB->execute(
         "CREATE TRIGGER refuse BEFORE INSERT ON categories BEGIN SELECT RAISE(ABORT, 'disk I/O error'); "
-        "END");
+        "END")) << DatabaseMethods::DB->lastError().toStdString();
     const QByteArray bytes = fileBytes();
     const QStringList mainWindowRows = catsListNames();
     doubles.alerts->messages.clear();
@@ -292,7 +292,7 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     EXPECT_EQ(catsListNames(), mainWindowRows);
 
     // Once the store takes writes again, the same OK stores exactly the edits.
-    DB->execute("DROP TRIGGER refuse");
+    EXPECT_TRUE(DB->execute("DROP TRIGGER refuse")) << DatabaseMethods::DB->lastError().toStdString();
     doubles.alerts->messages.clear();
     m->PushButton1_Action();
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());

@@ -48,7 +48,7 @@ TEST_F(ManagerEdit, PlusAddsBelowTheSelectionOrAtTheEndAndOpensTheName) {
         m->PushButton3_Action();
     }
     // In an empty list "+" adds the first row.
-    DB->execute("DELETE FROM categories");
+    EXPECT_TRUE(DB->execute("DELETE FROM categories")) << DatabaseMethods::DB->lastError().toStdString();
     open();
     m->butCatAdd->Press();
     EXPECT_EQ(box()->listCount(), 1);

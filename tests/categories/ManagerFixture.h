@@ -1,8 +1,8 @@
 #pragma once
 // The real category manager of the real main window, over a small real goal store, with the colour picker
 // scripted. Each case starts with the manager hidden, its state cleared and the palette filled.
-#include "app/App.h"
-#include "app/Menu.h"
+#include "ui/main/winMain.h"
+#include "menubar/Menu.h"
 #include "store/DatabaseMethods.h"
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
@@ -26,9 +26,9 @@ protected:
         w = &winMain::get();
         w->wireLists(); // the store fixture replaced the store's refill seam; put the real one back
         w->setCatCols();
-        w->searchword.clear();
-        w->gridstep.fill(0);
-        w->gs.fill(GridStep{});
+        w->lists.searchword.clear();
+        w->board.gridstep.fill(0);
+        w->board.gs.fill(GridStep{});
         w->onUpdateGrid = [this](bool rattle) { grids << rattle; };
         if (!w->isVisible()) {
             w->show();

@@ -59,7 +59,7 @@ TEST_F(ManagerWindow, AFailedRefillKeepsTheRowsItHadWithOneAlertAndTheButtonsSti
     open();
     clickName(1);
     m->PushButton3_Action();
-    DB->execute("ALTER TABLE categories RENAME TO kept");
+    EXPECT_TRUE(DB->execute("ALTER TABLE categories RENAME TO kept")) << DatabaseMethods::DB->lastError().toStdString();
     doubles.alerts->messages.clear();
     open();
     EXPECT_TRUE(m->isVisible());
@@ -67,7 +67,7 @@ TEST_F(ManagerWindow, AFailedRefillKeepsTheRowsItHadWithOneAlertAndTheButtonsSti
     ASSERT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_TRUE(doubles.alerts->messages[0].startsWith(storemsg::kDatabaseErrorPlain));
     EXPECT_FALSE(doubles.alerts->messages[0].startsWith(storemsg::kDatabaseErrorDash));
-    DB->execute("ALTER TABLE kept RENAME TO categories");
+    EXPECT_TRUE(DB->execute("ALTER TABLE kept RENAME TO categories")) << DatabaseMethods::DB->lastError().toStdString();
 }
 
 TEST_F(ManagerWindow, PlusFollowsTheLimitAndTheNameBeingEditedMinusTheSelection) {
@@ -130,7 +130,7 @@ TEST_F(ManagerWindow, EditCopyIsEnabledExactlyWhileANameIsOpen) {
 }
 
 TEST_F(ManagerWindow, AnEmptyListHasPlusOnMinusOffAndIsGreyBelowItsRows) {
-    DB->execute("DELETE FROM categories");
+    EXPECT_TRUE(DB->execute("DELETE FROM categories")) << DatabaseMethods::DB->lastError().toStdString();
     open();
     EXPECT_EQ(box()->listCount(), 0);
     EXPECT_TRUE(addEnabled());
@@ -159,7 +159,7 @@ TEST_F(ManagerWindow, SwatchesShowTheRowColourAndNeverTheHighlight) {
 
 TEST_F(ManagerWindow, RowsWithoutAColourTakeThePaletteEntryOfTheRowCount) {
     // Stored without a colour (black, empty or not a colour text): all painted at n = 3 take entry 3.
-    DB->execute("UPDATE categories SET mycolor = '&h000000'");
+    EXPECT_TRUE(DB->execute("UPDATE categories SET mycolor = '&h000000'")) << DatabaseMethods::DB->lastError().toStdString();
     category("Empty", 2, "");
     category("Damaged", 3, "&hZZ00");
     open();
@@ -185,7 +185,7 @@ TEST_F(ManagerWindow, NewRowsTakeConsecutivePaletteEntriesWrappingAfterTen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowsBefore);
-        DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()});
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()})) << DatabaseMethods::DB->lastError().toStdString();
         fillTo(c.rowsBefore);
         open();
         if (c.selectFirst) clickName(0);

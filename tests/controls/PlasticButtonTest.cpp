@@ -1,8 +1,8 @@
 // The skinned button: its face in three looks at two widths on rendered pixels, the caption's place and
 // dimmed colour, the mouse and press rules with the edges included, toggling, and the state rules of
 // enabling, disabling and width changes.
-#include "app/Resources.h"
 #include "controls/PlasticButtonClass.h"
+#include "resources/Resources.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -2,10 +2,12 @@
 // The real main window on a fixture store, with the board state cleared before each test.
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
+#include "ui/grid/Board.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
+#include <QImage>
 #include <algorithm>
 #include <vector>
 
@@ -14,19 +16,35 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         winMain& w = win();
-        w.gridstep.fill(0);
-        w.gs.fill(GridStep{});
-        w.searchword.clear();
-        w.backburner_id = 0;
-        w.dragging = 0;
-        w.rattlePressed = false;
+        w.board.gridstep.fill(0);
+        w.board.gs.fill(GridStep{});
+        w.lists.searchword.clear();
+        w.board.backburner_id = 0;
+        w.board.dragging = 0;
+        w.board.rattlePressed = false;
+        startUpPane();
+    }
+
+    // The board's pane as the window opens. An earlier test may have resized it while the window was hidden,
+    // where Qt keeps the resize events until the controls are shown or rendered: the board would be laid out
+    // again from that pane in the middle of the next test, the first time it renders a cell.
+    void startUpPane() {
+        winMain& w = win();
+        w.hide();
+        w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
+        w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
+        QImage flush(1, 1, QImage::Format_RGB32); // rendering delivers the pending events, here and now
+        w.content()->render(&flush, QPoint(), QRegion(0, 0, 1, 1));
+        w.sizestepgrids();
     }
 
     static winMain& win() { return winMain::get(); }
 
     // Only the named categories are shown: the fixture's "Home" is hidden unless a test shows it.
     void hideHome() {
-        DB()->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()});
+        EXPECT_TRUE(DB()->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"),
+                                  {homeId()}))
+            << DB()->lastError().toStdString();
     }
     void fillCategoryList() { DatabaseMethods::DBpopulateCatsList(); }
     static Database* DB() { return DatabaseMethods::DB.get(); }
@@ -40,7 +58,7 @@ protected:
     }
 
     std::vector<int> cells() const {
-        const auto& g = winMain::get().gridstep;
+        const auto& g = winMain::get().board.gridstep;
         return std::vector<int>(g.begin() + 1, g.end());
     }
     static std::vector<int> sorted(std::vector<int> v) {

@@ -1,9 +1,8 @@
 // The cell records, the board update and start-up restore, the layout of the cells and boxes, and the rattle.
 #include "BoardFixture.h"
 
-#include "app/App.h"
-#include "app/Resources.h"
 #include "prefs/QMpreferences.h"
+#include "resources/Resources.h"
 
 #include <QDragEnterEvent>
 #include <QImage>
@@ -27,35 +26,36 @@ TEST_F(CellRecords, AreRebuiltFromTheCellIds) {
     const int freshStep = step(fresh, {.name = "first", .order = 1});
     step(fresh, {.name = "second", .order = 2});
     winMain& w = win();
-    w.gridstep = {0, goalId, next, freshStep, 0, 99999, 0, 0, 0, 0};
-    w.gs[5] = GridStep{"old", 7, 50, "3", "&h112233", "4", "1"};
+    w.board.gridstep = {0, goalId, next, freshStep, 0, 99999, 0, 0, 0, 0};
+    w.board.gs[5] = GridStep{"old", 7, 50, "3", "&h112233", "4", "1"};
 
     DBpopulateGridStep();
 
-    const GridStep& g = w.gs[1];
+    const GridStep& g = w.board.gs[1];
     EXPECT_EQ(g.id, goalId);
     EXPECT_EQ(g.desc, QStringLiteral("Plan the trip"));
     EXPECT_EQ(g.parentid, QStringLiteral("0"));
     EXPECT_EQ(g.catid, QString::number(work));
     EXPECT_EQ(g.order, QStringLiteral("3"));
     EXPECT_EQ(g.catcolor, QStringLiteral("&h7286EC"));
-    EXPECT_EQ(w.gs[2].parentid, QString::number(parent));
-    EXPECT_EQ(w.gs[2].catcolor, QStringLiteral("&h48BE78"));
-    EXPECT_NEAR(w.gs[2].percentage, 100.0 / 3.0, 1e-9); // orders 0, 1, 2: one of three done
-    EXPECT_EQ(w.gs[3].percentage, 0.0);
+    EXPECT_EQ(w.board.gs[2].parentid, QString::number(parent));
+    EXPECT_EQ(w.board.gs[2].catcolor, QStringLiteral("&h48BE78"));
+    EXPECT_NEAR(w.board.gs[2].percentage, 100.0 / 3.0, 1e-9); // orders 0, 1, 2: one of three done
+    EXPECT_EQ(w.board.gs[3].percentage, 0.0);
     // A stale id: the cell is empty, the id stays for the next refill to replace, the last place is kept.
-    EXPECT_EQ(w.gs[5].id, 0);
-    EXPECT_TRUE(w.gs[5].desc.isEmpty());
-    EXPECT_TRUE(w.gs[5].catcolor.isEmpty());
-    EXPECT_EQ(w.gs[5].percentage, 0.0);
-    EXPECT_EQ(w.gs[5].parentid, QStringLiteral("3"));
-    EXPECT_EQ(w.gridstep[5], 99999);
-    EXPECT_EQ(w.gs[4].id, 0);
+    EXPECT_EQ(w.board.gs[5].id, 0);
+    EXPECT_TRUE(w.board.gs[5].desc.isEmpty());
+    EXPECT_TRUE(w.board.gs[5].catcolor.isEmpty());
+    EXPECT_EQ(w.board.gs[5].percentage, 0.0);
+    EXPECT_EQ(w.board.gs[5].parentid, QStringLiteral("3"));
+    EXPECT_EQ(w.board.gridstep[5], 99999);
+    EXPECT_EQ(w.board.gs[4].id, 0);
 
-    DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work});
+    EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work}))
+        << DB()->lastError().toStdString();
     DBpopulateGridStep();
-    EXPECT_EQ(w.gs[1].id, goalId);
-    EXPECT_TRUE(w.gs[1].catcolor.isEmpty());
+    EXPECT_EQ(w.board.gs[1].id, goalId);
+    EXPECT_TRUE(w.board.gs[1].catcolor.isEmpty());
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }
 
@@ -65,7 +65,8 @@ TEST_F(CellRecords, FollowEveryBoardUpdate) {
     winMain& w = win();
     for (bool rattle : {true, false}) {
         w.updateGrid(rattle);
-        for (int p = 1; p <= 9; ++p) EXPECT_EQ(w.gs[p].id, w.gridstep[p]);
+        for (int p = 1; p <= 9; ++p)
+            EXPECT_EQ(w.board.gs[p].id, w.board.gridstep[p]);
     }
     EXPECT_EQ(viewTotal(), 9); // the refill after a draw changes nothing
 }
@@ -77,31 +78,33 @@ TEST_F(CellRecords, StartUpBringsBackTheBoardOfTheLastRun) {
     prefsHooks().mainWindowVisible = [] { return true; };
     prefsHooks().gridStepIds = [] {
         std::array<qint32, 9> cells{};
-        for (int k = 1; k <= 9; ++k) cells[k - 1] = winMain::get().gs[k].id;
+        for (int k = 1; k <= 9; ++k)
+            cells[k - 1] = winMain::get().board.gs[k].id;
         return cells;
     };
     winMain& w = win();
     // The last run showed three goals, one of them deleted since.
-    w.gridstep = {0, 0, ids[3], 0, ids[0], 0, 0, 0, ids[4], 0};
+    w.board.gridstep = {0, 0, ids[3], 0, ids[0], 0, 0, 0, ids[4], 0};
     DBpopulateGridStep();
     QMpreferences lastRun;
     lastRun.openprefs();
     ASSERT_TRUE(lastRun.saveprefs());
-    DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]});
-    w.gridstep.fill(0);
-    w.gs.fill(GridStep{});
-    App().prefs = std::make_unique<QMpreferences>();
-    App().prefs->openprefs();
+    EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]}))
+        << DB()->lastError().toStdString();
+    w.board.gridstep.fill(0);
+    w.board.gs.fill(GridStep{});
+    winMain::host().prefs = std::make_unique<QMpreferences>();
+    winMain::host().prefs->openprefs();
 
     w.remembergrid();
 
     EXPECT_EQ(cells(), (std::vector<int>{0, ids[3], 0, ids[0], 0, 0, 0, ids[4], 0}));
-    EXPECT_EQ(w.gs[2].id, ids[3]);
-    EXPECT_EQ(w.gs[4].desc, QStringLiteral("G1"));
-    EXPECT_EQ(w.gs[8].id, 0); // deleted since: an empty cell
+    EXPECT_EQ(w.board.gs[2].id, ids[3]);
+    EXPECT_EQ(w.board.gs[4].desc, QStringLiteral("G1"));
+    EXPECT_EQ(w.board.gs[8].id, 0); // deleted since: an empty cell
     EXPECT_EQ(viewTotal(), 0);
     prefsHooks() = saved;
-    App().prefs.reset();
+    winMain::host().prefs.reset();
 }
 
 struct LayoutCase {
@@ -248,8 +251,8 @@ TEST_F(BoardPane, DoneAndBackBurnerBoxesLightUpWhileABoardCellIsDraggedOverThem)
         Canvas* canvas;
         bool* lit;
         std::function<void(QPainter&)> paint;
-    } boxes[] = {{"done", w.DoneCanvas, &w.doneDragOver, [&](QPainter& g) { w.DoneCanvas_Paint(g); }},
-                 {"back burner", w.BackburnerCanvas, &w.backburnerDragOver,
+    } boxes[] = {{"done", w.DoneCanvas, &w.board.doneDragOver, [&](QPainter& g) { w.DoneCanvas_Paint(g); }},
+                 {"back burner", w.BackburnerCanvas, &w.board.backburnerDragOver,
                   [&](QPainter& g) { w.BackburnerCanvas_Paint(g); }}};
     for (Box& box : boxes) {
         SCOPED_TRACE(box.name);
@@ -309,14 +312,14 @@ TEST_F(BoardPane, AClickOnTheRattleDrawsANewBoardWithItsSound) {
     goals(homeId(), 4);
     fillCategoryList();
     winMain& w = win();
-    App().prefs = std::make_unique<QMpreferences>();
+    winMain::host().prefs = std::make_unique<QMpreferences>();
     w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
     w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
     w.sizestepgrids();
     const QImage idle = paintedBox([&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size());
     for (bool sounds : {true, false}) {
         SCOPED_TRACE(sounds);
-        App().prefs->soundfx = sounds;
+        winMain::host().prefs->soundfx = sounds;
         desktop.sounds->played.clear();
         const int before = viewTotal();
 
@@ -326,12 +329,12 @@ TEST_F(BoardPane, AClickOnTheRattleDrawsANewBoardWithItsSound) {
 
         EXPECT_EQ(viewTotal(), before + 4);
         EXPECT_EQ(countOf(cells(), 0), 5);
-        EXPECT_EQ(w.gs[1].id, w.gridstep[1]);
+        EXPECT_EQ(w.board.gs[1].id, w.board.gridstep[1]);
         EXPECT_EQ(desktop.sounds->played,
                   sounds ? QStringList{resources::resourcePath(resources::Kind::Sound, 169)} : QStringList{});
         EXPECT_EQ(paintedBox([&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size()), idle);
     }
-    App().prefs.reset();
+    winMain::host().prefs.reset();
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_P(Shares, EachShownCategoryGetsItsCells) {
     }
     EXPECT_EQ(countOf(shown, 0), 9 - filled);
     EXPECT_EQ(viewTotal(), filled); // one view per goal shown
-    EXPECT_EQ(gridgoal.size(), 9u);
+    EXPECT_EQ(win().board.gridgoal.size(), 9u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NewDraw, TenCategoriesOfOneLoseTheSlotDrawnAtRandom) {
     for (int removed : {4, 10}) {
         SCOPED_TRACE(removed);
-        DB()->execute(QStringLiteral("DELETE FROM steps"));
-        DB()->execute(QStringLiteral("DELETE FROM categories"));
+        EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps"))) << DB()->lastError().toStdString();
+        EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories")))
+            << DB()->lastError().toStdString();
         std::vector<int> only;
         for (int k = 1; k <= 10; ++k) only.push_back(goals(category(QStringLiteral("C%1").arg(k), k), 1)[0]);
         fillCategoryList();
@@ -93,7 +94,7 @@ TEST_F(NewDraw, PriorityGoalsFirstThenTheLeastShown) {
 
     DBpopulateGrid();
 
-    const std::vector<int> groupA(gridgoal.begin(), gridgoal.begin() + 4);
+    const std::vector<int> groupA(win().board.gridgoal.begin(), win().board.gridgoal.begin() + 4);
     EXPECT_EQ(groupA, (std::vector<int>{p1, p5, o0, o2a}));
     EXPECT_EQ(views(p1), 2);
     EXPECT_EQ(views(o0), 1);
@@ -141,7 +142,7 @@ TEST_F(NewDraw, SearchWordNarrowsTheChoice) {
                  {QString(), {match, water, form, nextMatch}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word.toStdString());
-        win().searchword = c.word;
+        win().lists.searchword = c.word;
         keepOrder();
         DBpopulateGrid();
         std::vector<int> expected = c.shown;
@@ -160,7 +161,7 @@ TEST_F(NewDraw, FewerThanNineItemsLandAtTheDrawnPositions) {
     DBpopulateGrid();
 
     EXPECT_EQ(cells(), (std::vector<int>{0, ids[1], ids[2], 0, 0, 0, 0, 0, ids[0]}));
-    EXPECT_EQ(gridgoal, (std::vector<int>{ids[0], ids[1], ids[2], 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(win().board.gridgoal, (std::vector<int>{ids[0], ids[1], ids[2], 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(NewDraw, EveryDrawCountsOneViewPerGoalShown) {

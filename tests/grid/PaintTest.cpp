@@ -17,7 +17,7 @@ protected:
     // Cell 1 at W x H showing `record`, rendered through its real paint over the board's grey.
     QImage render(const GridStep& record, int W = 164, int H = 134) {
         winMain& w = win();
-        w.gs[1] = record;
+        w.board.gs[1] = record;
         w.layout().setRect(w.StepCanvas[1], QRect(258, 10, W, H));
         QImage img(W, H, QImage::Format_RGB32);
         img.fill(kBoard);
@@ -89,9 +89,9 @@ TEST_F(CellPaint, AnEmptyOrDraggedCellIsAGreySlot) {
     EXPECT_EQ(slot.pixel(3, 3), kBoard);
     EXPECT_FALSE(hasWhite(slot, 0, 134));
 
-    win().dragging = 1;
+    win().board.dragging = 1;
     const QImage dragged = render(goalCell(id, QStringLiteral("something")));
-    win().dragging = 0;
+    win().board.dragging = 0;
     EXPECT_EQ(dragged, slot);
 }
 

@@ -16,17 +16,19 @@ protected:
         return cells();
     }
     void complete(int stepId) {
-        DB()->execute(QStringLiteral("UPDATE steps SET myorder = 0, completiondate = '2026-02-01 10:00:00' WHERE "
-                                     "step_id = ?1"),
-                      {stepId});
+        EXPECT_TRUE(DB()->execute(
+            QStringLiteral("UPDATE steps SET myorder = 0, completiondate = '2026-02-01 10:00:00' WHERE "
+                           "step_id = ?1"),
+            {stepId}))
+            << DB()->lastError().toStdString();
     }
 };
 
 TEST_F(Refill, NothingChangedChangesNothing) {
     for (int count : {12, 4}) {
         SCOPED_TRACE(count);
-        DB()->execute(QStringLiteral("DELETE FROM steps"));
-        win().gridstep.fill(0);
+        EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps"))) << DB()->lastError().toStdString();
+        win().board.gridstep.fill(0);
         goals(homeId(), count);
         const std::vector<int> before = drawn();
         const int viewsBefore = viewTotal();
@@ -89,11 +91,11 @@ TEST_F(Refill, TheGoalSetAsideIsLeftOut) {
 
     for (const QString& word : {QString(), QStringLiteral("bank")}) {
         SCOPED_TRACE(word.toStdString());
-        win().gridstep[1] = next;
-        win().searchword = word;
-        win().backburner_id = parent;
+        win().board.gridstep[1] = next;
+        win().lists.searchword = word;
+        win().board.backburner_id = parent;
         DBreplaceGrid();
-        win().backburner_id = 0;
+        win().board.backburner_id = 0;
         const std::vector<int> now = cells();
         EXPECT_EQ(countOf(now, next), 0);
         EXPECT_EQ(countOf(now, parent), 0);

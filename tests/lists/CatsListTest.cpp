@@ -2,7 +2,7 @@
 // categories with the stored flags, its colours, and the Manage Categories button.
 #include "ListsFixture.h"
 
-#include "app/App.h"
+#include "ui/main/winMain.h"
 #include "ui/categories/winEditCategories.h"
 
 #include <QDialog>
@@ -56,7 +56,8 @@ TEST_F(CatsListTest, FillGivesAllRowThenCategoriesByOrder) {
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Work", "Play"}));
 
     // Every category shown: the All row says so.
-    DB->execute(QStringLiteral("UPDATE categories SET onview = 1"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = 1")))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     EXPECT_EQ(l->cell(0, CatsListRow::OnView), "true");
 }
@@ -67,20 +68,22 @@ TEST_F(CatsListTest, AssignCategoryFollowsAddsRenamesAndRemovals) {
     DBpopulateCatsList(); // a second fill doubles nothing
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Work", "Play"}));
 
-    DB->execute(QStringLiteral("UPDATE categories SET description = 'Office' WHERE category_id = ?1"),
-                {work});
+    EXPECT_TRUE(DB->execute(
+        QStringLiteral("UPDATE categories SET description = 'Office' WHERE category_id = ?1"), {work}))
+        << DB->lastError().toStdString();
     category(QStringLiteral("Garden"), 4);
     DBpopulateCatsList();
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Office", "Play", "Garden"}));
 
     DBremoveCategoryRecord(homeId());
-    DB->execute(QStringLiteral("UPDATE categories SET myorder = myorder - 1"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET myorder = myorder - 1")))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     EXPECT_EQ(assignEntries(), (QStringList{"Office", "Play", "Garden"}));
     EXPECT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Office", "Play", "Garden"}));
 
     // No category left: the All row alone, shown, and an empty submenu.
-    DB->execute(QStringLiteral("DELETE FROM categories"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("DELETE FROM categories"))) << DB->lastError().toStdString();
     DBpopulateCatsList();
     EXPECT_EQ(columnOf(w->CatsList, CatsListRow::OnView), (QStringList{"true"}));
     EXPECT_TRUE(assignEntries().isEmpty());
@@ -89,14 +92,16 @@ TEST_F(CatsListTest, AssignCategoryFollowsAddsRenamesAndRemovals) {
 TEST_F(CatsListTest, FailedSelectLeavesListAndSubmenuAsTheyWere) {
     threeCategories();
     DBpopulateCatsList();
-    DB->execute(QStringLiteral("ALTER TABLE categories RENAME TO gone"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE categories RENAME TO gone")))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     ASSERT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_TRUE(doubles.alerts->messages[0].startsWith(QStringLiteral("Database Error ")));
     EXPECT_FALSE(doubles.alerts->messages[0].startsWith(QStringLiteral("Database Error - ")));
     EXPECT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Home", "Work", "Play"}));
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Work", "Play"}));
-    DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO categories"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO categories")))
+        << DB->lastError().toStdString();
 }
 
 TEST_F(CatsListTest, ClicksShowHideAndSolo) {
@@ -122,8 +127,9 @@ TEST_F(CatsListTest, ClicksShowHideAndSolo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int k = 0; k < 3; ++k)
-            DB->execute(QStringLiteral("UPDATE categories SET onview = ?1 WHERE myorder = ?2"),
-                        {c.before[k] == '1' ? 1 : 0, k + 1});
+            EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = ?1 WHERE myorder = ?2"),
+                                    {c.before[k] == '1' ? 1 : 0, k + 1}))
+                << DB->lastError().toStdString();
         DBpopulateCatsList();
         grids.clear();
         desktop.keyboard->held = c.option ? Qt::AltModifier : Qt::NoModifier;
@@ -158,7 +164,7 @@ TEST_F(CatsListTest, ClickRefillsTheGoalListForTheShownCategories) {
 }
 
 TEST_F(CatsListTest, AllRowAloneWritesNothingButDrawsANewBoard) {
-    DB->execute(QStringLiteral("DELETE FROM categories"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("DELETE FROM categories"))) << DB->lastError().toStdString();
     DBpopulateCatsList();
     clickRow(0);
     EXPECT_EQ(grids, QList<bool>{true});
@@ -173,16 +179,16 @@ TEST_F(CatsListTest, KeyboardFocusGoesToTheGoalList) {
     w->CatsList->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w->GoalsBox);
-    EXPECT_EQ(w->Focus, "goals");
+    EXPECT_EQ(w->lists.Focus, "goals");
 }
 
 TEST_F(CatsListTest, PaletteHoldsTheTenColours) {
-    App().catCol = {};
+    winMain::host().catCol = {};
     w->setCatCols();
-    EXPECT_FALSE(App().catCol[0].isValid());
-    EXPECT_EQ(App().catCol[1], QColor(72, 190, 120));
-    EXPECT_EQ(App().catCol[5], QColor(250, 212, 73));
-    EXPECT_EQ(App().catCol[10], QColor(155, 153, 90));
+    EXPECT_FALSE(winMain::host().catCol[0].isValid());
+    EXPECT_EQ(winMain::host().catCol[1], QColor(72, 190, 120));
+    EXPECT_EQ(winMain::host().catCol[5], QColor(250, 212, 73));
+    EXPECT_EQ(winMain::host().catCol[10], QColor(155, 153, 90));
 }
 
 TEST_F(CatsListTest, DrawsOwnColourForShownGreyForHiddenAndTheAreaBelow) {

@@ -51,11 +51,24 @@ TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         w->viewdone->setChecked(c.showCompleted);
-        w->searchword = QString::fromUtf8(c.word);
+        w->lists.searchword = QString::fromUtf8(c.word);
         DBpopulateGoalsBox();
         EXPECT_EQ(goals(), c.expected);
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST_F(GoalFillTest, EachShownRowListsTheGoalsOfItsOwnCategoryWhateverTheOrders) {
+    // Orders with a gap (1, 3, 5): row 3 of the category list is Work. Read by order, it listed Play's goal
+    // under Work's row.
+    ASSERT_TRUE(
+        DB->execute(QStringLiteral("UPDATE categories SET myorder = 5 WHERE category_id = ?1"), {work}));
+    DBpopulateCatsList();
+    ASSERT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Home", "Play", "Work"}));
+    DBpopulateGoalsBox();
+    EXPECT_EQ(goals(),
+              (QStringList{"Old done", "Write report", "Call Bob", "ABC plan", "x' OR '1'='1 trick"}));
+    EXPECT_EQ(columnOf(w->GoalsBox, GoalsBoxRow::CategoryName).last(), "Work");
 }
 
 TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
@@ -85,7 +98,7 @@ TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
         EXPECT_EQ(l->cell(2, c), bobRow[c]) << c;
     }
     // The search reads the same columns.
-    w->searchword = QStringLiteral("Bob");
+    w->lists.searchword = QStringLiteral("Bob");
     DBpopulateGoalsBox();
     ASSERT_EQ(l->listCount(), 1);
     for (int c = 0; c <= 10; ++c)
@@ -100,7 +113,9 @@ TEST_F(GoalFillTest, SelectedRowIsKeptByIndexAcrossRefills) {
     DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), 3);
     // Hiding Home shortens the list: row 3 is now another goal, still selected by its index.
-    DB->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()});
+    EXPECT_TRUE(
+        DB->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()}))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), -1) << "no row 3 any more";
@@ -115,7 +130,8 @@ TEST_F(GoalFillTest, NoShownCategoryEmptiesBothLists) {
     w->GoalsBox->setListIndex(1);
     DBpopulateStepsBox(1);
     ASSERT_GT(w->StepsBox->listCount(), 0);
-    DB->execute(QStringLiteral("UPDATE categories SET onview = 0"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = 0")))
+        << DB->lastError().toStdString();
     DBpopulateCatsList();
     DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
@@ -138,7 +154,7 @@ TEST_F(GoalFillTest, StepListMarksSearchMissesAndFollowsShowCompleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         w->viewdone->setChecked(c.showCompleted);
-        w->searchword = QString::fromUtf8(c.word);
+        w->lists.searchword = QString::fromUtf8(c.word);
         w->GoalsBox->setListIndex(-1);
         DBpopulateGoalsBox(); // selects Write report (the first row when show completed is off)
         const int row = w->viewdone->isChecked() && QString::fromUtf8(c.word).isEmpty() ? 1 : 0;
@@ -190,13 +206,15 @@ TEST_F(GoalFillTest, StoreRefillsTheGoalListAfterAddsAndRemovals) {
 TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
     // The list ends empty rather than stale.
     DBpopulateGoalsBox();
-    DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone")))
+        << DB->lastError().toStdString();
     DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
     EXPECT_GE(doubles.alerts->messages.size(), 2);
     for (const QString& m : doubles.alerts->messages)
         EXPECT_TRUE(m.startsWith("Database Error ")) << m.toStdString();
-    DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps"));
+    EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps")))
+        << DB->lastError().toStdString();
 }
 
 TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {
@@ -204,12 +222,12 @@ TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {
     ASSERT_TRUE(field);
     field->setText(QStringLiteral("it's"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(w->searchword, "it's");
+    EXPECT_EQ(w->lists.searchword, "it's");
     EXPECT_EQ(grids, QList<bool>{false});
     EXPECT_EQ(goals(), (QStringList{"Write report"}));
 
     clickSearchFieldCancel(w->MacOSXSearchField1);
-    EXPECT_EQ(w->searchword, "");
+    EXPECT_EQ(w->lists.searchword, "");
     EXPECT_EQ(goals().size(), 5);
     EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{}));
     w->GoalsBox->setListIndex(1);

@@ -39,8 +39,8 @@ protected:
         st->deleteAllRows();
         st->addRow(QStringList{"1", "", "Step", "9", "true"});
         st->setListIndex(s.step);
-        w->cellEdit = s.cellEdit;
-        w->uniquestep = s.uniquestep;
+        w->lists.cellEdit = s.cellEdit;
+        w->lists.uniquestep = s.uniquestep;
         Menu::instance().find("ViewHideList")->setText(s.paneShown ? "Hide List" : "Show List");
         if (s.editMode) {
             w->ineditmode(true);
@@ -98,9 +98,9 @@ TEST_F(ListButtonsTest, DockedPaneDisablesAllButShowCompletedWhichKeepsItsState)
 
 TEST_F(ListButtonsTest, ActiveCategoryStopsAtTheFirstShownCategory) {
     apply({.cats = Cats::OneShown});
-    EXPECT_TRUE(w->activecategory);
+    EXPECT_TRUE(w->lists.activecategory);
     apply({.cats = Cats::AllHidden});
-    EXPECT_FALSE(w->activecategory);
+    EXPECT_FALSE(w->lists.activecategory);
 }
 
 TEST_F(ListButtonsTest, NoGoalSelectedEmptiesTheStepList) {
@@ -116,7 +116,7 @@ TEST_F(ListButtonsTest, LeavingEditModeGivesTheStatesBack) {
 
 TEST_F(ListButtonsTest, CopyFollowsTheNameEditWhileTheGoalListHasFocus) {
     for (bool editing : {false, true}) {
-        w->cellEdit = editing;
+        w->lists.cellEdit = editing;
         w->GoalsBox->enableMenuItems();
         EXPECT_EQ(EditCopy()->enabled(), editing);
     }
@@ -126,7 +126,9 @@ TEST_F(ListButtonsTest, EveryGoalFillSetsTheStepButtonsForTheSelectionItLeaves) 
     goal(homeId(), {.name = "Plant trees", .order = 1});
     for (bool shown : {false, true, false}) {
         SCOPED_TRACE(shown ? "a goal listed" : "no goal listed");
-        DatabaseMethods::DB->execute(QStringLiteral("UPDATE categories SET onview = ?1"), {shown ? 1 : 0});
+        EXPECT_TRUE(DatabaseMethods::DB->execute(QStringLiteral("UPDATE categories SET onview = ?1"),
+                                                 {shown ? 1 : 0}))
+            << DatabaseMethods::DB->lastError().toStdString();
         DatabaseMethods::DBpopulateCatsList();
         // The other state beforehand, as the last fill or the window's creation left it.
         w->butStepAdd->setEnabled(!shown);

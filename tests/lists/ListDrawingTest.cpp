@@ -2,7 +2,7 @@
 // misses, the rows below the last, and which tick and priority pictures a goal gets.
 #include "ListsFixture.h"
 
-#include "app/Resources.h"
+#include "resources/Resources.h"
 
 #include <QPainter>
 
@@ -139,7 +139,7 @@ TEST_F(ListDrawingTest, NewGoalRowLeavesTheListItsOwnBackground) {
 }
 
 TEST_F(ListDrawingTest, StepRowsGreyedBySearchWhiteWhenCompletedAndColouredWhenSelected) {
-    w->searchword = QStringLiteral("outline");
+    w->lists.searchword = QStringLiteral("outline");
     w->GoalsBox->setListIndex(1);
     DBpopulateStepsBox(1);
     ListBox* s = w->StepsBox;

@@ -1,6 +1,6 @@
 #pragma once
 // The real main window over a small real goal store, its lists reset before each case.
-#include "app/Menu.h"
+#include "menubar/Menu.h"
 #include "store/DatabaseMethods.h"
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
@@ -18,9 +18,9 @@ protected:
         StoreFixture::SetUp();
         w = &winMain::get();
         w->wireLists(); // the store fixture replaced the store's refill seam; put the real one back
-        w->searchword.clear();
+        w->lists.searchword.clear();
         w->viewdone->setChecked(true);
-        w->cellEdit = w->uniquestep = w->addingstep = false;
+        w->lists.cellEdit = w->lists.uniquestep = false;
         w->onUpdateGrid = [this](bool rattle) { grids << rattle; };
         if (MenuItem* pane = Menu::instance().find(QStringLiteral("ViewHideList")))
             pane->setText(listtext::HideList);

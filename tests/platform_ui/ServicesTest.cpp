@@ -80,6 +80,9 @@ TEST(SoundOutput, EffectsBelongToTheApplicationObject) {
     output->play(QStringLiteral(":/quillmarch/sounds/tick1.wav"));
     const auto effects = QCoreApplication::instance()->findChildren<QSoundEffect*>();
     ASSERT_EQ(effects.size(), 1) << "one effect per sound, reused";
+    // Qt reads the sound on a thread of its own; a read still under way when the test program ends is never
+    // freed, which the leak checker would lay at this test's door.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effects.first()->status() != QSoundEffect::Loading; }, 10000));
     delete effects.first(); // as the application object's end does
     output.reset();         // must not touch the deleted effect
     SUCCEED();

@@ -1,9 +1,9 @@
 // Text layout and fonts: measures and line breaks on DejaVu, glyph metrics, drawing at a baseline, the font
-// lookups by family, style and name, the ids shared with the application's font list, and the print font.
+// lookups by family, style and name, and the print font.
 #include "platform/text/TextLayout.h"
-#include "app/FontList.h"
 #include "platform/print/DrawContext.h"
 #include "platform/print/PrintState.h"
+#include "store/FontListTable.h"
 #include "support/Doubles.h"
 
 #include <QRawFont>
@@ -217,31 +217,6 @@ TEST(FontFaces, NamesResolveToInstalledFacesAndFamiliesAreNeverParsed) {
     const QRawFont raw = QRawFont::fromFont(fontfaces::faceByName(QStringLiteral("Arial Bold"))->qfont(12));
     EXPECT_EQ(raw.familyName(), "Liberation Sans");
     EXPECT_EQ(raw.styleName(), "Bold");
-}
-
-TEST(FontFaces, IdsAreThoseOfTheApplicationsFontList) {
-    ServiceDoubles doubles;
-    Database db;
-    fontlist::createFontDatabase(db);
-    const QVector<FontFace>& faces = fontfaces::installedFaces();
-    ASSERT_FALSE(faces.isEmpty());
-    auto rs = db.select(QStringLiteral("SELECT id, family, style FROM fontlist ORDER BY id"));
-    ASSERT_TRUE(rs);
-    int rows = 0;
-    for (; !rs->eof(); rs->moveNext(), ++rows) {
-        const auto face = fontfaces::faceById(rs->value(1).toLongLong());
-        ASSERT_TRUE(face);
-        EXPECT_EQ(rs->text(2), face->families.value(face->families.size() - 1));
-        EXPECT_EQ(rs->text(3), face->styles.value(face->styles.size() - 1));
-    }
-    EXPECT_EQ(rows, faces.size());
-    EXPECT_FALSE(fontfaces::faceById(0));
-    EXPECT_FALSE(fontfaces::faceById(faces.size() + 1));
-
-    // The font list's choice for a family is a face the text layer draws.
-    const auto chosen = fontlist::printFont(db, QStringLiteral("DejaVu Sans"));
-    ASSERT_TRUE(chosen);
-    EXPECT_TRUE(fontfaces::faceById(chosen->id)->families.contains("DejaVu Sans"));
 }
 
 TEST(PrintFonts, TheFamilyGivesStyleAndIdAndAFamilyNotListedKeepsThePrevious) {

@@ -2,8 +2,8 @@
 // the operation, so the store is never freed under it) and one asked for before the event loop runs.
 #include "StartupFixture.h"
 
-#include "app/Menu.h"
 #include "app/QuitOnSignal.h"
+#include "menubar/Menu.h"
 
 #include <QAction>
 #include <QLockFile>

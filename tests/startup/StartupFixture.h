@@ -2,7 +2,7 @@
 // The real start-up in a temporary home: production services with recorded alerts, ticks that move on at each
 // look, and the steps of start-up in order. The window and the store are closed again after each case.
 #include "app/App.h"
-#include "app/Menu.h"
+#include "menubar/Menu.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
 #include "support/Doubles.h"

@@ -14,9 +14,11 @@ int views(int id) {
 TEST_F(StoreFixture, AFailedActionShowsOneAlertAndLeavesNothingHalfWritten) {
     const int a = goal(homeId(), {.name = "A", .order = 1});
     const int b = goal(homeId(), {.name = "B", .order = 2});
-    DB->execute(QString("CREATE TRIGGER frozen BEFORE UPDATE OF views ON steps WHEN OLD.step_id = %1 BEGIN "
-                        "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
-                    .arg(b));
+    EXPECT_TRUE(DB->execute(
+        QString("CREATE TRIGGER frozen BEFORE UPDATE OF views ON steps WHEN OLD.step_id = %1 BEGIN "
+                "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
+            .arg(b)))
+        << DB->lastError().toStdString();
     {
         StoreAction action;
         EXPECT_TRUE(DB->inTransaction());
@@ -67,7 +69,9 @@ TEST_F(StoreFixture, AFailedActionShowsOneAlertAndLeavesNothingHalfWritten) {
 
 TEST_F(StoreFixture, OutsideAnActionEveryFailureStillAlerts) {
     const int a = goal(homeId(), {});
-    DB->execute("CREATE TRIGGER frozen BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_TRUE(
+        DB->execute("CREATE TRIGGER frozen BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+        << DB->lastError().toStdString();
     DBincreaseViews(QString::number(a), true, 1);
     DBincreaseViews(QString::number(a), true, 1);
     EXPECT_EQ(doubles.alerts->messages.size(), 2);
@@ -79,9 +83,11 @@ TEST_F(StoreFixture, AFailedActionWritesNothingAfterItsFailure) {
     const int a = goal(homeId(), {.name = "A", .order = 1});
     const int b = goal(homeId(), {.name = "B", .order = 2});
     goal(homeId(), {.name = "C", .order = 3});
-    DB->execute(QString("CREATE TRIGGER frozen BEFORE UPDATE ON steps WHEN OLD.step_id = %1 BEGIN SELECT "
-                        "RAISE(ABORT, 'refused'); END")
-                    .arg(b));
+    EXPECT_TRUE(
+        DB->execute(QString("CREATE TRIGGER frozen BEFORE UPDATE ON steps WHEN OLD.step_id = %1 BEGIN SELECT "
+                            "RAISE(ABORT, 'refused'); END")
+                        .arg(b)))
+        << DB->lastError().toStdString();
     {
         StoreAction action;
         DBrippleNameRecord(StoreQuery::goalsOfCategory(homeId()), true); // A moves, B is refused, C is not tried

@@ -14,7 +14,7 @@ TEST_F(StoreFixture, CategoryManagerStatementsUseIndexes) {
         for (int i = 0; i < static_cast<int>(sql.count(QLatin1Char('?'))); ++i)
             args << 1;
         auto rs = DatabaseMethods::DB->select("EXPLAIN QUERY PLAN " + sql, args);
-        ASSERT_TRUE(rs) << sql.toStdString() << ": " << DatabaseMethods::DB->errorMessage().toStdString();
+        ASSERT_TRUE(rs) << sql.toStdString() << ": " << DatabaseMethods::DB->lastError().toStdString();
         QStringList details;
         for (; !rs->eof(); rs->moveNext())
             details << rs->text(4);

@@ -60,8 +60,10 @@ protected:
         StoreOpening::opendatabase(rec.hooks(), flags);
         home = DBreturnInteger({"SELECT category_id FROM categories"});
         for (int o = 1; o <= 3; ++o)
-            DB->execute("INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES ('g', 0, ?1, ?2)",
-                        {home, o});
+            EXPECT_TRUE(DB->execute(
+                "INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES ('g', 0, ?1, ?2)",
+                {home, o}))
+                << DB->lastError().toStdString();
         DBclose();
         rec.calls.clear();
         flags = OpenFlags{};
@@ -131,7 +133,7 @@ TEST_F(OpeningChecks, AWriteLockHeldPastTheBusyTimeoutIsFoundAtOpening) {
 TEST_F(OpeningChecks, TheWriteTestLeavesAWritableFileAsItWas) {
     const QByteArray before = bytesOf(StoreOpening::file());
     Database db;
-    ASSERT_TRUE(db.connect(StoreOpening::file())) << db.errorMessage().toStdString();
+    ASSERT_TRUE(db.connect(StoreOpening::file())) << db.lastError().toStdString();
     db.close();
     EXPECT_EQ(bytesOf(StoreOpening::file()), before);
 }
@@ -141,11 +143,13 @@ TEST_F(OpeningChecks, ADamagedStoreIsKeptBesideItAndLeftAlone) {
         // Enough rows for the table to span several pages, then its root page overwritten with garbage.
         Database db;
         ASSERT_TRUE(db.connect(StoreOpening::file()));
-        db.execute("BEGIN");
+        EXPECT_TRUE(db.execute("BEGIN")) << db.lastError().toStdString();
         for (int k = 0; k < 400; ++k)
-            db.execute("INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES (?1, 0, ?2, ?3)",
-                       {QString(80, QChar('a' + k % 26)), home, k + 4});
-        db.execute("COMMIT");
+            EXPECT_TRUE(db.execute(
+                "INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES (?1, 0, ?2, ?3)",
+                {QString(80, QChar('a' + k % 26)), home, k + 4}))
+                << db.lastError().toStdString();
+        EXPECT_TRUE(db.execute("COMMIT")) << db.lastError().toStdString();
         auto rs = db.select("SELECT rootpage FROM sqlite_master WHERE name = 'steps'");
         const qint64 root = rs->integer(1);
         rs.reset();
@@ -194,7 +198,7 @@ TEST_F(OpeningChecks, AMissingTableOrColumnIsNamedInOneAlert) {
             Database db;
             ASSERT_TRUE(db.connect(StoreOpening::file()));
             for (const QString& sql : c.damage)
-                ASSERT_TRUE(db.execute(sql)) << db.errorMessage().toStdString();
+                ASSERT_TRUE(db.execute(sql)) << db.lastError().toStdString();
         }
         const QByteArray before = bytesOf(StoreOpening::file());
         doubles.alerts->messages.clear();
@@ -209,8 +213,10 @@ TEST_F(OpeningChecks, HugeOrdersAreSettledAtOpeningWithoutAnAlert) {
     {
         Database db;
         ASSERT_TRUE(db.connect(StoreOpening::file()));
-        db.execute("UPDATE steps SET myorder = 1000000000 WHERE myorder = 2");
-        db.execute("UPDATE steps SET myorder = 2.5 WHERE myorder = 3");
+        EXPECT_TRUE(db.execute("UPDATE steps SET myorder = 1000000000 WHERE myorder = 2"))
+            << db.lastError().toStdString();
+        EXPECT_TRUE(db.execute("UPDATE steps SET myorder = 2.5 WHERE myorder = 3"))
+            << db.lastError().toStdString();
     }
     StoreOpening::opendatabase(rec.hooks(), flags);
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
@@ -230,8 +236,9 @@ TEST_F(OpeningChecks, TheBackupReplacesTheOldCopyInOneStep) {
     const int fd = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(fd, 0);
     ASSERT_GE(inotify_add_watch(fd, StoreOpening::folder().toUtf8().constData(), IN_DELETE | IN_MOVED_TO), 0);
-    DB->execute("INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES ('new', 0, ?1, 4)",
-                {home});
+    EXPECT_TRUE(DB->execute(
+        "INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES ('new', 0, ?1, 4)", {home}))
+        << DB->lastError().toStdString();
     ASSERT_TRUE(StoreOpening::backupdatabase());
     QStringList events;
     alignas(inotify_event) char buffer[8192];
@@ -255,15 +262,20 @@ TEST_F(OpeningChecks, TheBackupReplacesTheOldCopyInOneStep) {
 
 TEST_F(OpeningChecks, ARemovalWhoseDeleteFailsRemovesNothingWithOneAlert) {
     StoreOpening::opendatabase(rec.hooks(), flags);
-    DB->execute("UPDATE steps SET myorder = 0, completiondate = '2020-01-01 10:00:00' WHERE myorder = 1");
+    EXPECT_TRUE(
+        DB->execute("UPDATE steps SET myorder = 0, completiondate = '2020-01-01 10:00:00' WHERE myorder = 1"))
+        << DB->lastError().toStdString();
     const int g = DBreturnInteger({"SELECT step_id FROM steps WHERE myorder = 0"});
     for (int o : {0, -1})
-        DB->execute(
+        EXPECT_TRUE(DB->execute(
             "INSERT INTO steps (description, parent_id, cat_id, myorder, completiondate) VALUES ('s', ?1, "
             "?2, ?3, '2020-01-01 10:00:00')",
-            {g, home, o});
-    DB->execute("CREATE TRIGGER kept BEFORE DELETE ON steps WHEN OLD.myorder = -1 BEGIN SELECT RAISE(ABORT, "
-                "'attempt to write a readonly database'); END");
+            {g, home, o}))
+            << DB->lastError().toStdString();
+    EXPECT_TRUE(DB->execute(
+        "CREATE TRIGGER kept BEFORE DELETE ON steps WHEN OLD.myorder = -1 BEGIN SELECT RAISE(ABORT, "
+        "'attempt to write a readonly database'); END"))
+        << DB->lastError().toStdString();
     const int rows = DBreturnCount({"SELECT * FROM steps"});
     DBremoveCompleted(true, 1);
     EXPECT_EQ(doubles.alerts->messages,

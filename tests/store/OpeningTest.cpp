@@ -117,7 +117,10 @@ TEST_F(OpeningTest, StoreLockedByAnotherProcessDoesNotHang) {
 TEST_F(OpeningTest, OpeningRepairsBeforeTheListIsFilled) {
     StoreOpening::opendatabase(rec.hooks(), flags);
     const int home = DBreturnInteger({"SELECT category_id FROM categories"});
-    for (int o : {1, 3, 3}) DB->execute("INSERT INTO steps (parent_id, cat_id, myorder) VALUES (0, ?1, ?2)", {home, o});
+    for (int o : {1, 3, 3})
+        EXPECT_TRUE(
+            DB->execute("INSERT INTO steps (parent_id, cat_id, myorder) VALUES (0, ?1, ?2)", {home, o}))
+            << DB->lastError().toStdString();
     DBclose();
     Recorded second;
     OpenHooks hooks = second.hooks();
@@ -149,7 +152,7 @@ TEST_F(OpeningTest, CheckAndBackup) {
     EXPECT_EQ(rs->text(1), "Home");
     EXPECT_FALSE(QFileInfo::exists(copy + ".part"));
 
-    DB->execute("DROP TABLE excuses");
+    EXPECT_TRUE(DB->execute("DROP TABLE excuses")) << DB->lastError().toStdString();
     rec.calls.clear();
     OpenFlags broken;
     StoreOpening::checkdatabase(rec.hooks(), broken);

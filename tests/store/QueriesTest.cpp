@@ -11,9 +11,10 @@ namespace {
 // A throwaway table of values in insert order, so each reducer sees a known sequence.
 struct Values {
     explicit Values(std::initializer_list<QVariant> vs) {
-        DB->execute("DROP TABLE IF EXISTS t");
-        DB->execute("CREATE TABLE t (v)");
-        for (const QVariant& v : vs) DB->execute("INSERT INTO t (v) VALUES (?1)", {v});
+        EXPECT_TRUE(DB->execute("DROP TABLE IF EXISTS t")) << DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("CREATE TABLE t (v)")) << DB->lastError().toStdString();
+        for (const QVariant& v : vs)
+            EXPECT_TRUE(DB->execute("INSERT INTO t (v) VALUES (?1)", {v})) << DB->lastError().toStdString();
     }
     SqlQuery q() const { return {"SELECT v FROM t ORDER BY rowid"}; }
 };
@@ -81,7 +82,9 @@ TEST_F(StoreFixture, GoalQuestions) {
     EXPECT_EQ(DBreturnParent(99999), 0);
     EXPECT_FALSE(DBreturnComplete(StoreQuery::stepsOfGoal(g, "*")));
     EXPECT_TRUE(DBreturnComplete(StoreQuery::stepsOfGoal(done, "*"))) << "a goal without steps";
-    DB->execute("UPDATE steps SET completiondate = '2026-01-03 00:00:00' WHERE step_id = ?1", {s2});
+    EXPECT_TRUE(
+        DB->execute("UPDATE steps SET completiondate = '2026-01-03 00:00:00' WHERE step_id = ?1", {s2}))
+        << DB->lastError().toStdString();
     EXPECT_TRUE(DBreturnComplete(StoreQuery::stepsOfGoal(g, "*")));
 
     const auto completedGoal = [](int id) {

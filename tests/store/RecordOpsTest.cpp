@@ -31,7 +31,9 @@ TEST_F(StoreFixture, AddGoalTakesTheMiddleViewsAndRefillsTheList) {
 }
 
 TEST_F(StoreFixture, RefusedInsertIsReportedNotSilent) {
-    DB->execute("CREATE TRIGGER no_more BEFORE INSERT ON steps BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    EXPECT_TRUE(DB->execute(
+        "CREATE TRIGGER no_more BEFORE INSERT ON steps BEGIN SELECT RAISE(ABORT, 'disk is full'); END"))
+        << DB->lastError().toStdString();
     DBaddNameRecord("lost?", 1, false, 0, homeId());
     ASSERT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_EQ(doubles.alerts->messages[0], storemsg::kDatabaseErrorDash + "disk is full");
@@ -92,7 +94,8 @@ TEST_F(StoreFixture, EditOfSeveralRowsGivesEachTheSameValue) {
 
 TEST_F(StoreFixture, IncreaseViews) {
     const int g = goal(homeId(), {.views = 3});
-    DB->execute("UPDATE steps SET views = NULL WHERE step_id = ?1", {g});
+    EXPECT_TRUE(DB->execute("UPDATE steps SET views = NULL WHERE step_id = ?1", {g}))
+        << DB->lastError().toStdString();
     DBincreaseViews(QString::number(g), true, 1);
     EXPECT_EQ(DBreturnInteger(StoreQuery::stepColumn("views", g)), 1) << "NULL counts from 0";
     DBincreaseViews(QString::number(g), true, 4);
@@ -160,8 +163,9 @@ TEST_F(StoreFixture, RemovingStepsSettlesUchildOnlyWhenNoneIsLeft) {
 TEST_F(StoreFixture, RemovalWhoseSelectFailsDeletesNothing) {
     const int g = goal(homeId(), {});
     step(g, {.order = 1});
-    DB->execute("DROP INDEX parent_id_steps_Index");
-    DB->execute("ALTER TABLE steps RENAME COLUMN parent_id TO parent");
+    EXPECT_TRUE(DB->execute("DROP INDEX parent_id_steps_Index")) << DB->lastError().toStdString();
+    EXPECT_TRUE(DB->execute("ALTER TABLE steps RENAME COLUMN parent_id TO parent"))
+        << DB->lastError().toStdString();
     DBremoveNameRecord(g);
     EXPECT_EQ(DBreturnCount({"SELECT * FROM steps"}), 2);
     ASSERT_EQ(doubles.alerts->messages.size(), 1);

@@ -32,7 +32,7 @@ TEST_F(StoreFixture, StepRepairOneDefectPerCall) {
         {{-2, -1, 1, 2}, {{-1, 0, 1, 2}}},
     };
     for (const Case& c : cases) {
-        DB->execute("DELETE FROM steps");
+        EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
         const int g = goal(homeId(), {});
         for (int o : c.before) step(g, {.order = o, .completed = o <= 0 ? kDone : QString()});
         for (const Orders& want : c.afterEachCall) {
@@ -74,7 +74,9 @@ TEST_F(StoreFixture, GoalRepairMovesGoalsToTheirStepsPart) {
     EXPECT_FALSE(DBcheckNameOrder());
 
     // Now all of B's steps are done: B goes to the top of the completed part.
-    DB->execute("UPDATE steps SET myorder = 0, completiondate = ?1 WHERE parent_id = ?2", {kDone, b});
+    EXPECT_TRUE(
+        DB->execute("UPDATE steps SET myorder = 0, completiondate = ?1 WHERE parent_id = ?2", {kDone, b}))
+        << DB->lastError().toStdString();
     EXPECT_TRUE(DBcheckNameOrder());
     EXPECT_EQ(orders(goalsSql), (Orders{-1, 0, 1, 2}));
     EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("completiondate", b)), kDone);
@@ -98,8 +100,10 @@ TEST_F(StoreFixture, GoalRepairVisitsCategoriesByTheirOrderOnly) {
 TEST_F(StoreFixture, RepairOfAStoreThatRefusesWritesEnds) {
     const int g = goal(homeId(), {});
     for (int o : {1, 5}) step(g, {.order = o});
-    DB->execute("CREATE TRIGGER frozen BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'attempt to write a "
-                "readonly database'); END");
+    EXPECT_TRUE(DB->execute(
+        "CREATE TRIGGER frozen BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'attempt to write a "
+        "readonly database'); END"))
+        << DB->lastError().toStdString();
     EXPECT_FALSE(DBcheckStepOrder()) << "a repair whose write failed reports no change";
     ASSERT_FALSE(doubles.alerts->messages.isEmpty());
     EXPECT_TRUE(doubles.alerts->messages[0].contains("readonly"));

@@ -78,7 +78,8 @@ TEST_F(StoreFixture, RippleNameRecordShiftsEveryRow) {
 TEST_F(StoreFixture, NullOrderCountsAsZeroAndBadQueryAlerts) {
     const int g = goal(homeId(), {});
     const int s = step(g, {.order = 1});
-    DB->execute("UPDATE steps SET myorder = NULL WHERE step_id = ?1", {s});
+    EXPECT_TRUE(DB->execute("UPDATE steps SET myorder = NULL WHERE step_id = ?1", {s}))
+        << DB->lastError().toStdString();
     DBrippleStepRecord(StoreQuery::stepsOfGoal(g), true, 1, 0, ">=");
     EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("myorder", s)), "");
     DBrippleStepRecord(StoreQuery::stepsOfGoal(g), false, 0, 0, "<=");

@@ -71,7 +71,8 @@ TEST_F(StoreFixture, CloseTwiceIsHarmlessAndFailedQueriesAfterCloseAlert) {
 TEST_F(StoreFixture, ValuesReadAsTextNumbersBooleansDates) {
     const int g = goal(homeId(), {.name = "Write", .order = 2, .views = 3, .priority = true,
                                   .completed = "2026-02-03 04:05:06"});
-    DB->execute("UPDATE steps SET description = ?1 WHERE step_id = ?2", {"12 apples", g});
+    EXPECT_TRUE(DB->execute("UPDATE steps SET description = ?1 WHERE step_id = ?2", {"12 apples", g}))
+        << DB->lastError().toStdString();
     EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("priority", g)), "true");
     EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("uchild", g)), "false");
     EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("completiondate", g)), "2026-02-03 04:05:06");
@@ -96,7 +97,7 @@ TEST(SqlText, LeadingNumbers) {
 
 TEST_F(StoreFixture, OneStatementAtATimeAndEveryValueBound) {
     EXPECT_FALSE(DB->execute("DELETE FROM steps; DROP TABLE categories"));
-    EXPECT_TRUE(DB->errorMessage().contains("one statement"));
+    EXPECT_TRUE(DB->lastError().contains("one statement"));
     EXPECT_TRUE(DB->execute("SELECT 1;"));
     EXPECT_EQ(DBreturnCount({"SELECT * FROM categories"}), 1);
     // A wrong number of values is refused, not run with NULLs.

@@ -48,7 +48,7 @@ protected:
             DB->execute("INSERT INTO steps (description, myorder, parent_id, cat_id, uchild, views, bb, "
                         "priority, completiondate) VALUES ('x', ?1, ?2, ?3, 0, 0, 0, 0, ?4)",
                         {order, parent, cat, done.isEmpty() ? QVariant() : QVariant(done)}))
-            << DB->errorMessage().toStdString();
+            << DB->lastError().toStdString();
     }
     int insertGoal(const QVariant& order, int cat) {
         insert(order, 0, cat, QString());
@@ -58,21 +58,20 @@ protected:
     // The same store, repaired by the repeated calls (on the fixture's file) and by the opening's repair (on
     // a copy); both results, as stored.
     std::pair<QStringList, QStringList> bothRepairs() {
-        QString why;
         const QString copy = dir.path() + "/copy.rsd";
         QFile::remove(copy);
-        EXPECT_TRUE(backupDatabase(*DB, copy, &why)) << why.toStdString();
+        EXPECT_TRUE(DB->backupTo(copy)) << DB->lastError().toStdString();
         EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckStepOrder));
         EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckNameOrder));
         const QStringList repeated = storedOrders();
         EXPECT_TRUE(DBconnect(copy));
-        DB->execute("PRAGMA synchronous = OFF");
+        EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
         EXPECT_TRUE(DBsettleOrders());
         const QStringList settled = storedOrders();
         EXPECT_FALSE(DBcheckStepOrder()) << "settled: the call-by-call repair finds nothing";
         EXPECT_FALSE(DBcheckNameOrder());
         EXPECT_TRUE(DBconnect(dbPath()));
-        DB->execute("PRAGMA synchronous = OFF");
+        EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
         return {repeated, settled};
     }
 };
@@ -83,12 +82,13 @@ protected:
 // categories out of order; every other store has wild orders, mostly repeats. Each is repaired both ways, and
 // the stored orders must agree row by row.
 TEST_F(SettleFixture, RandomlyBrokenStoresSettleAsTheRepeatedRepairDoes) {
-    DB->execute("PRAGMA synchronous = OFF");
+    EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
     for (quint32 seed = 1; seed <= 200; ++seed) {
         QRandomGenerator rng(seed);
         const bool wild = seed % 2 == 0;
-        DB->execute("DELETE FROM steps");
-        DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()});
+        EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()}))
+            << DB->lastError().toStdString();
         std::vector<int> cats{homeId()};
         const int extra = rng.bounded(3);
         for (int c = 0; c < extra; ++c)
@@ -136,7 +136,7 @@ TEST_F(SettleFixture, RandomlyBrokenStoresSettleAsTheRepeatedRepairDoes) {
 // The cases that hid the window: a huge order, a huge negative one, a fraction and a gap of 400. Each takes
 // the same handful of statements, whatever the size of its gap.
 TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
-    DB->execute("PRAGMA synchronous = OFF");
+    EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
     struct Case {
         std::vector<double> goals; // orders of the Home category's goals
         std::vector<double> steps; // orders of the steps of its first goal
@@ -154,7 +154,7 @@ TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
         {{3}, {1, 402}, {}},
     };
     for (const Case& c : cases) {
-        DB->execute("DELETE FROM steps");
+        EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
         std::vector<int> ids;
         for (double o : c.goals)
             ids.push_back(insertGoal(orderValue(o), homeId()));
@@ -165,7 +165,8 @@ TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
             const auto [repeated, settled] = bothRepairs();
             EXPECT_EQ(settled, repeated) << before.join(" ").toStdString();
         }
-        DB->execute("DELETE FROM steps"); // the broken store again, for the count
+        EXPECT_TRUE(DB->execute("DELETE FROM steps"))
+            << DB->lastError().toStdString(); // the broken store again, for the count
 
         ids.clear();
         for (double o : c.goals)
@@ -192,7 +193,8 @@ TEST_F(SettleFixture, OrdersReadAsSixtyFourBitNumbers) {
     const int g = goal(homeId(), {});
     step(g, {.order = 1});
     const int far = step(g, {.order = 1});
-    DB->execute("UPDATE steps SET myorder = 5000000000 WHERE step_id = ?1", {far});
+    EXPECT_TRUE(DB->execute("UPDATE steps SET myorder = 5000000000 WHERE step_id = ?1", {far}))
+        << DB->lastError().toStdString();
     EXPECT_TRUE(DBcheckStepOrder());
     EXPECT_EQ(column("SELECT myorder FROM steps WHERE step_id = ?1", {far}), QStringList{"4999999999"});
     auto rs = DB->select("SELECT myorder, 1e20, -1e20, '7e9x' FROM steps WHERE step_id = ?1", {far});
@@ -211,8 +213,10 @@ TEST_F(SettleFixture, RefusedWritesRollTheWholeRepairBackWithOneAlert) {
     for (int o : {1, 5, 9})
         step(g, {.order = o});
     goal(homeId(), {.order = 4});
-    DB->execute("CREATE TRIGGER frozen BEFORE UPDATE OF myorder ON steps WHEN NEW.myorder = 3 BEGIN SELECT "
-                "RAISE(ABORT, 'attempt to write a readonly database'); END");
+    EXPECT_TRUE(DB->execute(
+        "CREATE TRIGGER frozen BEFORE UPDATE OF myorder ON steps WHEN NEW.myorder = 3 BEGIN SELECT "
+        "RAISE(ABORT, 'attempt to write a readonly database'); END"))
+        << DB->lastError().toStdString();
     const QStringList before = storedOrders();
     EXPECT_FALSE(DBsettleOrders());
     ASSERT_EQ(doubles.alerts->messages.size(), 1);

@@ -26,7 +26,7 @@ int StoreFixture::category(const QString& name, int order, const QString& color,
     r.integerColumn(QStringLiteral("myorder"), order);
     r.column(QStringLiteral("mycolor"), color);
     r.booleanColumn(QStringLiteral("onview"), onview);
-    EXPECT_TRUE(DB->insertRecord(QStringLiteral("categories"), r)) << DB->errorMessage().toStdString();
+    EXPECT_TRUE(DB->insertRecord(QStringLiteral("categories"), r)) << DB->lastError().toStdString();
     return static_cast<int>(DB->lastInsertId());
 }
 
@@ -44,7 +44,7 @@ int insertRow(const RowSpec& row, int parent, int catId, bool uchild) {
     r.integerColumn(QStringLiteral("views"), row.views);
     r.integerColumn(QStringLiteral("bb"), row.bb);
     r.booleanColumn(QStringLiteral("priority"), row.priority);
-    EXPECT_TRUE(DB->insertRecord(QStringLiteral("steps"), r)) << DB->errorMessage().toStdString();
+    EXPECT_TRUE(DB->insertRecord(QStringLiteral("steps"), r)) << DB->lastError().toStdString();
     return static_cast<int>(DB->lastInsertId());
 }
 } // namespace
@@ -53,14 +53,15 @@ int StoreFixture::goal(int catId, const RowSpec& row) { return insertRow(row, 0,
 
 int StoreFixture::step(int goalId, const RowSpec& row) {
     const int cat = DBreturnInteger({QStringLiteral("SELECT cat_id FROM steps WHERE step_id = ?1"), {goalId}});
-    DB->execute(QStringLiteral("UPDATE steps SET uchild = 1 WHERE step_id = ?1"), {goalId});
+    EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE steps SET uchild = 1 WHERE step_id = ?1"), {goalId}))
+        << DB->lastError().toStdString();
     return insertRow(row, goalId, cat, false);
 }
 
 QStringList StoreFixture::column(const QString& sql, const SqlArgs& args) {
     QStringList values;
     auto rs = DB->select(sql, args);
-    EXPECT_TRUE(rs) << DB->errorMessage().toStdString();
+    EXPECT_TRUE(rs) << DB->lastError().toStdString();
     if (!rs) return values;
     for (; !rs->eof(); rs->moveNext()) values << rs->text(1);
     return values;

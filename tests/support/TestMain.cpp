@@ -1,5 +1,16 @@
 // Every test executable runs offscreen in its own temporary home, so no test touches the real one.
+// A test program has the least application object its area needs: a core one for the store, one with screens
+// but no widgets for the preferences, a widget one for the rest.
+#if defined(QM_TEST_WIDGETS)
 #include <QApplication>
+using TestApplication = QApplication;
+#elif defined(QM_TEST_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,8 +24,8 @@ int main(int argc, char** argv) {
         qputenv(var, dir.toUtf8());
     }
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmarch"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("Quillmarch"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

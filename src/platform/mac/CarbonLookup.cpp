@@ -19,10 +19,12 @@ struct Entry {
     AnyFunction function;
 };
 
-#define QM_CARBON_ENTRY(fn)                                                                                  \
-    Entry {                                                                                                  \
-#fn, std::type_index(typeid(decltype(&fn))), reinterpret_cast < AnyFunction>(&fn)                    \
-    }
+template <typename F> Entry entry(const char* name, F* function) {
+    return {name, std::type_index(typeid(F*)), reinterpret_cast<AnyFunction>(function)};
+}
+
+// The name as written in the call and the function itself, so the two can never disagree.
+#define QM_CARBON_ENTRY(fn) entry(#fn, &(fn))
 
 const std::vector<Entry>& table() {
     static const std::vector<Entry> entries = {

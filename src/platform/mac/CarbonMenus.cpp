@@ -168,7 +168,7 @@ void fill(MenuRecord& r, int depth) {
             m.addSeparator();
             continue;
         }
-        QString text = QString(int(item.indent) * 4, QLatin1Char(' ')) + item.text;
+        QString text = QString(qsizetype(item.indent) * 4, QLatin1Char(' ')) + item.text;
         if (item.mark != 0 && item.mark != kCheckCharCode) text = QChar(item.mark) + QLatin1Char(' ') + text;
         QAction* a = m.addAction(text);
         a->setProperty(kMenuProperty, r.ref);
@@ -354,7 +354,7 @@ OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef s
 MenuID GetMenuID(MenuRef menu) {
     if (detail::enter("GetMenuID") != noErr) return 0;
     const MenuRecord* r = recordOf(menu);
-    return r ? r->id : 0;
+    return r ? r->id : MenuID(0);
 }
 
 void SetMenuID(MenuRef menu, MenuID id) {

@@ -1,7 +1,5 @@
 #include "platform/sql/Database.h"
 
-#include "platform/sql/SqlText.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,339 +7,43 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
-#include <unordered_map>
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 
-QString quoteIdentifier(const QString& name) {
+} // namespace
+
+QString Database::quoteIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-bool onlySeparators(const char* tail) {
-    for (; tail && *tail; ++tail) {
-        const char c = *tail;
-        if (c != ';' && c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    }
-    return true;
-}
-
-QString numberText(double v) {
-    if (v == static_cast<double>(static_cast<qint64>(v)) && v > -9e15 && v < 9e15)
-        return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
-}
-
-} // namespace
-
-// --- Statement -------------------------------------------------------------------------------------------
-
-Statement::~Statement() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
-}
-
-Statement::Statement(Statement&& other) noexcept : m_stmt(std::exchange(other.m_stmt, nullptr)) {}
-
-Statement& Statement::operator=(Statement&& other) noexcept {
-    if (this != &other) {
-        if (m_stmt) sqlite3_finalize(m_stmt);
-        m_stmt = std::exchange(other.m_stmt, nullptr);
-    }
-    return *this;
-}
-
-bool Statement::prepare(sqlite3* db, const QString& sql, QString* error) {
-    if (!db) {
-        *error = QStringLiteral("no database is open");
-        return false;
-    }
-    const QByteArray utf8 = sql.toUtf8();
-    const char* tail = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        if (stmt) sqlite3_finalize(stmt);
-        return false;
-    }
-    if (!onlySeparators(tail)) {
-        sqlite3_finalize(stmt);
-        *error = QStringLiteral("only one statement may be run at a time");
-        return false;
-    }
-    if (!stmt) {
-        *error = QStringLiteral("the statement is empty");
-        return false;
-    }
-    if (m_stmt) sqlite3_finalize(m_stmt);
-    m_stmt = stmt;
-    return true;
-}
-
-bool Statement::bind(const SqlArgs& args, QString* error) {
-    const int wanted = sqlite3_bind_parameter_count(m_stmt);
-    if (wanted != args.size()) {
-        *error = QStringLiteral("the statement takes %1 values, %2 given").arg(wanted).arg(args.size());
-        return false;
-    }
-    for (int i = 0; i < args.size(); ++i) {
-        const QVariant& v = args[i];
-        const int idx = i + 1;
-        int rc = SQLITE_OK;
-        if (v.isNull() || !v.isValid()) {
-            rc = sqlite3_bind_null(m_stmt, idx);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int(m_stmt, idx, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-                rc = sqlite3_bind_int64(m_stmt, idx, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, idx, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(m_stmt, idx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, idx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errstr(rc));
-            return false;
-        }
-    }
-    return true;
-}
-
-void Statement::reset() {
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-}
-
-// --- StatementCache ---------------------------------------------------------------------------------------
-
-class StatementCache {
-public:
-    std::unique_ptr<Statement> take(const QString& sql) {
-        auto it = m_idle.find(sql);
-        if (it == m_idle.end() || it->second.empty()) return nullptr;
-        auto stmt = std::move(it->second.back());
-        it->second.pop_back();
-        return stmt;
-    }
-    void put(const QString& sql, std::unique_ptr<Statement> stmt) {
-        if (!stmt) return;
-        stmt->reset();
-        if (m_size >= kLimit) return; // dropped, finalized
-        auto& list = m_idle[sql];
-        if (list.size() >= 4) return;
-        list.push_back(std::move(stmt));
-        ++m_size;
-    }
-    void clear() {
-        m_idle.clear();
-        m_size = 0;
-    }
-
-private:
-    static constexpr int kLimit = 256;
-    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
-    int m_size = 0;
-};
-
-// --- RecordSet -------------------------------------------------------------------------------------------
-
-RecordSet::~RecordSet() { release(); }
-
-void RecordSet::release() {
-    if (!m_live) return;
-    if (auto cache = m_cache.lock()) cache->put(m_sql, std::move(m_live));
-    m_live.reset();
-}
-
-bool RecordSet::eof() const { return m_editable ? m_current >= m_rows.size() : m_liveEof; }
-
-void RecordSet::moveNext() {
-    if (m_editable) ++m_current;
-    else step();
-}
-
-void RecordSet::close() {
-    m_rows.clear();
-    m_current = 0;
-    release();
-    m_liveEof = true;
-    m_inUse.reset();
-}
-
-void RecordSet::step() {
-    if (!m_live || m_liveEof) return;
-    const int rc = sqlite3_step(m_live->get());
-    if (rc == SQLITE_ROW) return;
-    m_liveEof = true;
-    if (rc != SQLITE_DONE && m_db) m_db->setError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
-    release();
-}
-
-QVariant RecordSet::columnValue(int i) const {
-    sqlite3_stmt* s = m_live->get();
-    switch (sqlite3_column_type(s, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, i));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                          sqlite3_column_bytes(s, i)));
-    }
-}
-
-QVariant RecordSet::value(int pos) const {
-    if (eof() || pos < 1 || pos > fieldCount()) return QVariant();
-    if (!m_editable) return columnValue(pos - 1);
-    return m_rows[m_current][pos - 1];
-}
-
-bool RecordSet::isNull(int pos) const { return value(pos).isNull(); }
-
-QString RecordSet::text(int pos) const {
-    const QVariant v = value(pos);
-    if (v.isNull()) return QString();
-    const Column& c = m_columns[pos - 1];
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-        if (c.boolean) return v.toLongLong() != 0 ? QStringLiteral("true") : QStringLiteral("false");
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-        if (c.boolean) return v.toDouble() != 0 ? QStringLiteral("true") : QStringLiteral("false");
-        return numberText(v.toDouble());
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        if (c.boolean) {
-            const QString t = v.toString();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("true");
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("false");
-            return sqltext::leadingNumber(t) != 0 ? QStringLiteral("true") : QStringLiteral("false");
-        }
-        return v.toString();
-    }
-}
-
-qint64 RecordSet::integer(int pos) const {
-    const QVariant v = value(pos);
-    if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
-    return sqltext::leadingInt64(text(pos));
-}
-
-bool RecordSet::edit(int pos, const QVariant& value) {
-    if (!m_db || !m_editable || eof() || pos < 1 || pos > fieldCount() || m_rowids.isEmpty()) return false;
-    const Column& c = m_columns[pos - 1];
-    if (c.table.isEmpty() || c.name.isEmpty()) {
-        m_db->setError(QStringLiteral("the field cannot be written back"));
-        return false;
-    }
-    if (m_updates.size() < fieldCount()) m_updates.resize(fieldCount());
-    auto& stmt = m_updates[pos - 1];
-    QString err;
-    if (!stmt) {
-        stmt = std::make_shared<Statement>();
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
-                                .arg(quoteIdentifier(c.table), quoteIdentifier(c.name));
-        if (!stmt->prepare(m_db->handle(), sql, &err)) {
-            stmt.reset();
-            m_db->setError(err);
-            return false;
-        }
-    }
-    if (!stmt->bind({value, m_rowids[m_current]}, &err)) {
-        stmt->reset();
-        m_db->setError(err);
-        return false;
-    }
-    const int rc = sqlite3_step(stmt->get());
-    stmt->reset();
-    if (rc != SQLITE_DONE) {
-        m_db->setError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
-        return false;
-    }
-    // Keep the record set's copy as the database now holds it.
-    QVariant stored = value;
-    if (stored.typeId() == QMetaType::Bool) stored = QVariant(qlonglong(stored.toBool() ? 1 : 0));
-    else if (stored.typeId() == QMetaType::Int) stored = QVariant(stored.toLongLong());
-    m_rows[m_current][pos - 1] = stored;
-    return true;
-}
-
-bool RecordSet::deleteRecord() {
-    if (!m_db || !m_editable || eof() || m_rowids.isEmpty() || m_columns.isEmpty() || m_columns[0].table.isEmpty()) return false;
-    QString err;
-    if (!m_delete) {
-        m_delete = std::make_shared<Statement>();
-        const QString sql =
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_columns[0].table));
-        if (!m_delete->prepare(m_db->handle(), sql, &err)) {
-            m_delete.reset();
-            m_db->setError(err);
-            return false;
-        }
-    }
-    if (!m_delete->bind({m_rowids[m_current]}, &err)) {
-        m_delete->reset();
-        m_db->setError(err);
-        return false;
-    }
-    const int rc = sqlite3_step(m_delete->get());
-    m_delete->reset();
-    if (rc != SQLITE_DONE) {
-        m_db->setError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
-        return false;
-    }
-    return true;
 }
 
 // --- Database --------------------------------------------------------------------------------------------
 
 Database::Database() : m_cache(std::make_shared<StatementCache>()) {}
 
-std::unique_ptr<Statement> Database::takeStatement(const QString& sql, QString* error) {
+Database::~Database() {
+    close();
+}
+
+std::unique_ptr<Statement> Database::takeStatement(const QString& sql) {
     if (auto cached = m_cache->take(sql)) return cached;
     auto stmt = std::make_unique<Statement>();
-    if (!stmt->prepare(m_db, sql, error)) return nullptr;
+    if (!stmt->prepare(m_db, sql)) {
+        setError(stmt->lastError());
+        return nullptr;
+    }
     return stmt;
 }
 
-Database::~Database() { close(); }
-
 void Database::setError(const QString& message) {
-    m_error = true;
-    m_errorMessage = message;
+    m_lastError = message;
 }
 
 void Database::clearError() {
-    m_error = false;
-    m_errorMessage.clear();
+    m_lastError.clear();
 }
 
 void Database::failFromHandle() {
@@ -385,7 +87,7 @@ bool Database::connect(const QString& path) {
     // Opening reads nothing: read the schema now, so a file that is not a database is refused here.
     auto probe = select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe) {
-        const QString why = m_errorMessage;
+        const QString why = m_lastError;
         close();
         setError(why);
         return false;
@@ -398,7 +100,7 @@ bool Database::connect(const QString& path) {
         return false;
     }
     if (!probeWrite()) {
-        const QString why = m_errorMessage;
+        const QString why = m_lastError;
         close();
         setError(why);
         return false;
@@ -420,16 +122,18 @@ bool Database::probeWrite() {
         // A pragma takes no bound value; the number is the file's own, read just above.
         ok = execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     }
-    const QString why = m_errorMessage;
+    const QString why = m_lastError;
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!ok) setError(why);
     return ok;
 }
 
-bool Database::openInMemory() { return open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+bool Database::openInMemory() {
+    return open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
 
 void Database::close() {
-    m_cache->clear();
+    m_cache = std::make_shared<StatementCache>();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -438,18 +142,12 @@ void Database::close() {
 
 bool Database::execute(const QString& sql, const SqlArgs& args) {
     clearError();
-    QString err;
-    auto stmt = takeStatement(sql, &err);
-    if (!stmt || !stmt->bind(args, &err)) {
-        setError(err);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) failFromHandle();
+    auto stmt = takeStatement(sql);
+    if (!stmt) return false;
+    const bool ok = stmt->run(args);
+    if (!ok) setError(stmt->lastError());
     m_cache->put(sql, std::move(stmt));
-    return rc == SQLITE_DONE;
+    return ok;
 }
 
 std::unique_ptr<RecordSet> Database::select(const QString& sql, const SqlArgs& args) {
@@ -471,10 +169,11 @@ std::unique_ptr<RecordSet> Database::selectForEdit(const QString& sql, const Sql
 
 std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs& args, bool editable) {
     clearError();
-    QString err;
-    auto stmt = takeStatement(sql, &err);
-    if (!stmt || !stmt->bind(args, &err)) {
-        setError(err);
+    auto stmt = takeStatement(sql);
+    if (!stmt) return nullptr;
+    if (!stmt->bind(args)) {
+        setError(stmt->lastError());
+        m_cache->put(sql, std::move(stmt));
         return nullptr;
     }
     auto rs = std::unique_ptr<RecordSet>(new RecordSet);
@@ -508,11 +207,12 @@ std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs
     for (; !rs->m_liveEof; rs->step()) {
         QVector<QVariant> row;
         row.reserve(count - 1);
-        for (int i = 1; i < count; ++i) row.append(rs->columnValue(i));
+        for (int i = 1; i < count; ++i)
+            row.append(rs->columnValue(i));
         rs->m_rows.append(std::move(row));
         rs->m_rowids.append(sqlite3_column_int64(s, 0));
     }
-    if (m_error) return nullptr; // the walk stopped on an error, not at the end
+    if (!m_lastError.isEmpty()) return nullptr; // the walk stopped on an error, not at the end
     return rs;
 }
 
@@ -525,17 +225,21 @@ bool Database::insertRecord(const QString& table, const DatabaseRecord& record) 
         marks << QStringLiteral("?%1").arg(i++);
         args << value;
     }
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoteIdentifier(table), columns.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(',')));
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoteIdentifier(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return execute(sql, args);
 }
 
-qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+bool Database::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
 bool Database::busy() const {
     return m_inUse.use_count() > 1 || inTransaction();
@@ -548,16 +252,15 @@ bool Database::begin() {
 
 bool Database::commit() {
     if (!inTransaction()) return true;
-    const bool hadError = m_error;
-    const QString message = m_errorMessage;
+    const QString before = m_lastError;
     if (!execute(QStringLiteral("COMMIT"))) {
-        const QString why = m_errorMessage;
+        const QString why = m_lastError;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); // a failed COMMIT may leave it open
         setError(why);
         return false;
     }
     // A successful commit keeps the error of the work before it for the caller's alert.
-    if (hadError) setError(message);
+    setError(before);
     return true;
 }
 
@@ -570,7 +273,8 @@ std::optional<QStringList> Database::tableList() {
     auto rs = select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     if (!rs) return std::nullopt;
     QStringList names;
-    for (; !rs->eof(); rs->moveNext()) names << rs->text(1);
+    for (; !rs->eof(); rs->moveNext())
+        names << rs->text(1);
     return names;
 }
 
@@ -581,7 +285,8 @@ Transaction::Transaction(Database* db) : m_db(db) {
 }
 
 Transaction::~Transaction() {
-    if (m_owner && m_db->inTransaction()) m_db->rollback();
+    // A rollback that fails leaves its reason in lastError(): a destructor has nobody else to tell.
+    if (m_owner && m_db->inTransaction()) static_cast<void>(m_db->rollback());
 }
 
 bool Transaction::commit() {
@@ -590,25 +295,26 @@ bool Transaction::commit() {
     return m_db->commit();
 }
 
-bool backupDatabase(Database& from, const QString& path, QString* error) {
-    if (!from.isOpen()) {
-        *error = QStringLiteral("no database is open");
+bool Database::backupTo(const QString& path) {
+    clearError();
+    if (!m_db) {
+        setError(QStringLiteral("no database is open"));
         return false;
     }
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     sqlite3* to = nullptr;
-    if (sqlite3_open_v2(part.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        *error = QString::fromUtf8(to ? sqlite3_errmsg(to) : "cannot create the copy");
+    if (sqlite3_open_v2(part.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        setError(QString::fromUtf8(to ? sqlite3_errmsg(to) : "cannot create the copy"));
         sqlite3_close(to);
         QFile::remove(part);
         return false;
     }
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", from.handle(), "main");
-    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", m_db, "main");
+    const int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
     if (b) sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(to));
+    if (rc != SQLITE_DONE) setError(QString::fromUtf8(sqlite3_errmsg(to)));
     sqlite3_close(to);
     if (rc != SQLITE_DONE) {
         QFile::remove(part);
@@ -617,8 +323,8 @@ bool backupDatabase(Database& from, const QString& path, QString* error) {
     // rename() replaces an older copy in one step: there is always a whole copy at `path`, the old or the
     // new.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = QStringLiteral("the copy could not be put in place: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        setError(QStringLiteral("the copy could not be put in place: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
         QFile::remove(part);
         return false;
     }

@@ -7,26 +7,26 @@
 namespace sqltext {
 
 double leadingNumber(const QString& text) {
-    const int n = text.size();
-    int i = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const int start = i;
+    const qsizetype start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    const int digitsStart = i;
+    const qsizetype digitsStart = i;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
-    int mantissaDigits = i - digitsStart;
+    qsizetype mantissaDigits = i - digitsStart;
     if (i < n && text[i] == '.') {
-        int j = i + 1;
+        qsizetype j = i + 1;
         while (j < n && text[j].isDigit() && text[j].unicode() < 128) ++j;
         mantissaDigits += j - i - 1;
         i = j;
     }
     if (mantissaDigits == 0) return 0;
-    int end = i;
+    qsizetype end = i;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        int j = i + 1;
+        qsizetype j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        const int expStart = j;
+        const qsizetype expStart = j;
         while (j < n && text[j].isDigit() && text[j].unicode() < 128) ++j;
         if (j > expStart) end = j;
     }
@@ -46,7 +46,9 @@ qint64 leadingInt64(const QString& text) {
     const double v = std::trunc(leadingNumber(text));
     // 2^63 is the first double past the largest 64-bit integer.
     if (v >= 9223372036854775808.0) return std::numeric_limits<qint64>::max();
-    if (v <= std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
+    // -2^63 is a double exactly.
+    if (v <= static_cast<double>(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(v);
 }
 

@@ -225,11 +225,11 @@ MenuHandlers::MenuHandlers(QObject* owner) : QObject(owner) {
 }
 
 void MenuHandlers::add(const QString& name, std::function<bool()> handler) {
-    m_plain.insert(name, std::move(handler));
+    m_plain[name] = std::move(handler); // QHash::insert would copy it
 }
 
 void MenuHandlers::addIndexed(const QString& name, std::function<bool(int)> handler) {
-    m_indexed.insert(name, std::move(handler));
+    m_indexed[name] = std::move(handler);
 }
 
 bool MenuHandlers::has(const QString& name) const {

@@ -1,6 +1,8 @@
-#include "app/App.h"
-#include "app/Resources.h"
+#include "ui/grid/Board.h"
+
 #include "platform/system/Services.h"
+#include "resources/Resources.h"
+#include "store/DatabaseMethods.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/lists/ListFills.h"
@@ -81,6 +83,30 @@ void winMain::wireBoard() {
     connect(&layout(), &AnchorLayout::laidOut, this, [this] { sizestepgrids(); });
 }
 
+namespace DatabaseMethods {
+
+void DBpopulateGrid() {
+    winMain& w = winMain::get();
+    const boardchoice::Choice choice = boardchoice::newDraw(w.viewInputs());
+    w.board.gridstep = choice.cells;
+    w.board.gridgoal = choice.gridgoal;
+}
+
+void DBreplaceGrid() {
+    winMain& w = winMain::get();
+    const boardchoice::Choice choice = boardchoice::refill(w.viewInputs());
+    w.board.gridstep = choice.cells;
+    w.board.gridgoal = choice.gridgoal;
+}
+
+void DBpopulateGridStep() {
+    winMain& w = winMain::get();
+    w.board.gs = boardchoice::cellRecords(w.board.gridstep, w.board.gs);
+    w.content()->update();
+}
+
+} // namespace DatabaseMethods
+
 void winMain::updateGrid(bool rattle) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
     if (onUpdateGrid) onUpdateGrid(rattle);
@@ -93,9 +119,9 @@ void winMain::updateGrid(bool rattle) {
 
 void winMain::remembergrid() {
     DatabaseMethods::DBpopulateGoalsBox();
-    const QMpreferences* p = App().prefs.get();
+    const QMpreferences* p = host().prefs.get();
     for (int i = 1; i <= 9; ++i) {
-        gridstep[i] = p ? p->gsid[i] : 0;
+        board.gridstep[i] = p ? p->gsid[i] : 0;
         services::yieldToEventLoop();
     }
     DatabaseMethods::DBpopulateGridStep();
@@ -103,8 +129,8 @@ void winMain::remembergrid() {
 }
 
 void winMain::sizestepgrids() {
-    if (layingOutBoard) return; // setting the frame's width below reports a resize of its own
-    layingOutBoard = true;
+    if (board.layingOutBoard) return; // setting the frame's width below reports a resize of its own
+    board.layingOutBoard = true;
     AnchorLayout& l = layout();
     const QRect g = l.rect(GridRectangle);
     const int paneWidth = l.rect(rect2).width();
@@ -121,7 +147,7 @@ void winMain::sizestepgrids() {
     l.setRect(RattleCanvas, QRect(boxLeft, g.top(), h + 20, h + 20));
     l.setRect(BackburnerCanvas, QRect(boxLeft, g.top() + h, h + 20, h + 20));
     l.setRect(DoneCanvas, QRect(boxLeft, g.top() + 2 * h, h + 20, h + 30));
-    layingOutBoard = false;
+    board.layingOutBoard = false;
 }
 
 int winMain::cellLineShrink() const {
@@ -136,12 +162,13 @@ void winMain::DoneCanvas_Open() { DoneCanvas->setAcceptsPrivateDrops(true); }
 
 void winMain::RattleCanvas_Paint(QPainter& g) {
     paintBox(g, RattleCanvas, builtin::rattler_off_RGB());
-    if (rattlePressed) drawBoxPicture(g, builtin::rattler_on_RGB(), RattleCanvas->width(), RattleCanvas->height());
+    if (board.rattlePressed)
+        drawBoxPicture(g, builtin::rattler_on_RGB(), RattleCanvas->width(), RattleCanvas->height());
 }
 
 bool winMain::RattleCanvas_MouseDown(int, int) {
     setFocus(Qt::OtherFocusReason); // ends an edit in the lists before the board changes
-    rattlePressed = true;
+    board.rattlePressed = true;
     RattleCanvas->repaint();
     return true;
 }
@@ -149,21 +176,22 @@ bool winMain::RattleCanvas_MouseDown(int, int) {
 // Released anywhere: the press on the box is what counts.
 void winMain::RattleCanvas_MouseUp(int, int) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
-    rattlePressed = false;
+    board.rattlePressed = false;
     updateGrid(true);
     RattleCanvas->update();
-    if (App().prefs && App().prefs->soundfx) rattlemp.play();
+    if (host().prefs && host().prefs->soundfx) rattlemp.play();
 }
 
 void winMain::BackburnerCanvas_Paint(QPainter& g) {
     paintBox(g, BackburnerCanvas, builtin::flame_off_RGB());
-    if (backburnerDragOver)
+    if (board.backburnerDragOver)
         drawBoxPicture(g, builtin::flame_on_RGB(), BackburnerCanvas->width(), BackburnerCanvas->height());
 }
 bool winMain::BackburnerCanvas_MouseDown(int, int) { return false; }
 void winMain::DoneCanvas_Paint(QPainter& g) {
     paintBox(g, DoneCanvas, builtin::tick_off_RGB());
-    if (doneDragOver) drawBoxPicture(g, builtin::tick_on_RGB(), DoneCanvas->width(), DoneCanvas->height());
+    if (board.doneDragOver)
+        drawBoxPicture(g, builtin::tick_on_RGB(), DoneCanvas->width(), DoneCanvas->height());
 }
 
 // The "on" look lasts while the drag moves over the box; leaving it or dropping brings back the idle look.
@@ -178,25 +206,25 @@ bool winMain::BackburnerCanvas_DragEnter(const QString&) {
     return false;
 }
 bool winMain::BackburnerCanvas_DragOver(int, int, const QString&) {
-    showDragOver(BackburnerCanvas, backburnerDragOver, true);
+    showDragOver(BackburnerCanvas, board.backburnerDragOver, true);
     return false;
 }
 void winMain::BackburnerCanvas_DragExit() {
-    showDragOver(BackburnerCanvas, backburnerDragOver, false);
+    showDragOver(BackburnerCanvas, board.backburnerDragOver, false);
 }
 void winMain::BackburnerCanvas_DropObject(const QString&) {
-    showDragOver(BackburnerCanvas, backburnerDragOver, false);
+    showDragOver(BackburnerCanvas, board.backburnerDragOver, false);
 }
 bool winMain::DoneCanvas_DragEnter(const QString&) {
     return false;
 }
 bool winMain::DoneCanvas_DragOver(int, int, const QString&) {
-    showDragOver(DoneCanvas, doneDragOver, true);
+    showDragOver(DoneCanvas, board.doneDragOver, true);
     return false;
 }
 void winMain::DoneCanvas_DragExit() {
-    showDragOver(DoneCanvas, doneDragOver, false);
+    showDragOver(DoneCanvas, board.doneDragOver, false);
 }
 void winMain::DoneCanvas_DropObject(const QString&) {
-    showDragOver(DoneCanvas, doneDragOver, false);
+    showDragOver(DoneCanvas, board.doneDragOver, false);
 }

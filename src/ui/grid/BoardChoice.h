@@ -1,37 +1,35 @@
 #pragma once
-// What the nine board cells show: the new draw, the in-place refill and the cell records, over the goal store
-// and the main window's board state (`gridstep`, `gs`, `searchword`, `backburner_id`, the category list).
-#include "store/DatabaseMethods.h"
+// What the nine board cells show, computed from the view's inputs and the goal store alone: the new draw, the
+// in-place refill and the cell records. Nothing here reads a window; the main window's entry points
+// (DBpopulateGrid, DBreplaceGrid, DBpopulateGridStep) build the inputs once and write the result back.
+#include "ui/grid/GridStep.h"
+#include "ui/main/ViewInputs.h"
 
+#include <array>
 #include <vector>
 
-namespace DatabaseMethods {
+namespace boardchoice {
 
-// The entries chosen by the last choice: shown ids grouped by category in ascending id, then 0 entries up to nine.
-extern std::vector<int> gridgoal;
+using Cells = std::array<int, 10>; // the step id shown in cells 1 to 9, 0 for an empty cell; entry 0 unused
 
-// Rebuilds the nine cell records from the cell ids, then repaints the main window.
-void DBpopulateGridStep();
+struct Choice {
+    Cells cells{};
+    // The entries chosen: shown ids grouped by category in ascending id, then 0 entries up to nine. After a
+    // refill, the chosen entries that no cell took.
+    std::vector<int> gridgoal;
+};
 
-// New draw: choose afresh, place the nine entries at random positions, count one view per goal shown.
-void DBpopulateGrid();
-void DBformulateGridCats();
-void DBformulateGridGoals(int categoryId, int n);
+// New draw: choose afresh among the shown categories' eligible items, place the nine entries at random
+// positions, and count one view for the goal of every item placed (one transaction).
+Choice newDraw(const ViewInputs& view);
 
-// In-place refill: cells whose item is still chosen keep it; vacated cells (or, when none, the empty cells in a
-// random order) take the rest; `backburner_id` is left out of the choice.
-void DBreplaceGrid();
-void DBformulateSelectGridCats();
-void DBformulateSelectGridGoals(int categoryId, int n);
+// In-place refill: cells whose item is still chosen keep it; vacated cells (or, when none, the empty cells in
+// a random order) take the rest, each newly placed item counting one view; the goal set aside is left out.
+Choice refill(const ViewInputs& view);
 
-} // namespace DatabaseMethods
+using Records = std::array<GridStep, 10>;
+// The cell records of `cells`, read from the store. Every record is emptied first (id, text, colour,
+// progress); a cell whose id names no row stays empty and keeps the rest of its last record.
+Records cellRecords(const Cells& cells, Records previous);
 
-// The statements of the board's choice, with their bound values.
-namespace BoardQuery {
-// The eligible rows of one category: without a word its pending goals; with a word its pending goals without
-// steps whose name holds the word and its next actions that hold it. `backburner` (when not 0) is left out,
-// together with its steps.
-SqlQuery eligibleCount(const QVariant& catId, const QString& word, int backburner);
-// The same rows as (step_id, views, priority, shown id), least shown first.
-SqlQuery candidates(const QVariant& catId, const QString& word, int backburner);
-} // namespace BoardQuery
+} // namespace boardchoice

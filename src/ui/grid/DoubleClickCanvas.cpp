@@ -1,7 +1,7 @@
 #include "ui/grid/DoubleClickCanvas.h"
 
 #include "platform/sql/SqlText.h"
-#include "store/DatabaseMethods.h"
+#include "store/BoardQueries.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/main/winMain.h"
 
@@ -9,7 +9,7 @@
 
 void DoubleClickCanvas::Event_Paint(QPainter& g) {
     const winMain& w = winMain::get();
-    if (w.gs[m_index].id == 0 || w.dragging == m_index) {
+    if (w.board.gs[m_index].id == 0 || w.board.dragging == m_index) {
         cellpaint::paintSlot(g, width(), height());
         return;
     }
@@ -17,19 +17,18 @@ void DoubleClickCanvas::Event_Paint(QPainter& g) {
 }
 
 void DoubleClickCanvas::paintFilledCell(QPainter& g, int W, int H) const {
-    using namespace DatabaseMethods;
     winMain& w = winMain::get();
-    const GridStep& cell = w.gs[m_index];
+    const GridStep& cell = w.board.gs[m_index];
     const bool isGoal = cell.parentid == QLatin1String("0");
     const QVariant goalId = isGoal ? QVariant(cell.id) : sqltext::id(cell.parentid);
 
     cellpaint::CellLook look;
     look.text = cell.desc;
     look.tile = cellpaint::tileColour(cell.catcolor);
-    look.priority = DBreturnBoolean(StoreQuery::stepColumn(QStringLiteral("priority"), goalId));
+    look.priority = BoardQuery::priority(goalId);
     look.nextAction = !isGoal;
     look.percentage = cell.percentage;
-    if (!isGoal) look.goalName = DBreturnString(StoreQuery::stepColumn(QStringLiteral("description"), goalId));
+    if (!isGoal) look.goalName = BoardQuery::description(goalId);
     look.lineShrink = w.cellLineShrink();
     cellpaint::paintFilled(g, W, H, look);
 }

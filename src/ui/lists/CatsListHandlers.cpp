@@ -1,12 +1,12 @@
 // The category list: its drawing, showing, hiding and soloing categories, and the Manage Categories button
 // with the category manager it opens.
-#include "app/App.h"
-#include "app/Menu.h"
-#include "app/Resources.h"
+#include "menubar/Menu.h"
+#include "resources/Resources.h"
 #include "platform/sql/SqlText.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "store/ListQueries.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
@@ -21,9 +21,7 @@ namespace {
 constexpr int kPaintedEmptyAreaRows = 26;
 
 void writeOnView(const QString& categoryId, bool shown) {
-    DatabaseMethods::DBeditCategoryRecord(
-        {QStringLiteral("SELECT onview FROM categories WHERE category_id = ?1"), {sqltext::id(categoryId)}},
-        QStringLiteral("null"), 0, shown, EditKind::Boolean);
+    ListQuery::setShown(sqltext::id(categoryId), shown);
 }
 
 } // namespace
@@ -111,7 +109,7 @@ void winMain::CatsList_GotFocus() {
 winEditCategories* winMain::categoryManager() {
     if (!catManagerWindow) {
         CategoryManagerHooks hooks;
-        hooks.palette = [](int entry) { return entry >= 1 && entry <= 10 ? App().catCol[entry] : QColor(); };
+        hooks.palette = [](int entry) { return entry >= 1 && entry <= 10 ? winMain::host().catCol[entry] : QColor(); };
         hooks.buttonPieces = PlasticButtonPieces::fromPictures(&resources::picture);
         hooks.mainWindowBounds = [this] { return QRect(Left(), Top(), Width(), Height()); };
         hooks.enableEditMenu = [](bool on) {

@@ -1,6 +1,6 @@
 // The goal and step buttons and their menu items follow the lists' state; every call recomputes them from the
 // list cells, the selections, the lists pane caption and the edit flags, and asks nothing of the store.
-#include "app/Menu.h"
+#include "menubar/Menu.h"
 #include "platform/system/Services.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
@@ -30,24 +30,25 @@ bool winMain::listsPaneShown() const {
 }
 
 void winMain::updateGoalsbuts() {
-    activecategory = false;
+    lists.activecategory = false;
     for (int row = 1; row < CatsList->listCount(); ++row) {
         if (CatsList->cell(row, CatsListRow::OnView) == listtext::True) {
-            activecategory = true;
+            lists.activecategory = true;
             break;
         }
         services::yieldToEventLoop();
     }
 
     const bool pane = listsPaneShown();
-    const bool add = pane && activecategory;
+    const bool add = pane && lists.activecategory;
     setButton(butGoalAdd, add);
-    if (pane) setButton(butviewdone, activecategory); // docked away, it keeps its state
+    if (pane) setButton(butviewdone, lists.activecategory); // docked away, it keeps its state
     setItem("ViewHideCompleted", add);
     setItem("FileNewGoal", add);
 
     const int goal = GoalsBox->listIndex();
-    const bool editingName = cellEdit && !uniquestep; // typing a goal name or an existing step's name
+    const bool editingName =
+        lists.cellEdit && !lists.uniquestep; // typing a goal name or an existing step's name
     setButton(butGoalDelete,
               goal >= 0 && pane && !GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty() && !editingName);
     update();
@@ -63,10 +64,10 @@ void winMain::updateStepsbuts() {
         return;
     }
     const bool pane = listsPaneShown();
-    const bool add = pane && !(cellEdit && GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty());
+    const bool add = pane && !(lists.cellEdit && GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty());
     setButton(butStepAdd, add);
     setItem("FileNewStep", add);
-    setButton(butStepDelete, StepsBox->listIndex() >= 0 && !uniquestep);
+    setButton(butStepDelete, StepsBox->listIndex() >= 0 && !lists.uniquestep);
 }
 
 void winMain::ineditmode(bool on) {

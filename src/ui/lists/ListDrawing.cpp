@@ -1,8 +1,8 @@
 // How the goal list and the step list draw their cells: the list draws no background of its own on a stored
 // row, so the selected row shows in the category's colour, and the rows below the last are grey.
-#include "app/Menu.h"
-#include "app/Resources.h"
+#include "menubar/Menu.h"
 #include "platform/sql/SqlText.h"
+#include "resources/Resources.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
 
@@ -78,11 +78,11 @@ bool winMain::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, int)
 }
 
 void winMain::GoalsBox_GotFocus() {
-    Focus = QStringLiteral("goals");
+    lists.Focus = QStringLiteral("goals");
 }
 
 void winMain::GoalsBox_EnableMenuItems() {
-    if (MenuItem* copy = EditCopy()) copy->setEnabled(cellEdit);
+    if (MenuItem* copy = EditCopy()) copy->setEnabled(lists.cellEdit);
 }
 
 bool winMain::StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize) {
@@ -138,5 +138,5 @@ bool winMain::StepsBox_CellTextPaint(QPainter& g, int row, int column, int, int)
 }
 
 void winMain::StepsBox_GotFocus() {
-    Focus = QStringLiteral("steps");
+    lists.Focus = QStringLiteral("steps");
 }

@@ -1,5 +1,33 @@
 #pragma once
-// Filling the main window's lists from the goal store.
+// Filling the main window's lists from the goal store. The fills compute the rows of a list from the view's
+// inputs and the store alone, in the column layouts of ListRows.h; the main window's entry points (the
+// DatabaseMethods functions below) build the inputs once and write the rows into its lists.
+#include "ui/main/ViewInputs.h"
+
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace listfill {
+
+struct CategoryRows {
+    QVector<QStringList> rows; // the "All" row, then one row per category in order
+    QStringList names;         // the categories' names in order, for Category > Assign Category
+};
+// Nothing (after the alert) when the store could not be read: the list and the submenu keep what they show.
+std::optional<CategoryRows> categoryRows();
+
+// The goals of the shown categories, category by category in list order and each by its order, narrowed by
+// the search word and show completed. A category whose goals could not be read adds none, after its alert.
+QVector<QStringList> goalRows(const ViewInputs& view);
+
+// The steps of the goal `goalId` (a list cell: an id that is not a whole number lists nothing), completed
+// ones only with show completed, each marked by whether its name holds the search word. Nothing (after the
+// alert) when the store could not be read: the list keeps what it shows.
+std::optional<QVector<QStringList>> stepRows(const QString& goalId, const ViewInputs& view);
+
+} // namespace listfill
+
 namespace DatabaseMethods {
 // The category list: the "All" row, then row k = the category of order k; and Category > Assign Category with
 // one entry per category.

@@ -1,16 +1,16 @@
 #include "ui/main/winMain.h"
 
-#include "app/App.h"
-#include "app/Menu.h"
-#include "app/Resources.h"
-#include "app/Sparkle.h"
 #include "controls/MacMenu.h"
 #include "controls/MacOSXMenu.h"
+#include "menubar/Menu.h"
+#include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
 #include "prefs/QMpreferences.h"
+#include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
 #include "ui/lists/ListFills.h"
+#include "ui/lists/ListRows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,6 +23,10 @@ namespace {
 winMain*& instanceSlot() {
     static winMain* w = nullptr;
     return w;
+}
+WindowHost*& hostSlot() {
+    static WindowHost* host = nullptr;
+    return host;
 }
 const QColor kBackground(0x51, 0x51, 0x51);
 const QColor kPane(0xCB, 0xCB, 0xCB);
@@ -42,6 +46,28 @@ winMain& winMain::get() {
 }
 
 bool winMain::exists() { return instanceSlot() != nullptr; }
+
+void winMain::setHost(WindowHost* host) {
+    hostSlot() = host;
+}
+
+WindowHost& winMain::host() {
+    static WindowHost own; // no application: nothing to hand down
+    return hostSlot() ? *hostSlot() : own;
+}
+
+ViewInputs winMain::viewInputs() const {
+    ViewInputs view;
+    for (int row = 1; row < CatsList->listCount(); ++row) {
+        if (CatsList->cell(row, CatsListRow::OnView) == listtext::True)
+            view.shownCategoryIds.push_back(sqltext::leadingInt(CatsList->cell(row, CatsListRow::Id)));
+    }
+    view.searchWord = lists.searchword;
+    view.showCompleted = viewdone->isChecked();
+    view.setAside = board.backburner_id;
+    view.cells = board.gridstep;
+    return view;
+}
 
 winMain::~winMain() {
     if (instanceSlot() == this) instanceSlot() = nullptr;
@@ -216,7 +242,7 @@ void winMain::AddMenuHandlers() {
 }
 
 bool winMain::_HelpCheckforUpdates_Action() {
-    Sparkle::CheckForUpdates(true);
+    host().checkForUpdates();
     return false;
 }
 
@@ -230,7 +256,7 @@ void winMain::Event_Open() {
         MacOSXSearchField1.setHeight(20);
         MacOSXSearchField1.LiveSearch = false;
     }
-    firstundock = true;
+    geometry.firstundock = true;
 }
 
 void winMain::MacOSXSearchField1_Search(const QString& text) { PerformSearch(text); }
@@ -250,7 +276,7 @@ void winMain::HISearchField1_MenuItemSelected(const std::shared_ptr<MacMenu>& me
 
 void winMain::HISearchField1_Cancel() {
     HISearchField1->setText(QString());
-    searchword.clear();
+    lists.searchword.clear();
     updateGrid(false);
 }
 
@@ -258,7 +284,7 @@ void winMain::opendatabase() {
     OpenHooks hooks;
     hooks.resetBoardCells = [this] {
         for (int k = 1; k <= 9; ++k) {
-            gs[k] = GridStep{};
+            board.gs[k] = GridStep{};
             services::yieldToEventLoop();
         }
     };
@@ -267,12 +293,12 @@ void winMain::opendatabase() {
     hooks.quit = [] { QCoreApplication::quit(); };
     OpenFlags flags;
     StoreOpening::opendatabase(hooks, flags);
-    App().dbcheck = App().dbcheck || flags.dbcheck;
-    App().memquit = App().memquit || flags.memquit;
+    host().dbcheck = host().dbcheck || flags.dbcheck;
+    host().memquit = host().memquit || flags.memquit;
 }
 
 void winMain::updatepreferences() {
-    QMpreferences* p = App().prefs.get();
+    QMpreferences* p = host().prefs.get();
     if (!p) return;
     p->wintop = Top();
     p->winleft = Left();
@@ -280,23 +306,25 @@ void winMain::updatepreferences() {
     p->winheight = Height();
     p->winsplit2 = WindowSplitter2->position();
     p->winsplit3 = WindowSplitter3->position();
-    const double share = splitter2perc > 0 ? splitter2perc
-                                            : static_cast<double>(WindowSplitter2->position()) / qMax(1, Height());
+    const double share = geometry.splitter2perc > 0
+                             ? geometry.splitter2perc
+                             : static_cast<double>(WindowSplitter2->position()) / qMax(1, Height());
     p->winsplit2p = static_cast<int>(Height() * share);
     p->saveprefs();
 }
 
 void winMain::getcompanylogo() {
-    QMpreferences* p = App().prefs.get();
+    QMpreferences* p = host().prefs.get();
     if (!p) return;
     if (p->logofailed)
         showAlert(QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
                                  "Preferences."));
-    if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile()) App().companylogo = QPixmap(p->companylogo);
+    if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile())
+        host().companylogo = QPixmap(p->companylogo);
 }
 
 void winMain::sizewindow() {
-    QMpreferences* p = App().prefs.get();
+    QMpreferences* p = host().prefs.get();
     if (!p) return;
     viewdone->setChecked(p->viewdone);
     const int menuHeight = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
@@ -317,13 +345,13 @@ void winMain::Event_Close() {
     if (m_closed) return;
     m_closed = true;
     DatabaseMethods::DBclose();
-    App().unlockStore();
-    if (!App().memquit) updatepreferences();
+    host().unlockStore();
+    if (!host().memquit) updatepreferences();
     QCoreApplication::quit();
 }
 
 bool winMain::closeMustWait() const {
-    if (App().startingUp || services::alertOpen()) return true;
+    if (host().startingUp || services::alertOpen()) return true;
     if (DatabaseMethods::DB && DatabaseMethods::DB->busy()) return true;
     // A nested event loop (a dialog, a drag, a popup menu) means the handler that opened it has not returned.
     return QThread::currentThread()->loopLevel() > 1;

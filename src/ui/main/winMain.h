@@ -12,16 +12,16 @@
 #include "ui/grid/DoubleClickCanvas.h"
 #include "ui/grid/GridStep.h"
 #include "ui/main/Rectangle.h"
+#include "ui/main/ViewInputs.h"
+#include "ui/main/WindowHost.h"
 
-#include <QByteArray>
 #include <QCheckBox>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPixmap>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QMenuBar;
 class MacMenu;
@@ -82,37 +82,38 @@ public:
     std::array<DoubleClickCanvas*, 10> StepCanvas{}; // 1 to 9
     SoundPlayer backburnermp, rattlemp, tickmp;
 
-    // Board state.
-    std::array<GridStep, 10> gs{};
-    std::array<int, 10> gridstep{};
-    std::array<QPixmap, 10> gridp{};
-    int dragging = 0;
-    int backburner_id = 0;
+    // Board state: what the nine cells show and the boxes' looks.
+    struct BoardState {
+        std::array<GridStep, 10> gs{};   // the cell records, 1 to 9
+        std::array<int, 10> gridstep{};  // the step id shown in each cell, 1 to 9 (0: empty)
+        std::vector<int> gridgoal;       // the entries chosen by the last choice
+        int dragging = 0;                // the cell being dragged out (0: none)
+        int backburner_id = 0;           // the goal going to the back burner, left out of the refill
+        bool rattlePressed = false;      // the rattle box shows its pressed picture until the board is drawn
+        bool backburnerDragOver = false; // a board cell is dragged over the box: it shows its "on" look
+        bool doneDragOver = false;
+        bool layingOutBoard = false;
+    } board;
     // List state.
-    QString goalEdit;
-    bool cellEdit = false;
-    bool addingstep = false;
-    bool uniquestep = false;
-    bool returndrag = false;
-    int returndragpos = 0;
-    int gooddrag = 0;
-    QString Focus;
-    bool activecategory = false;
-    QString searchword; // as typed; every statement binds it
+    struct ListState {
+        bool cellEdit = false;   // a name is being typed in the goal or step list
+        bool uniquestep = false; // ...and it is a new step's
+        QString Focus;           // "goals" or "steps": the list that had the focus last
+        bool activecategory = false;
+        QString searchword; // as typed, from the search field; the lists and the board take it as an argument
+    } lists;
     // Geometry state.
-    int Splitter2Position = 0, Splitter3Position = 0;
-    bool splitter2docked = false, splitter3docked = false;
-    double splitter2perc = 0, splitter3perc = 0;
-    bool customresize = false, normalresize = false;
-    int lastwinwidth = 0, lastwinheight = 0;
-    bool firstundock = false;
-    // Printing state.
-    QByteArray m;
-    int section = 0, sectionrow = 0, sectionavheight = 0, lasttextheight = 0, printfontid = 0;
-    bool newsection = false, drawnotes = false;
-    QString printfontname;
-    std::shared_ptr<void> pdfDoc;
-    QFont sf1;
+    struct GeometryState {
+        double splitter2perc = 0; // the lists pane's share of the height while docked; 0: not docked yet
+        bool firstundock = false; // the lists pane has not been undocked yet
+    } geometry;
+
+    // What narrows the lists and the board and what the board shows now, read from the window once.
+    ViewInputs viewInputs() const;
+
+    // What the application hands down; a window without an application has a host of its own.
+    static void setHost(WindowHost* host);
+    static WindowHost& host();
 
     // Events.
     void Event_Open();
@@ -198,11 +199,6 @@ public:
     bool DoneCanvas_DragOver(int x, int y, const QString& payload);
     void DoneCanvas_DragExit();
     void DoneCanvas_DropObject(const QString& payload);
-    bool rattlePressed = false; // the rattle box shows its pressed picture until the board is drawn
-    // A board cell is dragged over the box: it shows its "on" look.
-    bool backburnerDragOver = false;
-    bool doneDragOver = false;
-    bool layingOutBoard = false;
     // --- end of the board ---
 
 protected:

@@ -1,7 +1,4 @@
-#include "app/Menu.h"
-
-#include "app/App.h"
-#include "app/Sparkle.h"
+#include "menubar/Menu.h"
 
 #include <QAction>
 
@@ -43,18 +40,16 @@ MenuItem* Menu::add(MenuItem* menu, const QString& name, const QString& text, co
 void Menu::Untitled0() {
     MenuItem* file = title(QStringLiteral("FileMenu"), QStringLiteral("File"), false);
     add(file, QStringLiteral("FileNewGoal"), QStringLiteral("New Goal"), QStringLiteral("Cmd+N"), true);
-    add(file, QStringLiteral("FileNewStep"), QStringLiteral("New Step"), QStringLiteral("Cmd+Shift+N"), false);
+    add(file, QStringLiteral("FileNewStep"), QStringLiteral("New Step"), QStringLiteral("Cmd+Shift+N"),
+        false);
     add(file, QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
-    add(file, QStringLiteral("FilePageSetup"), QStringLiteral("Page Setup..."), QStringLiteral("Cmd+Shift+P"), true);
+    add(file, QStringLiteral("FilePageSetup"), QStringLiteral("Page Setup..."), QStringLiteral("Cmd+Shift+P"),
+        true);
     add(file, QStringLiteral("FilePrint"), QStringLiteral("Print"), QStringLiteral("Cmd+P"), true);
     add(file, QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
-    MenuItem* quit = add(file, QStringLiteral("FileQuit"), QStringLiteral("Quit"), QStringLiteral("Cmd+Q"), true);
+    MenuItem* quit =
+        add(file, QStringLiteral("FileQuit"), QStringLiteral("Quit"), QStringLiteral("Cmd+Q"), true);
     quit->action()->setMenuRole(QAction::QuitRole);
-    // The application's own quit, as the system's quit item is: always there, and it closes the main window.
-    quit->onAction = [] {
-        quitQuillmarch();
-        return true;
-    };
     m_about = new MenuItem(QStringLiteral("FileAbout"), QStringLiteral("About Quillmarch"), QString(), true);
     m_aboutSeparator = new MenuItem(QStringLiteral("UntitledItem"), QStringLiteral("-"), QString(), true);
     m_preferences = new MenuItem(QStringLiteral("FilePreferences"), QStringLiteral("Preferences"),
@@ -78,9 +73,10 @@ void Menu::Untitled1() {
 
 void Menu::Untitled2() {
     MenuItem* category = title(QStringLiteral("CategoryMenu"), QStringLiteral("Category"), true);
-    add(category, QStringLiteral("CategoryEditCategories"), QStringLiteral("Manage Categories"), QString(), true);
-    MenuItem* assign =
-        add(category, QStringLiteral("CategoryAssignCategory"), QStringLiteral("Assign Category"), QString(), true);
+    add(category, QStringLiteral("CategoryEditCategories"), QStringLiteral("Manage Categories"), QString(),
+        true);
+    MenuItem* assign = add(category, QStringLiteral("CategoryAssignCategory"),
+                           QStringLiteral("Assign Category"), QString(), true);
     // The prototype is a plain item; the first fill of the category list replaces it.
     auto* prototype = new MenuItem(QStringLiteral("CatItem"), QStringLiteral("CatItem"), QString(), true);
     prototype->setIndex(0);
@@ -90,7 +86,8 @@ void Menu::Untitled2() {
 void Menu::Untitled3() {
     MenuItem* view = title(QStringLiteral("ViewMenu"), QStringLiteral("View"), true);
     add(view, QStringLiteral("ViewHideList"), QStringLiteral("Hide List"), QStringLiteral("Cmd+L"), true);
-    add(view, QStringLiteral("ViewHideCompleted"), QStringLiteral("Show Completed"), QStringLiteral("Cmd+K"), true);
+    add(view, QStringLiteral("ViewHideCompleted"), QStringLiteral("Show Completed"), QStringLiteral("Cmd+K"),
+        true);
 }
 
 void Menu::Untitled5() {
@@ -109,17 +106,30 @@ void Menu::Untitled7() {
     help->append(m_about);
     m_about->action()->setMenuRole(QAction::AboutRole);
     help->append(m_aboutSeparator);
-    MenuItem* updates =
-        add(help, QStringLiteral("HelpCheckforUpdates"), QStringLiteral("Check For Updates..."), QString(), true);
+    MenuItem* updates = add(help, QStringLiteral("HelpCheckforUpdates"),
+                            QStringLiteral("Check For Updates..."), QString(), true);
     updates->action()->setMenuRole(QAction::ApplicationSpecificRole);
-    // The item's own action runs before the window's handler, as the update item always has.
-    updates->onAction = [] { return SparkleCheckForUpdatesMenuItem::Event_Action(); };
+}
+
+void Menu::setQuitAction(const std::function<void()>& quit) {
+    // The application's own quit, as the system's quit item is: always there, whatever window is in front.
+    if (MenuItem* item = find(QStringLiteral("FileQuit"))) {
+        item->onAction = [quit] {
+            if (quit) quit();
+            return true;
+        };
+    }
+}
+
+void Menu::setUpdateItemAction(const std::function<bool()>& action) {
+    if (MenuItem* item = find(QStringLiteral("HelpCheckforUpdates"))) item->onAction = action;
 }
 
 void Menu::rebuildCategoryItems(const QStringList& categoryNames) {
     MenuItem* assign = CategoryAssignCategory();
     if (!assign) return;
-    while (assign->count() > 0) assign->remove(assign->count() - 1);
+    while (assign->count() > 0)
+        assign->remove(assign->count() - 1);
     for (int k = 0; k < categoryNames.size(); ++k) {
         auto* entry = new CatItem;
         entry->setIndex(k);
@@ -128,6 +138,12 @@ void Menu::rebuildCategoryItems(const QStringList& categoryNames) {
     }
 }
 
-MenuItem* CategoryAssignCategory() { return Menu::instance().find(QStringLiteral("CategoryAssignCategory")); }
-MenuItem* EditMenu() { return Menu::instance().find(QStringLiteral("EditMenu")); }
-MenuItem* EditCopy() { return Menu::instance().find(QStringLiteral("EditCopy")); }
+MenuItem* CategoryAssignCategory() {
+    return Menu::instance().find(QStringLiteral("CategoryAssignCategory"));
+}
+MenuItem* EditMenu() {
+    return Menu::instance().find(QStringLiteral("EditMenu"));
+}
+MenuItem* EditCopy() {
+    return Menu::instance().find(QStringLiteral("EditCopy"));
+}

@@ -1,5 +1,5 @@
 // The menu bar as a table: where each item sits, its caption, shortcut and automatic enabling.
-#include "app/Menu.h"
+#include "menubar/Menu.h"
 #include "support/Doubles.h"
 
 #include <QAction>

@@ -1,0 +1,45 @@
+#pragma once
+// The reads behind the board's choice and its cell records, and its one write: the views counted for the
+// items a draw or refill puts on the board.
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace BoardQuery {
+
+// An item the board may show: a pending goal without steps, or a goal's next action.
+struct Candidate {
+    int id = 0;    // the eligible row: a goal, or with a search word also a next action
+    int shown = 0; // what its cell shows: a goal with steps by its next action (0 without one), else the row
+    bool priority = false;
+};
+
+// The number of eligible rows of one category: without a word its pending goals; with a word its pending
+// goals without steps whose name holds the word and its next actions that hold it. `setAside` (when not 0) is
+// left out, together with its steps. 0 after the alert when the select fails.
+int eligibleCount(int categoryId, const QString& word, int setAside);
+// The same rows, least shown first (ties by id). Nothing after the alert when the select fails.
+std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside);
+// The item a chosen goal shows: its next action when it has steps (0 without one), else itself.
+int shownIdOf(int entry);
+
+// One more view for the goal of each placed item that is not 0 (a next action counts for its goal), in one
+// transaction; a failure is reported once and leaves no view counted.
+void countViews(const std::vector<int>& placed);
+
+// What a cell that shows the row `stepId` draws.
+struct CellRow {
+    int id = 0;
+    QString desc, order, parentid, catid;
+    QString catcolor;      // empty when its category is gone
+    double percentage = 0; // a next action's share of its goal's steps done; 0 for a goal
+};
+// Nothing when no row has that id, or after the plain alert when the select fails.
+std::optional<CellRow> cell(int stepId);
+// What a filled cell reads again at each paint: its goal's priority flag and its goal's name. An id that is
+// not a whole number selects nothing.
+bool priority(const QVariant& goalId);
+QString description(const QVariant& goalId);
+
+} // namespace BoardQuery

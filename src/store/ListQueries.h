@@ -1,0 +1,44 @@
+#pragma once
+// The reads behind the category, goal and step lists, and the one write of the category list (a category
+// shown or hidden). Every read names its columns; each row comes back as the texts the lists show (booleans
+// "true"/"false", NULL as empty text).
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace ListQuery {
+
+struct CategoryRow {
+    QString id, name, order, color, onview;
+};
+
+struct GoalRow {
+    QString order, name, id;
+    QString completiondate; // empty while pending
+    QString priority;       // "true"/"false"
+    QString hasSteps;       // uchild: "true"/"false"
+};
+
+struct StepRow {
+    QString order, name, id;
+    QString completiondate; // empty while pending
+    bool matches = true;    // the name holds the search word (always, without a word)
+};
+
+// Every category in order. Nothing, after the database error alert in its plain form, when the select fails.
+std::optional<QVector<CategoryRow>> categories();
+// One category by its id; nothing when no category has it. A failed select shows the plain alert.
+std::optional<CategoryRow> category(int categoryId);
+// The goals of a category in order, pending and completed. With a search word only the goals whose name, or
+// the name of any of their steps (pending or completed), holds it; the word is bound as typed, its "%" and
+// "_" keeping their pattern meaning. Nothing, after the plain alert, when the select fails.
+std::optional<QVector<GoalRow>> goals(int categoryId, const QString& word);
+// The steps of a goal in order, each marked by whether its name holds the word. An id that is not a whole
+// number selects nothing. Nothing, after the plain alert, when the select fails.
+std::optional<QVector<StepRow>> steps(const QVariant& goalId, const QString& word);
+
+// Writes a category's shown flag (through the category edit, so a refused write alerts once per user action).
+void setShown(const QVariant& categoryId, bool shown);
+
+} // namespace ListQuery

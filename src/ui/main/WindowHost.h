@@ -1,0 +1,28 @@
+#pragma once
+// What the application hands down to its main window: the preferences, the category palette and the company
+// logo, the start-up flags, and the calls that only the application can make. The application object is the
+// host (it derives from this); a window without one (tests of the views) uses a host of its own that does
+// nothing.
+#include "prefs/QMpreferences.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <array>
+#include <memory>
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+
+    std::unique_ptr<QMpreferences> prefs;
+    QPixmap companylogo;
+    std::array<QColor, 11> catCol{}; // the category palette, entries 1 to 10
+    bool memquit = false;            // quit without writing the preferences
+    bool dbcheck = false;            // the goal store is open
+    bool startingUp = false;         // start-up runs and has not handed over to the event loop
+
+    // Gives up the lock on the goal store, once the store is closed.
+    virtual void unlockStore() {}
+    // Help > Check For Updates... (the window's handler, after the item's own action).
+    virtual void checkForUpdates() {}
+};

@@ -1,0 +1,112 @@
+// The list fills on a fixture store with no window at all (this program has no widget application): rows in
+// the lists' column layouts from the value of view inputs alone.
+#include "support/StoreFixture.h"
+#include "ui/lists/ListFills.h"
+#include "ui/lists/ListRows.h"
+
+using namespace DatabaseMethods;
+
+namespace {
+
+class ListFill : public StoreFixture {
+protected:
+    // Home (order 1): a completed goal, then "Write report" with a pending and a completed step.
+    // Work (order 3: a gap at 2, hidden in the store): "Call Bob" with priority, "ABC plan".
+    void SetUp() override {
+        StoreFixture::SetUp();
+        work = category(QStringLiteral("Work"), 3, QStringLiteral("&h7286EC"), false);
+        done = goal(homeId(), {.name = "Old done", .order = 0, .completed = "2026-02-01 10:00:00"});
+        report = goal(homeId(), {.name = "Write report", .order = 1});
+        outline = step(report, {.name = "draft outline", .order = 1});
+        step(report, {.name = "check it's right", .order = 0, .completed = "2026-02-02 10:00:00"});
+        bob = goal(work, {.name = "Call Bob", .order = 1, .priority = true});
+        goal(work, {.name = "ABC plan", .order = 2});
+    }
+    static QStringList column(const QVector<QStringList>& rows, int c) {
+        QStringList out;
+        for (const QStringList& r : rows)
+            out << r.value(c);
+        return out;
+    }
+    int work = 0, done = 0, report = 0, outline = 0, bob = 0;
+};
+
+TEST_F(ListFill, GoalRowsFollowTheShownCategoriesWordAndShowCompletedOfTheValue) {
+    struct Case {
+        std::vector<int> shown;
+        const char* word;
+        bool showCompleted;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{homeId(), work}, "", true, {"Old done", "Write report", "Call Bob", "ABC plan"}},
+        {{work, homeId()}, "", false, {"Call Bob", "ABC plan", "Write report"}}, // the value's order
+        {{homeId(), work}, "OUTLINE", true, {"Write report"}},                   // a step's name
+        {{homeId(), work}, "it's", false, {"Write report"}},                     // a completed step's
+        {{homeId(), work}, "a_c", true, {"ABC plan"}},                           // wildcards kept
+        {{}, "", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        ViewInputs view;
+        view.shownCategoryIds = c.shown;
+        view.searchWord = QString::fromUtf8(c.word);
+        view.showCompleted = c.showCompleted;
+        EXPECT_EQ(column(listfill::goalRows(view), GoalsBoxRow::Name), c.names);
+    }
+    ViewInputs view;
+    view.shownCategoryIds = {work};
+    const QVector<QStringList> rows = listfill::goalRows(view);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QStringList{"1", "", "", "Call Bob", "Work", QString::number(bob),
+                                    QString::number(work), "&h7286EC", "false", "true", "false"}));
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST_F(ListFill, StepRowsMarkSearchMissesAndAnIdThatIsNoNumberListsNothing) {
+    ViewInputs view;
+    view.searchWord = QStringLiteral("outline");
+    auto rows = listfill::stepRows(QString::number(report), view);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, StepsBoxRow::Name), (QStringList{"check it's right", "draft outline"}));
+    EXPECT_EQ(column(*rows, StepsBoxRow::Match), (QStringList{"false", "true"}));
+    EXPECT_EQ(rows->at(1), (QStringList{"1", "", "draft outline", QString::number(outline), "true"}));
+
+    view.showCompleted = false;
+    view.searchWord.clear();
+    rows = listfill::stepRows(QString::number(report), view);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, StepsBoxRow::Match), (QStringList{"true"}));
+
+    for (const QString& id : {QString(), QStringLiteral("abc")}) {
+        rows = listfill::stepRows(id, view);
+        ASSERT_TRUE(rows);
+        EXPECT_TRUE(rows->isEmpty()) << id.toStdString();
+    }
+}
+
+TEST_F(ListFill, CategoryRowsAndAFailedReadThatLeavesTheListsAsTheyWere) {
+    const auto fill = listfill::categoryRows();
+    ASSERT_TRUE(fill);
+    ASSERT_EQ(fill->rows.size(), 3);
+    EXPECT_EQ(fill->rows[0], (QStringList{"", "All", "", "", "&hB7B7B7", "false"}));
+    EXPECT_EQ(fill->rows[2], (QStringList{"3", "Work", "", QString::number(work), "&h7286EC", "false"}));
+    EXPECT_EQ(fill->names, (QStringList{"Home", "Work"}));
+
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE categories RENAME TO gone")));
+    EXPECT_FALSE(listfill::categoryRows());
+    ViewInputs view;
+    view.shownCategoryIds = {homeId()};
+    EXPECT_TRUE(listfill::goalRows(view).isEmpty());
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO categories")));
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone")));
+    EXPECT_FALSE(listfill::stepRows(QString::number(report), view));
+    ASSERT_TRUE(DB->execute(QStringLiteral("ALTER TABLE gone RENAME TO steps")));
+    ASSERT_EQ(doubles.alerts->messages.size(), 3);
+    for (const QString& m : doubles.alerts->messages)
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Database Error ")) &&
+                    !m.startsWith(QStringLiteral("Database Error -")))
+            << m.toStdString();
+}
+
+} // namespace
