@@ -2,6 +2,9 @@
 // categories with the stored flags, its colours, and the Manage Categories button.
 #include "ListsFixture.h"
 
+#include "ui/main/winMain.h"
+#include "ui/categories/winEditCategories.h"
+
 #include <QDialog>
 #include <QPainter>
 

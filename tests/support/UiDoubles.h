@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Lets the event loop run until `done` holds or about two seconds have passed; returns whether it holds.
 inline bool waitUntil(const std::function<bool()>& done) {
@@ -114,4 +116,31 @@ struct DragDelivery {
         Canvas::setDragRunner([this](QDrag& drag, QWidget*) { return deliver(drag); });
     }
     ~DragDelivery() { Canvas::setDragRunner({}); }
+};
+
+// The colour picker: records each call (the colour it started from and the prompt) and answers from a script,
+// a colour for a confirmed pick, nothing for a cancel; cancelled when the script is empty.
+class ScriptedColorPicker : public ColorPicker {
+public:
+    struct Call {
+        quint32 startRgb;
+        QString prompt;
+    };
+    QList<Call> calls;
+    std::deque<std::optional<quint32>> answers;
+    bool pickColor(quint32& rgb, const QString& prompt) override {
+        calls << Call{rgb, prompt};
+        if (answers.empty()) return false;
+        const std::optional<quint32> a = answers.front();
+        answers.pop_front();
+        if (!a) return false;
+        rgb = *a;
+        return true;
+    }
+};
+
+struct ColorPickerDouble {
+    std::shared_ptr<ScriptedColorPicker> picker = std::make_shared<ScriptedColorPicker>();
+    ColorPickerDouble() { services::setColorPicker(picker); }
+    ~ColorPickerDouble() { services::setColorPicker(nullptr); }
 };

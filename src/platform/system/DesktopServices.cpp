@@ -42,6 +42,15 @@ public:
     void play(const QString&) override {}
 };
 
+// Without the widgets no picker can be shown: every pick counts as cancelled.
+class NoColorPicker : public ColorPicker {
+public:
+    bool pickColor(quint32&, const QString&) override {
+        services::systemLog(QStringLiteral("colour picker: no dialogs installed"));
+        return false;
+    }
+};
+
 template <class Interface, class Default> std::shared_ptr<Interface>& slot() {
     static std::shared_ptr<Interface> s = std::make_shared<Default>();
     return s;
@@ -84,6 +93,12 @@ SoundOutput& sounds() {
 }
 void setSounds(std::shared_ptr<SoundOutput> output) {
     install<SoundOutput, SilentSounds>(std::move(output));
+}
+ColorPicker& colorPicker() {
+    return *slot<ColorPicker, NoColorPicker>();
+}
+void setColorPicker(std::shared_ptr<ColorPicker> picker) {
+    install<ColorPicker, NoColorPicker>(std::move(picker));
 }
 
 } // namespace services

@@ -1,7 +1,7 @@
 #pragma once
 // Seams for what the desktop gives the program: ticks, the keyboard's modifier keys, the main screen, opening
-// files and web pages, and sounds. The defaults here need only Qt Core; the widgets layer installs the real
-// ones at start-up (installDesktopServices in platform/ui), and tests install doubles.
+// files and web pages, sounds and the colour picker. The defaults here need only Qt Core; the widgets layer
+// installs the real ones at start-up (installDesktopServices in platform/ui), and tests install doubles.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -47,6 +47,14 @@ public:
     virtual void play(const QString& resourcePath) = 0;
 };
 
+// The system colour picker, modal, with a prompt. `rgb` (0xRRGGBB) is the colour it starts from; true when
+// the user confirmed, and `rgb` then holds the choice. A cancel leaves `rgb` as it was.
+class ColorPicker {
+public:
+    virtual ~ColorPicker() = default;
+    virtual bool pickColor(quint32& rgb, const QString& prompt) = 0;
+};
+
 namespace services {
 
 TickSource& tickSource();
@@ -59,6 +67,8 @@ UrlOpener& urlOpener();
 void setUrlOpener(std::shared_ptr<UrlOpener> opener);
 SoundOutput& sounds();
 void setSounds(std::shared_ptr<SoundOutput> output);
+ColorPicker& colorPicker();
+void setColorPicker(std::shared_ptr<ColorPicker> picker);
 
 } // namespace services
 

@@ -3,6 +3,8 @@
 #include "platform/print/PrintDialogs.h"
 #include "platform/system/Services.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -16,6 +18,15 @@ void installDesktopServices() {
     services::setUrlOpener(std::make_shared<QtUrlOpener>());
     services::setSounds(std::make_shared<QtSoundOutput>());
     services::setPrintDialogs(std::make_shared<QtPrintDialogs>());
+    services::setColorPicker(std::make_shared<QtColorPicker>());
+}
+
+bool QtColorPicker::pickColor(quint32& rgb, const QString& prompt) {
+    const QColor chosen =
+        QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFF), QApplication::activeWindow(), prompt);
+    if (!chosen.isValid()) return false; // cancelled
+    rgb = chosen.rgb() & 0xFFFFFF;
+    return true;
 }
 
 Qt::KeyboardModifiers QtKeyboardState::modifiers() const {

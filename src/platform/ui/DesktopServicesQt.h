@@ -28,6 +28,12 @@ public:
     bool open(const QUrl& url) override;
 };
 
+// QColorDialog, modal to the active window.
+class QtColorPicker : public ColorPicker {
+public:
+    bool pickColor(quint32& rgb, const QString& prompt) override;
+};
+
 // Keeps one loaded effect per sound, so the first play of a sound is not late and later ones do not reload
 // it.
 class QtSoundOutput : public SoundOutput {

@@ -340,6 +340,8 @@ void ListBox::editCell(int row, int column) {
         return;
     endEdit(); // one editor at a time; the earlier one is committed first
     const QModelIndex at = m_model->index(row, column);
+    // A row added just now is not in the scroll range until the delayed layout runs; the cell must be seen.
+    executeDelayedItemsLayout();
     scrollTo(at);
     m_editIndex = at;
     edit(at);

@@ -1,16 +1,18 @@
-// The category list: its drawing, showing, hiding and soloing categories, and the Manage Categories button.
+// The category list: its drawing, showing, hiding and soloing categories, and the Manage Categories button
+// with the category manager it opens.
+#include "menubar/Menu.h"
+#include "resources/Resources.h"
 #include "platform/sql/SqlText.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "store/ListQueries.h"
+#include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
 
-#include <QDialog>
 #include <QPainter>
-#include <cmath>
 
 namespace {
 
@@ -104,25 +106,29 @@ void winMain::CatsList_GotFocus() {
     GoalsBox->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* winMain::categoryManager() {
+winEditCategories* winMain::categoryManager() {
     if (!catManagerWindow) {
-        auto* dialog = new QDialog(this);
-        dialog->setObjectName(QStringLiteral("winEditCategories"));
-        dialog->setWindowTitle(QStringLiteral("Manage Categories"));
-        dialog->setModal(true);
-        dialog->resize(400, 355);
-        catManagerWindow = dialog;
+        CategoryManagerHooks hooks;
+        hooks.palette = [](int entry) { return entry >= 1 && entry <= 10 ? winMain::host().catCol[entry] : QColor(); };
+        hooks.buttonPieces = PlasticButtonPieces::fromPictures(&resources::picture);
+        hooks.mainWindowBounds = [this] { return QRect(Left(), Top(), Width(), Height()); };
+        hooks.enableEditMenu = [](bool on) {
+            if (MenuItem* edit = EditMenu()) edit->setEnabled(on);
+        };
+        hooks.enableEditCopy = [](bool on) {
+            if (MenuItem* copy = EditCopy()) copy->setEnabled(on);
+        };
+        hooks.refreshAfterCommit = [this] {
+            DatabaseMethods::StoreAction action; // one transaction, one alert
+            DatabaseMethods::DBpopulateCatsList();
+            update();
+            updateGrid(false);
+        };
+        catManagerWindow = new winEditCategories(std::move(hooks), this);
     }
     return catManagerWindow;
 }
 
 void winMain::butEdit_Action() {
-    QWidget* manager = categoryManager();
-    // Centred across the main window, a third of the free height down; it follows the main window wherever
-    // that stands, on the screen or not.
-    const double left = Left() + Width() * 0.5 - manager->width() * 0.5;
-    const double top = Top() + (Height() - manager->height()) / 3.0;
-    manager->setGeometry(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                         manager->width(), manager->height());
-    manager->show();
+    categoryManager()->openingSequence();
 }

@@ -4,6 +4,7 @@
 #include "platform/system/Services.h"
 #include "prefs/PrefsFile.h"
 #include "store/DatabaseMethods.h"
+#include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
@@ -45,13 +46,18 @@ void writeRows(ListBox* list, const QVector<QStringList>& rows) {
 namespace DatabaseMethods {
 
 void DBpopulateCatsList() {
+    winMain& w = winMain::get();
     const auto fill = listfill::categoryRows();
-    if (!fill) return; // the list and the submenu keep what they showed
-    ListBox* list = winMain::get().CatsList;
+    if (!fill) { // the list and the submenu keep what they showed
+        w.categoryManager()->updateCatsbuts();
+        return;
+    }
+    ListBox* list = w.CatsList;
     writeRows(list, fill->rows);
     list->setListIndex(-1);
     // Entry k of Assign Category stands for the category of order k + 1, that is category-list row k + 1.
     Menu::instance().rebuildCategoryItems(fill->names);
+    w.categoryManager()->updateCatsbuts();
 }
 
 void DBpopulateGoalsBox() {

@@ -288,6 +288,7 @@ void winMain::opendatabase() {
             services::yieldToEventLoop();
         }
     };
+    hooks.createCategoryManagerHidden = [this] { categoryManager(); };
     hooks.populateCatsList = [] { DatabaseMethods::DBpopulateCatsList(); };
     hooks.quit = [] { QCoreApplication::quit(); };
     OpenFlags flags;

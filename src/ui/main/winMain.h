@@ -26,6 +26,7 @@
 class QMenuBar;
 class MacMenu;
 class MacOSXMenu;
+class winEditCategories;
 
 class winMain : public QMainWindow {
     Q_OBJECT
@@ -152,7 +153,7 @@ public:
     bool CatsList_CellClick(int row, int column, int x, int y);
     void CatsList_GotFocus();
     void butEdit_Action();
-    QWidget* categoryManager(); // created hidden on first use
+    winEditCategories* categoryManager(); // created hidden on first use
     // Goal list drawing and focus.
     bool GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool GoalsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
@@ -169,7 +170,7 @@ public:
     bool listsPaneShown() const; // View > Hide/Show List reads "Hide List"
     // The search field.
     void findsetfocus();
-    QWidget* catManagerWindow = nullptr;
+    winEditCategories* catManagerWindow = nullptr;
     // --- end of the lists ---
 
     // --- Board: handlers and methods, in src/ui/grid/ ---

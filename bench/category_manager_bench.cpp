@@ -1,0 +1,236 @@
+// OK in the category manager on the generated store grown to 25 categories, one of them holding 2,000 goals
+// with their 8,000 steps: every category renamed and the order reversed, and that category deleted with its
+// goals moved into another. Timed as the user meets it (the commit, the category list, the goal list of all
+// shown categories, the board's update in place and the repaint), and the store's commit alone beside the
+// same writes by hand-written SQLite statements in one transaction.
+#include "benchstore.h"
+
+#include "store/CategoryManagerStore.h"
+#include "store/DatabaseMethods.h"
+#include "ui/categories/winEditCategories.h"
+#include "ui/lists/ListFills.h"
+#include "ui/lists/ListRows.h"
+#include "ui/main/winMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <algorithm>
+#include <sqlite3.h>
+#include <vector>
+
+using namespace DatabaseMethods;
+
+namespace {
+
+constexpr int kCategories = 25;
+constexpr int kDeleted = 1; // holds 2,000 goals
+constexpr int kTarget = 5;  // receives them
+
+QString templatePath() {
+    return BenchStore::folder() + QStringLiteral("/categories-template.rsd");
+}
+QString workPath() {
+    return BenchStore::folder() + QStringLiteral("/categories.rsd");
+}
+
+void exec(sqlite3* db, const char* sql) {
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The generated store (10 categories of 500 goals, 4 steps each), with the goals of categories 2 to 4 joined
+// to category 1 in sibling order and 15 more categories, 25 in all.
+void buildTemplate() {
+    BenchStore::generate(templatePath());
+    sqlite3* db = nullptr;
+    sqlite3_open(templatePath().toUtf8().constData(), &db);
+    exec(db, "BEGIN");
+    for (int c = 2; c <= 4; ++c) {
+        const QByteArray sql =
+            QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id <> 0 THEN myorder "
+                           "WHEN myorder > 0 THEN myorder + %1 ELSE myorder - %2 END, cat_id = "
+                           "1 WHERE cat_id = %3")
+                .arg((c - 1) * 400)
+                .arg((c - 1) * 100)
+                .arg(c)
+                .toUtf8();
+        exec(db, sql.constData());
+    }
+    for (int c = BenchStore::kCategories + 1; c <= kCategories; ++c) {
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) "
+                           "VALUES ('Category %1', %1, '&h7286EC', 1)")
+                .arg(c)
+                .toUtf8();
+        exec(db, sql.constData());
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// A fresh copy of the template as the goal store's open file.
+void restoreStore() {
+    DBclose();
+    QFile::remove(workPath());
+    QFile::copy(templatePath(), workPath());
+    DBconnect(workPath());
+}
+
+// The manager opened on the store with its rows renamed and reversed and the deletion queued.
+void prepareManager() {
+    winEditCategories* m = winMain::get().categoryManager();
+    m->openingSequence();
+    ListBox* box = m->CatsBox;
+    std::vector<QStringList> rows;
+    for (int r = box->listCount() - 1; r >= 0; --r) {
+        QStringList cells;
+        for (int c = 0; c <= CatsBoxRow::Color; ++c)
+            cells << box->cell(r, c);
+        cells[CatsBoxRow::Name] = QStringLiteral("Renamed ") + cells[CatsBoxRow::Name];
+        rows.push_back(cells);
+    }
+    box->deleteAllRows();
+    int deleted = -1, target = -1;
+    for (const QStringList& cells : rows) {
+        box->addRow(cells);
+        if (cells[CatsBoxRow::Id] == QString::number(kDeleted)) deleted = box->listCount() - 1;
+        if (cells[CatsBoxRow::Id] == QString::number(kTarget)) target = box->listCount() - 1;
+    }
+    m->queueDeletion(deleted, target);
+}
+
+struct Fixture {
+    Fixture() {
+        buildTemplate();
+        restoreStore();
+        winMain& w = winMain::get();
+        w.setCatCols();
+        w.viewdone->setChecked(true);
+        DBpopulateCatsList();
+        w.show();
+        QApplication::processEvents();
+    }
+};
+
+Fixture& fx() {
+    static Fixture f;
+    return f;
+}
+
+void StoreOk(benchmark::State& st) {
+    winEditCategories* m = winMain::get().categoryManager();
+    for (auto _ : st) {
+        st.PauseTiming();
+        restoreStore();
+        prepareManager();
+        QApplication::processEvents();
+        st.ResumeTiming();
+        m->PushButton1_Action();
+        QApplication::processEvents(); // and the repaint that follows
+    }
+    st.counters["goals listed"] = winMain::get().GoalsBox->listCount();
+    // What OK left: 24 categories, the target with its own 500 goals and the 2,000 moved.
+    st.counters["categories"] = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
+    st.counters["target goals"] = DBreturnCount(
+        {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1"), {kTarget}});
+}
+
+void StoreCommit(benchmark::State& st) {
+    winEditCategories* m = winMain::get().categoryManager();
+    for (auto _ : st) {
+        st.PauseTiming();
+        restoreStore();
+        prepareManager();
+        const CategoryEdits edits = m->edits();
+        m->PushButton3_Action();
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(DBcommitCategoryEdits(edits));
+    }
+}
+
+// The same writes by hand: one transaction, statements prepared once per connection, the same rows.
+void RawCommit(benchmark::State& st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        restoreStore();
+        DBclose();
+        sqlite3* db = nullptr;
+        sqlite3_open(workPath().toUtf8().constData(), &db);
+        sqlite3_stmt *orders = nullptr, *move = nullptr, *edit = nullptr, *removeSteps = nullptr,
+                     *removeCategory = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT MAX(myorder), MIN(myorder) FROM steps WHERE parent_id = 0 AND cat_id = ?1",
+                           -1, &orders, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "UPDATE steps SET myorder = CASE WHEN parent_id = 0 THEN (CASE WHEN myorder > 0 THEN "
+            "myorder + ?3 ELSE myorder - 1 + ?4 END) ELSE myorder END, cat_id = ?2 WHERE cat_id = "
+            "?1",
+            -1, &move, nullptr);
+        sqlite3_prepare_v2(db,
+                           "UPDATE categories SET myorder = ?2, description = ?3, mycolor = ?4 WHERE "
+                           "category_id = ?1",
+                           -1, &edit, nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM steps WHERE cat_id = ?1", -1, &removeSteps, nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM categories WHERE category_id = ?1", -1, &removeCategory, nullptr);
+        st.ResumeTiming();
+
+        exec(db, "BEGIN");
+        sqlite3_bind_int(orders, 1, kTarget);
+        sqlite3_step(orders);
+        const int last = std::max(0, sqlite3_column_int(orders, 0));
+        const int first = std::min(1, sqlite3_column_int(orders, 1));
+        sqlite3_reset(orders);
+        sqlite3_bind_int(move, 1, kDeleted);
+        sqlite3_bind_int(move, 2, kTarget);
+        sqlite3_bind_int(move, 3, last);
+        sqlite3_bind_int(move, 4, first);
+        sqlite3_step(move);
+        int position = 0;
+        for (int id = kCategories; id >= 1; --id) {
+            if (id == kDeleted) continue;
+            const QByteArray name = QStringLiteral("Renamed Category %1").arg(id).toUtf8();
+            sqlite3_bind_int(edit, 1, id);
+            sqlite3_bind_int(edit, 2, ++position);
+            sqlite3_bind_text(edit, 3, name.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(edit, 4, "&h48BE78", -1, SQLITE_STATIC);
+            sqlite3_step(edit);
+            sqlite3_reset(edit);
+        }
+        sqlite3_bind_int(removeSteps, 1, kDeleted);
+        sqlite3_step(removeSteps);
+        sqlite3_bind_int(removeCategory, 1, kDeleted);
+        sqlite3_step(removeCategory);
+        exec(db, "COMMIT");
+
+        st.PauseTiming();
+        for (sqlite3_stmt* s : {orders, move, edit, removeSteps, removeCategory})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+        st.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(StoreOk)
+    ->Name("OK: commit, lists and board")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(StoreCommit)
+    ->Name("Store/category manager commit")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(RawCommit)
+    ->Name("Raw/category manager commit")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    return runWithRatiosInWindow(argc, argv, [] { fx(); });
+}
