@@ -30,8 +30,9 @@ void BenchStore::generate(const QString& path, int goals, int steps) {
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* cat = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, ?2, ?3, 1)",
-                       -1, &cat, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, ?2, ?3, 1)", -1, &cat,
+        nullptr);
     for (int c = 1; c <= kCategories; ++c) {
         const QByteArray name = QStringLiteral("Category %1").arg(c).toUtf8();
         sqlite3_bind_text(cat, 1, name.constData(), -1, SQLITE_TRANSIENT);
@@ -43,10 +44,11 @@ void BenchStore::generate(const QString& path, int goals, int steps) {
     sqlite3_finalize(cat);
 
     sqlite3_stmt* row = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, parent_id, "
-                       "cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)",
-                       -1, &row, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, parent_id, "
+        "cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)",
+        -1, &row, nullptr);
     QRandomGenerator rng(42);
     const int goalsPerCat = goals / kCategories;
     const int stepsPerGoal = steps / goals;
@@ -57,8 +59,10 @@ void BenchStore::generate(const QString& path, int goals, int steps) {
             const int order = done ? -(i - pending) : i + 1;
             const QByteArray name = QStringLiteral("Goal %1 of %2").arg(i).arg(c).toUtf8();
             sqlite3_bind_text(row, 1, name.constData(), -1, SQLITE_TRANSIENT);
-            if (done) sqlite3_bind_text(row, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
-            else sqlite3_bind_null(row, 2);
+            if (done)
+                sqlite3_bind_text(row, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
+            else
+                sqlite3_bind_null(row, 2);
             sqlite3_bind_int(row, 3, 1);
             sqlite3_bind_int(row, 4, order);
             sqlite3_bind_int(row, 5, 0);
@@ -73,8 +77,10 @@ void BenchStore::generate(const QString& path, int goals, int steps) {
                 const int sorder = done ? -s : (s == 0 ? 0 : s);
                 const QByteArray text = QStringLiteral("Step %1").arg(s).toUtf8();
                 sqlite3_bind_text(row, 1, text.constData(), -1, SQLITE_TRANSIENT);
-                if (stepDone) sqlite3_bind_text(row, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
-                else sqlite3_bind_null(row, 2);
+                if (stepDone)
+                    sqlite3_bind_text(row, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(row, 2);
                 sqlite3_bind_int(row, 3, 0);
                 sqlite3_bind_int(row, 4, sorder);
                 sqlite3_bind_int64(row, 5, goal);
@@ -97,8 +103,12 @@ BenchFile::BenchFile(const QString& fileName) : path(BenchStore::folder() + QLat
     sqlite3_open(path.toUtf8().constData(), &raw);
 }
 
-RawStatement::RawStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-RawStatement::~RawStatement() { sqlite3_finalize(s); }
+RawStatement::RawStatement(sqlite3* db, const char* sql) {
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+}
+RawStatement::~RawStatement() {
+    sqlite3_finalize(s);
+}
 
 namespace {
 

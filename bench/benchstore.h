@@ -17,8 +17,8 @@ struct BenchStore {
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A generated store opened twice: by the goal store (DatabaseMethods::DB) and by a plain sqlite3 connection for
-// the hand-written side of each comparison.
+// A generated store opened twice: by the goal store (DatabaseMethods::DB) and by a plain sqlite3 connection
+// for the hand-written side of each comparison.
 struct BenchFile {
     QString path;
     sqlite3* raw = nullptr;
@@ -35,5 +35,6 @@ struct RawStatement {
 // Runs the registered benchmarks and prints, for every pair "Store/X" and "Raw/X", the ratio Store/Raw.
 // Makes a core application object when the program has none of its own.
 int runWithRatios(int argc, char** argv);
-// The same for benchmarks of the windows: a widget application (offscreen unless set), `prepare`, then the run.
+// The same for benchmarks of the windows: a widget application (offscreen unless set), `prepare`, then the
+// run.
 int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& prepare);

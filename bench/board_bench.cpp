@@ -34,15 +34,18 @@ struct Raw : RawStatement {
 int rawReadCandidates() {
     int seen = 0;
     Raw count("SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0");
-    Raw rows("SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
+    Raw rows("SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) "
+             "FROM steps n "
              "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id "
              "END FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 ORDER BY views, step_id");
     for (int c = 1; c <= BenchStore::kCategories; ++c) {
         sqlite3_bind_int(count.s, 1, c);
-        while (sqlite3_step(count.s) == SQLITE_ROW) seen += sqlite3_column_int(count.s, 0) > 0;
+        while (sqlite3_step(count.s) == SQLITE_ROW)
+            seen += sqlite3_column_int(count.s, 0) > 0;
         sqlite3_reset(count.s);
         sqlite3_bind_int(rows.s, 1, c);
-        while (sqlite3_step(rows.s) == SQLITE_ROW) seen += sqlite3_column_int(rows.s, 3);
+        while (sqlite3_step(rows.s) == SQLITE_ROW)
+            seen += sqlite3_column_int(rows.s, 3);
         sqlite3_reset(rows.s);
     }
     return seen;
@@ -60,7 +63,8 @@ void rawCountViews(int n) {
 }
 
 void StoreDraw(benchmark::State& st) {
-    for (auto _ : st) DBpopulateGrid();
+    for (auto _ : st)
+        DBpopulateGrid();
 }
 void RawDraw(benchmark::State& st) {
     for (auto _ : st) {
@@ -85,7 +89,8 @@ void RawRefill(benchmark::State& st) {
 
 void StoreRecords(benchmark::State& st) {
     DBpopulateGrid();
-    for (auto _ : st) DBpopulateGridStep();
+    for (auto _ : st)
+        DBpopulateGridStep();
 }
 void RawRecords(benchmark::State& st) {
     Raw row("SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE step_id = ?1");
@@ -96,12 +101,14 @@ void RawRecords(benchmark::State& st) {
             sqlite3_bind_int(row.s, 1, winMain::get().board.gridstep[p]);
             if (sqlite3_step(row.s) == SQLITE_ROW) {
                 sqlite3_bind_int(colour.s, 1, sqlite3_column_int(row.s, 4));
-                while (sqlite3_step(colour.s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(colour.s, 0));
+                while (sqlite3_step(colour.s) == SQLITE_ROW)
+                    benchmark::DoNotOptimize(sqlite3_column_text(colour.s, 0));
                 sqlite3_reset(colour.s);
                 const int parent = sqlite3_column_int(row.s, 3);
                 if (parent != 0) {
                     sqlite3_bind_int(siblings.s, 1, parent);
-                    while (sqlite3_step(siblings.s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(siblings.s, 0));
+                    while (sqlite3_step(siblings.s) == SQLITE_ROW)
+                        benchmark::DoNotOptimize(sqlite3_column_int(siblings.s, 0));
                     sqlite3_reset(siblings.s);
                 }
             }

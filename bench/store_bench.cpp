@@ -15,9 +15,10 @@ constexpr int kCat = 4;
 struct Fixture : BenchFile {
     int goal = 0;
     Fixture() : BenchFile(QStringLiteral("store.rsd")) {
-        goal = DBreturnInteger({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND "
-                                               "myorder = 7"),
-                                {kCat}});
+        goal = DBreturnInteger(
+            {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND "
+                            "myorder = 7"),
+             {kCat}});
     }
 };
 
@@ -30,41 +31,48 @@ struct Raw : RawStatement {
     explicit Raw(const char* sql) : RawStatement(fx().raw, sql) {}
 };
 
-void exec(const char* sql) { sqlite3_exec(fx().raw, sql, nullptr, nullptr, nullptr); }
+void exec(const char* sql) {
+    sqlite3_exec(fx().raw, sql, nullptr, nullptr, nullptr);
+}
 
 // --- a count of one category's pending goals ---
 void StoreCount(benchmark::State& st) {
     for (auto _ : st)
         benchmark::DoNotOptimize(DBreturnCount(
-            {QStringLiteral("SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0"), {kCat}}));
+            {QStringLiteral("SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0"),
+             {kCat}}));
 }
 void RawCount(benchmark::State& st) {
     for (auto _ : st) {
         Raw q("SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0");
         sqlite3_bind_int(q.s, 1, kCat);
         int n = 0;
-        while (sqlite3_step(q.s) == SQLITE_ROW) ++n;
+        while (sqlite3_step(q.s) == SQLITE_ROW)
+            ++n;
         benchmark::DoNotOptimize(n);
     }
 }
 
 // --- the steps of one goal ---
 void StoreSteps(benchmark::State& st) {
-    for (auto _ : st) benchmark::DoNotOptimize(DBreturnLastOrder(StoreQuery::stepsOfGoal(fx().goal)));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(DBreturnLastOrder(StoreQuery::stepsOfGoal(fx().goal)));
 }
 void RawSteps(benchmark::State& st) {
     for (auto _ : st) {
         Raw q("SELECT myorder FROM steps WHERE parent_id = ?1");
         sqlite3_bind_int(q.s, 1, fx().goal);
         int highest = 0;
-        while (sqlite3_step(q.s) == SQLITE_ROW) highest = std::max(highest, sqlite3_column_int(q.s, 0));
+        while (sqlite3_step(q.s) == SQLITE_ROW)
+            highest = std::max(highest, sqlite3_column_int(q.s, 0));
         benchmark::DoNotOptimize(highest);
     }
 }
 
 // --- the views range ---
 void StoreViews(benchmark::State& st) {
-    for (auto _ : st) benchmark::DoNotOptimize(DBreturnViews(kCat, false));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(DBreturnViews(kCat, false));
 }
 void RawViews(benchmark::State& st) {
     for (auto _ : st) {
@@ -76,8 +84,10 @@ void RawViews(benchmark::State& st) {
             if (sqlite3_column_type(q.s, 0) != SQLITE_NULL) continue;
             const int v = sqlite3_column_int(q.s, 1);
             if (min == 0) min = v;
-            if (v < min) min = v;
-            else if (v > max) max = v;
+            if (v < min)
+                min = v;
+            else if (v > max)
+                max = v;
         }
         benchmark::DoNotOptimize(QStringLiteral("%1<*>%2<*>%3").arg(min).arg(min + (max - min) / 2).arg(max));
     }
@@ -93,10 +103,11 @@ void StoreRipple(benchmark::State& st) {
 }
 void RawRipple(benchmark::State& st) {
     for (auto _ : st) {
-        for (const char* sql : {"UPDATE steps SET myorder = myorder + 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
-                                "myorder >= 1",
-                                "UPDATE steps SET myorder = myorder - 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
-                                "myorder > 1"}) {
+        for (const char* sql :
+             {"UPDATE steps SET myorder = myorder + 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
+              "myorder >= 1",
+              "UPDATE steps SET myorder = myorder - 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
+              "myorder > 1"}) {
             exec("BEGIN");
             Raw q(sql);
             sqlite3_bind_int(q.s, 1, kCat);
@@ -108,7 +119,8 @@ void RawRipple(benchmark::State& st) {
 
 // --- an add with its commit ---
 void StoreAdd(benchmark::State& st) {
-    for (auto _ : st) DBaddNameRecord(QStringLiteral("Benchmark goal"), 999, false, 0, kCat);
+    for (auto _ : st)
+        DBaddNameRecord(QStringLiteral("Benchmark goal"), 999, false, 0, kCat);
 }
 void RawAdd(benchmark::State& st) {
     for (auto _ : st) {
@@ -120,11 +132,14 @@ void RawAdd(benchmark::State& st) {
             if (sqlite3_column_type(v.s, 0) != SQLITE_NULL) continue;
             const int x = sqlite3_column_int(v.s, 1);
             if (min == 0) min = x;
-            if (x < min) min = x;
-            else if (x > max) max = x;
+            if (x < min)
+                min = x;
+            else if (x > max)
+                max = x;
         }
-        Raw ins("INSERT INTO steps (description, creationdate, uchild, myorder, parent_id, cat_id, views, bb, "
-                "priority) VALUES ('Benchmark goal', '2026-01-01 10:00:00', 0, 999, 0, ?1, ?2, 0, 0)");
+        Raw ins(
+            "INSERT INTO steps (description, creationdate, uchild, myorder, parent_id, cat_id, views, bb, "
+            "priority) VALUES ('Benchmark goal', '2026-01-01 10:00:00', 0, 999, 0, ?1, ?2, 0, 0)");
         sqlite3_bind_int(ins.s, 1, kCat);
         sqlite3_bind_int(ins.s, 2, min + (max - min) / 2);
         sqlite3_step(ins.s);

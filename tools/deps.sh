@@ -13,7 +13,7 @@ QM_PACKAGES=(
 # and a virtual display with a typing tool, for the tests that use the real program as a person does.
 QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool)
 
-# The format check (./test with QM_FORMAT_GATE=1, tools/format-check.sh) and the static analysis
+# The format check (./test runs tools/format-check.sh) and the static analysis
 # (tools/tidy.sh).
 QM_FORMAT_PACKAGES=(clang-format)
 QM_TIDY_PACKAGES=(clang-tidy)

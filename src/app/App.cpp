@@ -117,11 +117,17 @@ void QuillmarchApp::showmainscreen() {
     w.show();
 }
 
-void QuillmarchApp::firstsetsparkle() { ::firstsetsparkle(); }
+void QuillmarchApp::firstsetsparkle() {
+    ::firstsetsparkle();
+}
 
-void QuillmarchApp::createFontDatabase() { fontlist::createFontDatabase(dbfont); }
+void QuillmarchApp::createFontDatabase() {
+    fontlist::createFontDatabase(dbfont);
+}
 
-double QuillmarchApp::extractversion(const QString& text) { return fontlist::extractversion(text); }
+double QuillmarchApp::extractversion(const QString& text) {
+    return fontlist::extractversion(text);
+}
 
 bool startQuillmarch() {
     winMain& w = winMain::get();

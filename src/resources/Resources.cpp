@@ -118,7 +118,7 @@ QUrl sound(int id) {
     if (auto it = cache.constFind(id); it != cache.constEnd()) return *it;
     const QString path = resourcePath(Kind::Sound, id);
     if (path.isEmpty() || !QFileInfo::exists(path)) return {};
-    const QUrl url(QStringLiteral("qrc") + path);
+    QUrl url(QStringLiteral("qrc") + path);
     cache.insert(id, url);
     return url;
 }

@@ -129,7 +129,9 @@ bool DBcommitCategoryEdits(const CategoryEdits& edits) {
     if (DB->inTransaction()) {
         // The alert below names the first failure; a failed undo can only be logged.
         const bool undone = nested ? DB->execute(kRollbackTo) && DB->execute(kRelease) : DB->rollback();
-        if (!undone) services::systemLog(QStringLiteral("undoing the category manager's commit failed: %1").arg(DB->lastError()));
+        if (!undone)
+            services::systemLog(
+                QStringLiteral("undoing the category manager's commit failed: %1").arg(DB->lastError()));
     }
     DB->setError(why);
     DBerrorAlert(storemsg::kDatabaseErrorDash);

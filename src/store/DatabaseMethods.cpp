@@ -38,8 +38,12 @@ QString DBfile;
 
 namespace {
 
-void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
-void alertPlain() { DBerrorAlert(storemsg::kDatabaseErrorPlain); }
+void alertDash() {
+    DBerrorAlert(storemsg::kDatabaseErrorDash);
+}
+void alertPlain() {
+    DBerrorAlert(storemsg::kDatabaseErrorPlain);
+}
 
 // Store operations return whole numbers of 32 bits; a larger stored value reads as the nearest one.
 int int32(qint64 v) {
@@ -80,8 +84,9 @@ struct WriteCheck {
     }
 };
 
-// The walk of every writer: one transaction, the caller's select, `write` on each row (false: the write failed),
-// a yield after each row, one commit. False when the select, a write or the commit failed; each is reported once.
+// The walk of every writer: one transaction, the caller's select, `write` on each row (false: the write
+// failed), a yield after each row, one commit. False when the select, a write or the commit failed; each is
+// reported once.
 bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write) {
     Transaction t(DB.get());
     auto rs = detail::selectForEdit(q);
@@ -120,19 +125,27 @@ bool executeWrite(const QString& sql, const SqlArgs& args) {
     return !writesRefused() && DB->execute(sql, args);
 }
 
-bool equalsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool equalsNoCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
               bool dates) {
     const QString now = sqltext::dateTimeText(services::clock().now());
     QVariant value;
     bool writes = true;
-    if (equalsNoCase(kind, EditKind::String)) value = text;
-    else if (equalsNoCase(kind, EditKind::Integer)) value = qlonglong(number);
-    else if (equalsNoCase(kind, EditKind::Boolean)) value = qlonglong(flag ? 1 : 0);
-    else if (dates && equalsNoCase(kind, EditKind::Date)) value = now;
-    else if (dates && equalsNoCase(kind, EditKind::NoDate)) value = QVariant();
-    else writes = false;
+    if (equalsNoCase(kind, EditKind::String))
+        value = text;
+    else if (equalsNoCase(kind, EditKind::Integer))
+        value = qlonglong(number);
+    else if (equalsNoCase(kind, EditKind::Boolean))
+        value = qlonglong(flag ? 1 : 0);
+    else if (dates && equalsNoCase(kind, EditKind::Date))
+        value = now;
+    else if (dates && equalsNoCase(kind, EditKind::NoDate))
+        value = QVariant();
+    else
+        writes = false;
     return writeEachRow(q, [&](RecordSet& rs) { return !writes || rs.edit(1, value); });
 }
 
@@ -209,14 +222,20 @@ bool DBcreateDatabase(const QString& file) {
 
 void DBcreateTables() {
     static const char* const schema[] = {
-        "CREATE TABLE categories (category_id integer NOT NULL, description text, myorder integer, mycolor text, "
+        "CREATE TABLE categories (category_id integer NOT NULL, description text, myorder integer, mycolor "
+        "text, "
         "onview boolean, PRIMARY KEY(category_id))",
-        "CREATE TABLE steps (step_id integer NOT NULL, description text, creationdate timestamp, completiondate "
-        "timestamp, uchild boolean, myorder integer, parent_id integer, cat_id integer, ordered boolean, views "
-        "integer, bb integer, priority boolean, PRIMARY KEY(step_id), FOREIGN KEY (parent_id) REFERENCES steps "
+        "CREATE TABLE steps (step_id integer NOT NULL, description text, creationdate timestamp, "
+        "completiondate "
+        "timestamp, uchild boolean, myorder integer, parent_id integer, cat_id integer, ordered boolean, "
+        "views "
+        "integer, bb integer, priority boolean, PRIMARY KEY(step_id), FOREIGN KEY (parent_id) REFERENCES "
+        "steps "
         "(step_id))",
-        "CREATE TABLE backburners (backburner_id integer NOT NULL, step_id integer, excuse_id integer, PRIMARY "
-        "KEY(backburner_id), FOREIGN KEY (step_id) REFERENCES steps (step_id), FOREIGN KEY (excuse_id) REFERENCES "
+        "CREATE TABLE backburners (backburner_id integer NOT NULL, step_id integer, excuse_id integer, "
+        "PRIMARY "
+        "KEY(backburner_id), FOREIGN KEY (step_id) REFERENCES steps (step_id), FOREIGN KEY (excuse_id) "
+        "REFERENCES "
         "excuses (excuse_id))",
         "CREATE TABLE excuses (excuse_id integer NOT NULL, description text, creationdate timestamp, PRIMARY "
         "KEY(excuse_id))",
@@ -229,7 +248,8 @@ void DBcreateTables() {
         "CREATE INDEX category_id_categories_Index ON categories (category_id)",
         "CREATE INDEX myorder_categories_Index ON categories (myorder)",
     };
-    for (const char* statement : schema) DBsqlExecute(QString::fromLatin1(statement));
+    for (const char* statement : schema)
+        DBsqlExecute(QString::fromLatin1(statement));
 }
 
 void DBsqlExecute(const QString& sql) {
@@ -297,8 +317,7 @@ bool DB2close(const QString& path) {
 
 namespace {
 // Walks every row of q through `each`; returns false after the alert when the select fails.
-template <typename Each>
-bool walk(const SqlQuery& q, Each each) {
+template <typename Each> bool walk(const SqlQuery& q, Each each) {
     auto rs = selectOrAlert(q);
     if (!rs) return false;
     for (; !rs->eof(); rs->moveNext()) {
@@ -316,7 +335,9 @@ int DBreturnInteger(const SqlQuery& q) {
     return result;
 }
 
-int DBreturnOrder(const SqlQuery& q) { return DBreturnInteger(q); }
+int DBreturnOrder(const SqlQuery& q) {
+    return DBreturnInteger(q);
+}
 
 int DBreturnParent(int stepId) {
     return DBreturnOrder({QStringLiteral("SELECT parent_id FROM steps WHERE step_id = ?1"), {stepId}});
@@ -383,18 +404,22 @@ bool presence(const SqlQuery& q) {
 
 // LIKE ignores the case of ASCII letters, as the search always has; the word keeps its wildcards.
 bool DBreturnWord(const QString& stepId, const QString& word) {
-    return presence({QStringLiteral("SELECT step_id FROM steps WHERE step_id = ?1 AND description LIKE '%' || ?2 "
-                                    "|| '%' LIMIT 1"),
-                     {sqltext::id(stepId), word}});
+    return presence(
+        {QStringLiteral("SELECT step_id FROM steps WHERE step_id = ?1 AND description LIKE '%' || ?2 "
+                        "|| '%' LIMIT 1"),
+         {sqltext::id(stepId), word}});
 }
 
 bool DBreturnChildWord(const QString& goalId, const QString& word) {
-    return presence({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 AND description LIKE '%' || "
-                                    "?2 || '%' LIMIT 1"),
-                     {sqltext::id(goalId), word}});
+    return presence(
+        {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 AND description LIKE '%' || "
+                        "?2 || '%' LIMIT 1"),
+         {sqltext::id(goalId), word}});
 }
 
-int DBreturnRandom(int low, int high) { return services::random().inRange(low, high); }
+int DBreturnRandom(int low, int high) {
+    return services::random().inRange(low, high);
+}
 
 // --- Records and ranges ----------------------------------------------------------------------------------
 
@@ -402,28 +427,33 @@ QString DBreturnCategory(const SqlQuery& q) {
     auto rs = selectOrAlert(q, true);
     if (!rs || rs->eof()) return QString();
     QStringList fields;
-    for (int pos = 1; pos <= 5; ++pos) fields << rs->text(pos);
+    for (int pos = 1; pos <= 5; ++pos)
+        fields << rs->text(pos);
     return fields.join(storemsg::kSeparator);
 }
 
 QString DBreturnCatList() {
     QStringList ids;
-    if (!walk({QStringLiteral("SELECT category_id FROM categories")}, [&](RecordSet& rs) { ids << rs.text(1); }))
+    if (!walk({QStringLiteral("SELECT category_id FROM categories")},
+              [&](RecordSet& rs) { ids << rs.text(1); }))
         return QString();
     return ids.join(storemsg::kSeparator);
 }
 
 QString DBreturnViews(int catId, bool priority) {
     int min = 0, max = 0;
-    const SqlQuery q{QStringLiteral("SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 "
-                                    "AND priority = ?2 ORDER BY step_id"),
-                     {catId, priority ? 1 : 0}};
+    const SqlQuery q{
+        QStringLiteral("SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 "
+                       "AND priority = ?2 ORDER BY step_id"),
+        {catId, priority ? 1 : 0}};
     const bool ok = walk(q, [&](RecordSet& rs) {
         if (!rs.text(1).isEmpty()) return; // completed goals do not count
         const int v = int32(rs.integer(2));
         if (min == 0) min = v; // 0 counts as not yet set
-        if (v < min) min = v;
-        else if (v > max) max = v;
+        if (v < min)
+            min = v;
+        else if (v > max)
+            max = v;
     });
     if (!ok) return QString();
     const int mid = static_cast<int>(std::floor(min + static_cast<double>(max - min) / 2.0));
@@ -487,7 +517,8 @@ void DBeditNameRecord(const SqlQuery& q, const QString& text, int number, bool f
     detail::editRows(q, text, number, flag, kind, true);
 }
 
-void DBeditCategoryRecord(const SqlQuery& q, const QString& text, int number, bool flag, const QString& kind) {
+void DBeditCategoryRecord(const SqlQuery& q, const QString& text, int number, bool flag,
+                          const QString& kind) {
     detail::editRows(q, text, number, flag, kind, false);
 }
 
@@ -547,13 +578,14 @@ void DBremoveNameRecord(int stepId) {
 
     if (!goalOfStep.isEmpty()) {
         const QVariant goalId = sqltext::id(goalOfStep);
-        auto left = DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {goalId}});
+        auto left =
+            DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {goalId}});
         const bool none = left && left->eof();
         if (!left) alertPlain();
         left.reset();
         if (none)
-            DBeditNameRecord(StoreQuery::stepColumn(QStringLiteral("uchild"), goalId), QStringLiteral("null"), 0,
-                             false, EditKind::Boolean);
+            DBeditNameRecord(StoreQuery::stepColumn(QStringLiteral("uchild"), goalId), QStringLiteral("null"),
+                             0, false, EditKind::Boolean);
     }
     if (storeHooks().populateGoalsBox) storeHooks().populateGoalsBox();
 }

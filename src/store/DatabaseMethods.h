@@ -115,8 +115,8 @@ bool DBcheckNameOrder();
 // writes, whatever the size of the gaps. False after the alert when the store could not be read or written.
 bool DBsettleOrders();
 
-// Removal of old completed goals and steps (a row is old and completed when it has a completion date, an order
-// of 0 or below, and its completion lies `weeks` weeks back by the store's age rule).
+// Removal of old completed goals and steps (a row is old and completed when it has a completion date, an
+// order of 0 or below, and its completion lies `weeks` weeks back by the store's age rule).
 void DBremoveCompleted(bool deletegoals, int weeks);
 // The age rule: every year counts 365 days and any earlier year counts as the previous one.
 bool isOldEnough(const QDate& completed, const QDate& today, int weeks);

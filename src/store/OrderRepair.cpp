@@ -14,11 +14,13 @@ namespace {
 
 enum class Outcome { InOrder, Repaired, Failed };
 
-void alertDash() { DBerrorAlert(storemsg::kDatabaseErrorDash); }
+void alertDash() {
+    DBerrorAlert(storemsg::kDatabaseErrorDash);
+}
 
 bool writeOrder(const QVariant& rowId, qint64 order) {
-    return detail::editRows(StoreQuery::stepColumn(QStringLiteral("myorder"), rowId), QStringLiteral("null"), order,
-                            true, EditKind::Integer, true);
+    return detail::editRows(StoreQuery::stepColumn(QStringLiteral("myorder"), rowId), QStringLiteral("null"),
+                            order, true, EditKind::Integer, true);
 }
 
 // Mends the first defect found after `prev`, at the row `rowId` whose order is v.
@@ -98,15 +100,18 @@ bool DBcheckStepOrder() {
     bool changed = false;
     // Only the parents that exist: an id that no step names has an empty set with nothing to repair.
     std::vector<QVariant> parents;
-    if (auto rs = DBselect({QStringLiteral("SELECT DISTINCT parent_id FROM steps WHERE parent_id > 0 ORDER BY "
-                                           "parent_id")})) {
-        for (; !rs->eof(); rs->moveNext()) parents.push_back(rs->value(1));
+    if (auto rs =
+            DBselect({QStringLiteral("SELECT DISTINCT parent_id FROM steps WHERE parent_id > 0 ORDER BY "
+                                     "parent_id")})) {
+        for (; !rs->eof(); rs->moveNext())
+            parents.push_back(rs->value(1));
     } else {
         alertDash();
     }
     for (const QVariant& p : parents) {
         const auto rows =
-            walk({QStringLiteral("SELECT step_id, myorder FROM steps WHERE parent_id = ?1 ORDER BY myorder, step_id"),
+            walk({QStringLiteral(
+                      "SELECT step_id, myorder FROM steps WHERE parent_id = ?1 ORDER BY myorder, step_id"),
                   {p}});
         if (!rows) continue;
         const Outcome outcome = repairSet(*rows, StoreQuery::stepsOfGoal(p));
@@ -124,10 +129,12 @@ bool DBcheckNameOrder() {
     bool changed = false;
     const int n = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
     for (int k = 1; k <= n; ++k) {
-        const QVariant c = sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
-        const auto rows = walk({QStringLiteral("SELECT step_id, myorder FROM steps WHERE parent_id = 0 AND cat_id = "
-                                               "?1 ORDER BY myorder, step_id"),
-                                {c}});
+        const QVariant c =
+            sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
+        const auto rows =
+            walk({QStringLiteral("SELECT step_id, myorder FROM steps WHERE parent_id = 0 AND cat_id = "
+                                 "?1 ORDER BY myorder, step_id"),
+                  {c}});
         if (!rows) continue;
         const SqlQuery set = StoreQuery::goalsOfCategory(c);
         Outcome outcome = Outcome::InOrder;
@@ -136,12 +143,14 @@ bool DBcheckNameOrder() {
             const Steps steps = stepsOf(g.id);
             if (steps.any && g.order <= 0 && steps.last >= 1) { // completed, but a step is pending: reopen
                 outcome = detail::rippleStep(set, true, g.order, 0, QStringLiteral("<")) &&
-                                  detail::rippleStep(set, true, 1, 0, QStringLiteral(">=")) && writeOrder(g.id, 1)
+                                  detail::rippleStep(set, true, 1, 0, QStringLiteral(">=")) &&
+                                  writeOrder(g.id, 1)
                               ? Outcome::Repaired
                               : Outcome::Failed;
             } else if (steps.any && g.order >= 1 && steps.last <= 0) { // pending, but every step is done
                 outcome = detail::rippleStep(set, false, g.order, 0, QStringLiteral(">")) &&
-                                  detail::rippleStep(set, false, 0, 0, QStringLiteral("<=")) && writeOrder(g.id, 0)
+                                  detail::rippleStep(set, false, 0, 0, QStringLiteral("<=")) &&
+                                  writeOrder(g.id, 0)
                               ? Outcome::Repaired
                               : Outcome::Failed;
             } else if (i > 0 && g.order != (*rows)[i - 1].order + 1) {

@@ -12,8 +12,8 @@ namespace DatabaseMethods {
 bool isOldEnough(const QDate& completed, const QDate& today, int weeks) {
     // 64-bit, so no threshold a hand-edited preferences file holds can overflow.
     const qint64 span = 7 * static_cast<qint64>(weeks);
-    const qint64 due = completed.year() < today.year() ? span - (365 - completed.dayOfYear())
-                                                       : completed.dayOfYear() + span;
+    const qint64 due =
+        completed.year() < today.year() ? span - (365 - completed.dayOfYear()) : completed.dayOfYear() + span;
     return due <= today.dayOfYear();
 }
 
@@ -64,7 +64,8 @@ void DBremoveCompleted(bool deletegoals, int weeks) {
     rows.reset();
     for (const QString& goal : recheck) {
         const QVariant id = sqltext::id(goal);
-        auto left = DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {id}});
+        auto left =
+            DBselect({QStringLiteral("SELECT step_id FROM steps WHERE parent_id = ?1 LIMIT 1"), {id}});
         if (!left) {
             alertPlain();
             return;

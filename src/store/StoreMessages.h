@@ -9,8 +9,7 @@ inline const QString kFileInvalid = QStringLiteral("The Database file is invalid
 inline const QString kCouldNotOpen = QStringLiteral("The database couldn't be opened.");
 inline const QString kNotCreated = QStringLiteral("Database not created");
 inline const QString kCouldNotBeOpened = QStringLiteral("The database could not be opened!");
-inline const QString kRepairUnfinished =
-    QStringLiteral("the order of goals and steps could not be repaired");
+inline const QString kRepairUnfinished = QStringLiteral("the order of goals and steps could not be repaired");
 // Opening: a file whose pages are damaged is left as it is, with a copy beside it, and the program ends.
 inline const QString kDamagedCopyName = QStringLiteral("QuillmarchDataDamaged.rsd");
 inline const QString kDamaged = QStringLiteral("The database file is damaged. A copy of it was kept beside "

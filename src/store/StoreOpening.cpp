@@ -23,12 +23,17 @@ void call(const std::function<void()>& f) {
 } // namespace
 
 QString folder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillmarch");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quillmarch");
 }
 
-QString file() { return folder() + QStringLiteral("/QuillmarchData.rsd"); }
+QString file() {
+    return folder() + QStringLiteral("/QuillmarchData.rsd");
+}
 
-void CreateTutorial() { DBaddCategoryRecord(QStringLiteral("Home"), 1, QStringLiteral("&h48BE78")); }
+void CreateTutorial() {
+    DBaddCategoryRecord(QStringLiteral("Home"), 1, QStringLiteral("&h48BE78"));
+}
 
 bool repairUntilSettled(const std::function<bool()>& pass, int rounds) {
     for (int i = 0; i < rounds; ++i) {

@@ -30,7 +30,8 @@ void CreateTutorial();
 void checkdatabase(const OpenHooks& hooks, OpenFlags& flags);
 // Copies the store to "QuillmarchDataBackup.rsd" beside it; false after an alert when the copy failed.
 bool backupdatabase();
-// Runs `pass` until it reports no change, at most `rounds` times; false after the alert when it never settled.
+// Runs `pass` until it reports no change, at most `rounds` times; false after the alert when it never
+// settled.
 bool repairUntilSettled(const std::function<bool()>& pass, int rounds = kRepairRounds);
 
 } // namespace StoreOpening

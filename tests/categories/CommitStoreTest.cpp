@@ -97,7 +97,8 @@ TEST_F(CommitStore, MovedGoalsFollowTheTargetsPendingAndOldestCompletedGoals) {
         EXPECT_EQ(column("SELECT COUNT(*) FROM categories WHERE category_id = ?1", {source}),
                   QStringList{"0"});
         EXPECT_TRUE(doubles.alerts->messages.isEmpty());
-        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()})) << DatabaseMethods::DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()}))
+            << DatabaseMethods::DB->lastError().toStdString();
     }
 }
 
@@ -231,7 +232,9 @@ TEST_F(CommitStore, InsideAFailedUserActionNothingIsWrittenAndNoSecondAlertShows
     const QStringList before = everything();
     {
         StoreAction action;
-        EXPECT_TRUE(DB->execute("CREATE TRIGGER refuse BEFORE UPDATE ON categories BEGIN SELECT RAISE(ABORT, 'no'); END")) << DatabaseMethods::DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON categories BEGIN SELECT RAISE(ABORT, 'no'); END"))
+            << DatabaseMethods::DB->lastError().toStdString();
         CategoryEdits e;
         e.rows = {{id(homeId()), "Renamed", "&h48BE78"}, {"", "New", ""}};
         EXPECT_FALSE(DBcommitCategoryEdits(e));
@@ -239,6 +242,7 @@ TEST_F(CommitStore, InsideAFailedUserActionNothingIsWrittenAndNoSecondAlertShows
         EXPECT_FALSE(DBcommitCategoryEdits(e)); // the action has failed: refused, silently
         EXPECT_EQ(doubles.alerts->messages.size(), 1);
     }
-    EXPECT_TRUE(DB->execute("DROP TRIGGER IF EXISTS refuse")) << DatabaseMethods::DB->lastError().toStdString();
+    EXPECT_TRUE(DB->execute("DROP TRIGGER IF EXISTS refuse"))
+        << DatabaseMethods::DB->lastError().toStdString();
     EXPECT_EQ(everything(), before);
 }

@@ -184,8 +184,10 @@ TEST_F(ManagerCommit, OkDuringAnEditCommitsOnceWithTheEditEnded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE myorder > 2")) << DatabaseMethods::DB->lastError().toStdString();
-        EXPECT_TRUE(DB->execute("UPDATE categories SET description = 'Work' WHERE myorder = 2")) << DatabaseMethods::DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE myorder > 2"))
+            << DatabaseMethods::DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("UPDATE categories SET description = 'Work' WHERE myorder = 2"))
+            << DatabaseMethods::DB->lastError().toStdString();
         open();
         render(); // the rows are painted, the new one among them
         c.edit(*this);
@@ -276,7 +278,8 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     // The last statement of the commit fails: everything before it must be undone.
     EXPECT_TRUE(DB->execute(
         "CREATE TRIGGER refuse BEFORE INSERT ON categories BEGIN SELECT RAISE(ABORT, 'disk I/O error'); "
-        "END")) << DatabaseMethods::DB->lastError().toStdString();
+        "END"))
+        << DatabaseMethods::DB->lastError().toStdString();
     const QByteArray bytes = fileBytes();
     const QStringList mainWindowRows = catsListNames();
     doubles.alerts->messages.clear();

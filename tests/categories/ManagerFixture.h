@@ -1,7 +1,6 @@
 #pragma once
 // The real category manager of the real main window, over a small real goal store, with the colour picker
 // scripted. Each case starts with the manager hidden, its state cleared and the palette filled.
-#include "ui/main/winMain.h"
 #include "menubar/Menu.h"
 #include "store/DatabaseMethods.h"
 #include "support/StoreFixture.h"

@@ -59,7 +59,8 @@ TEST_F(ManagerWindow, AFailedRefillKeepsTheRowsItHadWithOneAlertAndTheButtonsSti
     open();
     clickName(1);
     m->PushButton3_Action();
-    EXPECT_TRUE(DB->execute("ALTER TABLE categories RENAME TO kept")) << DatabaseMethods::DB->lastError().toStdString();
+    EXPECT_TRUE(DB->execute("ALTER TABLE categories RENAME TO kept"))
+        << DatabaseMethods::DB->lastError().toStdString();
     doubles.alerts->messages.clear();
     open();
     EXPECT_TRUE(m->isVisible());
@@ -67,7 +68,8 @@ TEST_F(ManagerWindow, AFailedRefillKeepsTheRowsItHadWithOneAlertAndTheButtonsSti
     ASSERT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_TRUE(doubles.alerts->messages[0].startsWith(storemsg::kDatabaseErrorPlain));
     EXPECT_FALSE(doubles.alerts->messages[0].startsWith(storemsg::kDatabaseErrorDash));
-    EXPECT_TRUE(DB->execute("ALTER TABLE kept RENAME TO categories")) << DatabaseMethods::DB->lastError().toStdString();
+    EXPECT_TRUE(DB->execute("ALTER TABLE kept RENAME TO categories"))
+        << DatabaseMethods::DB->lastError().toStdString();
 }
 
 TEST_F(ManagerWindow, PlusFollowsTheLimitAndTheNameBeingEditedMinusTheSelection) {
@@ -159,7 +161,8 @@ TEST_F(ManagerWindow, SwatchesShowTheRowColourAndNeverTheHighlight) {
 
 TEST_F(ManagerWindow, RowsWithoutAColourTakeThePaletteEntryOfTheRowCount) {
     // Stored without a colour (black, empty or not a colour text): all painted at n = 3 take entry 3.
-    EXPECT_TRUE(DB->execute("UPDATE categories SET mycolor = '&h000000'")) << DatabaseMethods::DB->lastError().toStdString();
+    EXPECT_TRUE(DB->execute("UPDATE categories SET mycolor = '&h000000'"))
+        << DatabaseMethods::DB->lastError().toStdString();
     category("Empty", 2, "");
     category("Damaged", 3, "&hZZ00");
     open();
@@ -185,7 +188,8 @@ TEST_F(ManagerWindow, NewRowsTakeConsecutivePaletteEntriesWrappingAfterTen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowsBefore);
-        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()})) << DatabaseMethods::DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()}))
+            << DatabaseMethods::DB->lastError().toStdString();
         fillTo(c.rowsBefore);
         open();
         if (c.selectFirst) clickName(0);

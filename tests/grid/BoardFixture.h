@@ -74,5 +74,7 @@ protected:
     }
     // The scripted shuffle that leaves the nine entries in their chosen order.
     void keepOrder() { doubles.random->values = {9, 8, 7, 6, 5, 4, 3, 2}; }
-    int countOf(const std::vector<int>& v, int x) { return static_cast<int>(std::count(v.begin(), v.end(), x)); }
+    int countOf(const std::vector<int>& v, int x) {
+        return static_cast<int>(std::count(v.begin(), v.end(), x));
+    }
 };

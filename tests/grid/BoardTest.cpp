@@ -126,7 +126,8 @@ TEST_P(BoardLayout, PlacesCellsAndBoxes) {
     const QPoint origin(248, 0);
     for (int i = 1; i <= 9; ++i) {
         const int r = (i - 1) / 3, col = (i - 1) % 3;
-        EXPECT_EQ(l.rect(w.StepCanvas[i]), QRect(origin + QPoint(10 + col * c.w, 10 + r * c.h), QSize(c.w, c.h)))
+        EXPECT_EQ(l.rect(w.StepCanvas[i]),
+                  QRect(origin + QPoint(10 + col * c.w, 10 + r * c.h), QSize(c.w, c.h)))
             << "cell " << i;
     }
     EXPECT_EQ(l.rect(w.GridRectangle).width(), c.frameWidth);
@@ -294,9 +295,10 @@ TEST_F(BoardPane, BoxesDrawTheirPictureInsideA25PixelBorder) {
         const char* box;
         std::function<void(QPainter&)> paint;
         QSize size;
-    } cases[] = {{"rattle", [&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size()},
-                 {"back burner", [&](QPainter& g) { w.BackburnerCanvas_Paint(g); }, w.BackburnerCanvas->size()},
-                 {"done", [&](QPainter& g) { w.DoneCanvas_Paint(g); }, w.DoneCanvas->size()}};
+    } cases[] = {
+        {"rattle", [&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size()},
+        {"back burner", [&](QPainter& g) { w.BackburnerCanvas_Paint(g); }, w.BackburnerCanvas->size()},
+        {"done", [&](QPainter& g) { w.DoneCanvas_Paint(g); }, w.DoneCanvas->size()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         const QImage img = paintedBox(c.paint, c.size);

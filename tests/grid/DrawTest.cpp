@@ -24,7 +24,8 @@ TEST_P(Shares, EachShownCategoryGetsItsCells) {
         cats.push_back(category(QStringLiteral("C%1").arg(k), static_cast<int>(k) + 2));
         goals(cats.back(), c.eligible[k], QStringLiteral("C%1-").arg(k));
         // A completed goal is never eligible.
-        goal(cats.back(), {.name = QStringLiteral("done"), .order = 0, .completed = QStringLiteral("2026-01-01")});
+        goal(cats.back(),
+             {.name = QStringLiteral("done"), .order = 0, .completed = QStringLiteral("2026-01-01")});
     }
     fillCategoryList();
     keepOrder();
@@ -36,8 +37,8 @@ TEST_P(Shares, EachShownCategoryGetsItsCells) {
     for (size_t k = 0; k < cats.size(); ++k) {
         int inCat = 0;
         for (int id : shown)
-            if (id != 0 && DBreturnInteger({QStringLiteral("SELECT cat_id FROM steps WHERE step_id = ?1"), {id}}) ==
-                               cats[k])
+            if (id != 0 && DBreturnInteger({QStringLiteral("SELECT cat_id FROM steps WHERE step_id = ?1"),
+                                            {id}}) == cats[k])
                 ++inCat;
         EXPECT_EQ(inCat, c.cells[k]) << "category " << k;
         filled += inCat;
@@ -51,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     Draw, Shares,
     ::testing::Values(ShareCase{"OneCategoryOfTwelve", {12}, {9}}, ShareCase{"TenAndOne", {10, 1}, {8, 1}},
                       ShareCase{"OneZeroFive", {1, 0, 5}, {1, 0, 5}},
-                      ShareCase{"ThreeOfFour", {4, 4, 4}, {3, 3, 3}},
-                      ShareCase{"TwoAndTwo", {2, 2}, {2, 2}},
+                      ShareCase{"ThreeOfFour", {4, 4, 4}, {3, 3, 3}}, ShareCase{"TwoAndTwo", {2, 2}, {2, 2}},
                       // Among equal counts the last in list order sorts last and takes the ninth cell.
                       ShareCase{"TwelveOfWhichFourHaveThree",
                                 {0, 3, 0, 0, 3, 0, 3, 0, 0, 0, 3, 0},
@@ -67,7 +67,8 @@ TEST_F(NewDraw, TenCategoriesOfOneLoseTheSlotDrawnAtRandom) {
         EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories")))
             << DB()->lastError().toStdString();
         std::vector<int> only;
-        for (int k = 1; k <= 10; ++k) only.push_back(goals(category(QStringLiteral("C%1").arg(k), k), 1)[0]);
+        for (int k = 1; k <= 10; ++k)
+            only.push_back(goals(category(QStringLiteral("C%1").arg(k), k), 1)[0]);
         fillCategoryList();
         doubles.random->values = {removed, 9, 8, 7, 6, 5, 4, 3, 2};
 

@@ -21,16 +21,23 @@ protected:
         w.layout().setRect(w.StepCanvas[1], QRect(258, 10, W, H));
         QImage img(W, H, QImage::Format_RGB32);
         img.fill(kBoard);
-        w.StepCanvas[1]->render(&img, QPoint(), QRegion(), QWidget::RenderFlags()); // over the grey, as on the board
+        w.StepCanvas[1]->render(&img, QPoint(), QRegion(),
+                                QWidget::RenderFlags()); // over the grey, as on the board
         return img;
     }
     GridStep goalCell(int id, const QString& text = QString()) {
-        return GridStep{text, id, 0, QStringLiteral("0"), QStringLiteral("&h48BE78"), QString::number(homeId()),
+        return GridStep{text,
+                        id,
+                        0,
+                        QStringLiteral("0"),
+                        QStringLiteral("&h48BE78"),
+                        QString::number(homeId()),
                         QStringLiteral("1")};
     }
     static int countInRow(const QImage& img, int y, QRgb colour) {
         int n = 0;
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == colour;
         return n;
     }
     static bool hasWhite(const QImage& img, int top, int bottom) {
@@ -46,18 +53,19 @@ TEST_F(CellPaint, TileInTheCategoryColourWithTheStarOfAPriorityGoal) {
 
     const QImage tile = render(goalCell(plain));
     EXPECT_EQ(tile.pixel(82, 67), kTile);
-    EXPECT_EQ(tile.pixel(3, 3), kBoard);          // the margin shows the board
-    EXPECT_EQ(tile.pixel(137, 67), kTile);        // no star
-    EXPECT_EQ(tile.pixel(10, 10), kBoard);        // a rounded corner
+    EXPECT_EQ(tile.pixel(3, 3), kBoard);   // the margin shows the board
+    EXPECT_EQ(tile.pixel(137, 67), kTile); // no star
+    EXPECT_EQ(tile.pixel(10, 10), kBoard); // a rounded corner
 
     const QImage star = render(goalCell(urgent));
     EXPECT_EQ(star.pixel(137, 67), qRgb(137, 196, 161)); // the tile colour halfway to the board's grey
     EXPECT_EQ(star.pixel(82, 67), kTile);
     EXPECT_EQ(star.pixel(159, 67), kBoard); // the star is trimmed back to the frame on the right...
     EXPECT_EQ(star.pixel(140, 4), kBoard);  // ...and the top
-    EXPECT_EQ(cellpaint::starPoints(164, 134),
-              QPolygon({QPoint(122, -13), QPoint(155, 28), QPoint(206, 20), QPoint(175, 66), QPoint(197, 113),
-                        QPoint(147, 98), QPoint(108, 132), QPoint(108, 78), QPoint(64, 56), QPoint(112, 38)}));
+    EXPECT_EQ(
+        cellpaint::starPoints(164, 134),
+        QPolygon({QPoint(122, -13), QPoint(155, 28), QPoint(206, 20), QPoint(175, 66), QPoint(197, 113),
+                  QPoint(147, 98), QPoint(108, 132), QPoint(108, 78), QPoint(64, 56), QPoint(112, 38)}));
 }
 
 TEST_F(CellPaint, ProgressBarOfANextActionNeverRunsBackwards) {
@@ -104,7 +112,8 @@ TEST_F(CellPaint, AnOverlongWordIsCutWithoutRepeatingText) {
         const QStringList lines = cellpaint::breakLines(word, w, shrink);
         EXPECT_GT(lines.size(), 2);
         EXPECT_EQ(lines.join(QString()), word);
-        for (const QString& line : lines) EXPECT_FALSE(line.isEmpty());
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.isEmpty());
     }
     // Words after the long one go on from where it was cut; the space at a cut between words is dropped.
     const QString text = word + QStringLiteral(" and more");
@@ -123,19 +132,19 @@ TEST_F(CellPaint, AnOverlongWordIsCutWithoutRepeatingText) {
 }
 
 TEST_F(CellPaint, WordsWrapAtTheirBoundaries) {
-    const QStringList lines = cellpaint::breakLines(QStringLiteral("Buy milk and bread at the corner shop"), 119, 0);
+    const QStringList lines =
+        cellpaint::breakLines(QStringLiteral("Buy milk and bread at the corner shop"), 119, 0);
     EXPECT_GT(lines.size(), 1);
     EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("Buy milk and bread at the corner shop"));
-    for (const QString& line : lines) EXPECT_TRUE(cellpaint::fitsOnOneLine(line, cellpaint::cellFont(20), 119));
+    for (const QString& line : lines)
+        EXPECT_TRUE(cellpaint::fitsOnOneLine(line, cellpaint::cellFont(20), 119));
     EXPECT_TRUE(cellpaint::breakLines(QString(), 119, 2).isEmpty());
 }
 
 TEST(CellLook, LineShrinkFollowsTheSplitter) {
     // Window 648 high, dock size 130, least board 376: docked beyond 510; the bar's bottom exactly at the
     // middle of the travel (447) still counts as the upper half.
-    const struct {
-        int position, shrink;
-    } cases[] = {{511, 0}, {510, 2}, {439, 3}, {440, 2}, {400, 3}};
+    const struct { int position, shrink; } cases[] = {{511, 0}, {510, 2}, {439, 3}, {440, 2}, {400, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(cellpaint::lineShrink(648, c.position, 8, 376, 130), c.shrink) << c.position;
 }

@@ -1,5 +1,5 @@
-// The in-place refill: what is still chosen stays in its cell, vacated cells (or, when none, the empty cells at
-// random) take the new items, and the goal being set aside is left out.
+// The in-place refill: what is still chosen stays in its cell, vacated cells (or, when none, the empty cells
+// at random) take the new items, and the goal being set aside is left out.
 #include "BoardFixture.h"
 
 using namespace DatabaseMethods;
@@ -85,7 +85,8 @@ TEST_F(Refill, TheGoalSetAsideIsLeftOut) {
     const int parent = goal(homeId(), {.name = "set aside", .order = 1});
     const int next = step(parent, {.name = "call the bank", .order = 1});
     std::vector<int> plain;
-    for (int k = 2; k <= 11; ++k) plain.push_back(goal(homeId(), {.name = QStringLiteral("bank %1").arg(k), .order = k}));
+    for (int k = 2; k <= 11; ++k)
+        plain.push_back(goal(homeId(), {.name = QStringLiteral("bank %1").arg(k), .order = k}));
     const std::vector<int> board = drawn();
     ASSERT_EQ(board[0], next);
 
@@ -100,7 +101,8 @@ TEST_F(Refill, TheGoalSetAsideIsLeftOut) {
         EXPECT_EQ(countOf(now, next), 0);
         EXPECT_EQ(countOf(now, parent), 0);
         EXPECT_NE(now[0], 0);
-        EXPECT_EQ(std::vector<int>(now.begin() + 1, now.end()), std::vector<int>(board.begin() + 1, board.end()));
+        EXPECT_EQ(std::vector<int>(now.begin() + 1, now.end()),
+                  std::vector<int>(board.begin() + 1, board.end()));
     }
 }
 

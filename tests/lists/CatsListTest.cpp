@@ -2,8 +2,8 @@
 // categories with the stored flags, its colours, and the Manage Categories button.
 #include "ListsFixture.h"
 
-#include "ui/main/winMain.h"
 #include "ui/categories/winEditCategories.h"
+#include "ui/main/winMain.h"
 
 #include <QDialog>
 #include <QPainter>

@@ -1,4 +1,5 @@
-// The main window's controls: name, place, parent, locks and visibility at the creation size and after a resize.
+// The main window's controls: name, place, parent, locks and visibility at the creation size and after a
+// resize.
 #include "support/Doubles.h"
 #include "ui/main/winMain.h"
 
@@ -16,8 +17,8 @@ struct Control {
     bool visible = true;
 };
 
-// The board layout places these itself as soon as the board pane has its size; their creation places are checked
-// only through their names, parents and locks here.
+// The board layout places these itself as soon as the board pane has its size; their creation places are
+// checked only through their names, parents and locks here.
 bool placedByTheBoard(const QString& name) {
     return name == "GridRectangle" || name.endsWith("Canvas") || name.startsWith("StepCanvas");
 }
@@ -59,10 +60,14 @@ const std::vector<Control>& controls() {
 // How a control's rectangle follows its parent's change of size, by its locks.
 QRect follow(const QRect& r, Locks locks, int dw, int dh) {
     QRect out = r;
-    if (locks.testFlag(Lock::Right) && locks.testFlag(Lock::Left)) out.setWidth(r.width() + dw);
-    else if (locks.testFlag(Lock::Right)) out.translate(dw, 0);
-    if (locks.testFlag(Lock::Bottom) && locks.testFlag(Lock::Top)) out.setHeight(r.height() + dh);
-    else if (locks.testFlag(Lock::Bottom)) out.translate(0, dh);
+    if (locks.testFlag(Lock::Right) && locks.testFlag(Lock::Left))
+        out.setWidth(r.width() + dw);
+    else if (locks.testFlag(Lock::Right))
+        out.translate(dw, 0);
+    if (locks.testFlag(Lock::Bottom) && locks.testFlag(Lock::Top))
+        out.setHeight(r.height() + dh);
+    else if (locks.testFlag(Lock::Bottom))
+        out.translate(0, dh);
     return out;
 }
 
@@ -77,7 +82,9 @@ QSize growthOf(const QString& name, int dw, int dh) {
     return {0, 0};
 }
 
-QWidget* find(const QString& name) { return winMain::get().content()->findChild<QWidget*>(name); }
+QWidget* find(const QString& name) {
+    return winMain::get().content()->findChild<QWidget*>(name);
+}
 
 void checkAll(int dw, int dh) {
     winMain& w = winMain::get();
@@ -92,7 +99,8 @@ void checkAll(int dw, int dh) {
         if (c.name != "MacOSXSearchField1") {
             EXPECT_EQ(AnchorLayout::locks(widget), c.locks) << c.name.toStdString();
         }
-        const QString parentName = widget->parentWidget() == w.content() ? QString() : widget->parentWidget()->objectName();
+        const QString parentName =
+            widget->parentWidget() == w.content() ? QString() : widget->parentWidget()->objectName();
         EXPECT_EQ(parentName, c.parent) << c.name.toStdString();
         EXPECT_EQ(widget->isVisibleTo(w.content()), c.visible) << c.name.toStdString();
     }

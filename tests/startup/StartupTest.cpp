@@ -13,7 +13,8 @@ TEST_F(Startup, RunsInItsFixedOrderAndShowsTheWindow) {
     EXPECT_FALSE(app->catCol[0].isValid()) << "entry 0 is never set";
     EXPECT_EQ(winMain::get().CatsList->listCount(), 2);
     EXPECT_EQ(winMain::get().CatsList->cell(1, 1), "Home");
-    EXPECT_FALSE(QFile::exists(prefsPath())) << "a first run writes no preferences while the window is hidden";
+    EXPECT_FALSE(QFile::exists(prefsPath()))
+        << "a first run writes no preferences while the window is hidden";
 
     winMain::get().close();
     EXPECT_EQ(DatabaseMethods::DB, nullptr);

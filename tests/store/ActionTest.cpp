@@ -90,11 +90,13 @@ TEST_F(StoreFixture, AFailedActionWritesNothingAfterItsFailure) {
         << DB->lastError().toStdString();
     {
         StoreAction action;
-        DBrippleNameRecord(StoreQuery::goalsOfCategory(homeId()), true); // A moves, B is refused, C is not tried
+        DBrippleNameRecord(StoreQuery::goalsOfCategory(homeId()),
+                           true); // A moves, B is refused, C is not tried
         EXPECT_FALSE(DB->execute("UPDATE steps SET views = 9 WHERE step_id = ?1", {a}));
     }
     EXPECT_EQ(doubles.alerts->messages.size(), 1);
-    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = 0 ORDER BY step_id"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = 0 ORDER BY step_id"),
+              (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(views(a), 0);
     EXPECT_TRUE(DB->execute("UPDATE steps SET views = 9 WHERE step_id = ?1", {a})) << "writes again after it";
 }

@@ -5,20 +5,17 @@
 using namespace DatabaseMethods;
 
 TEST_F(StoreFixture, BareColumnConditionsMatchTheTextComparisons) {
-    for (int v : {-12, -10, -2, -1, 0, 1, 2, 3, 9, 10, 11, 19, 100}) goal(homeId(), {.name = QString::number(v), .order = v});
+    for (int v : {-12, -10, -2, -1, 0, 1, 2, 3, 9, 10, 11, 19, 100})
+        goal(homeId(), {.name = QString::number(v), .order = v});
     const int nullOrder = goal(homeId(), {.name = "null"});
     EXPECT_TRUE(DB->execute("UPDATE steps SET myorder = NULL WHERE step_id = ?1", {nullOrder}))
         << DB->lastError().toStdString();
 
     const std::pair<QString, QString> equivalences[] = {
-        {"UPPER(myorder) > '0'", "myorder > 0"},
-        {"UPPER(myorder) < '1'", "myorder < 1"},
-        {"UPPER(myorder) = '1'", "myorder = 1"},
-        {"UPPER(myorder) = '10'", "myorder = 10"},
-        {"UPPER(parent_id) = '0'", "parent_id = 0"},
-        {"UPPER(parent_id) <> '0'", "parent_id <> 0"},
-        {"UPPER(uchild) = '1'", "uchild = 1"},
-        {"priority = '1'", "priority = 1"},
+        {"UPPER(myorder) > '0'", "myorder > 0"},     {"UPPER(myorder) < '1'", "myorder < 1"},
+        {"UPPER(myorder) = '1'", "myorder = 1"},     {"UPPER(myorder) = '10'", "myorder = 10"},
+        {"UPPER(parent_id) = '0'", "parent_id = 0"}, {"UPPER(parent_id) <> '0'", "parent_id <> 0"},
+        {"UPPER(uchild) = '1'", "uchild = 1"},       {"priority = '1'", "priority = 1"},
         {"priority = '0'", "priority = 0"},
     };
     const QString sel = "SELECT description FROM steps WHERE %1 ORDER BY step_id";
@@ -31,7 +28,8 @@ TEST_F(StoreFixture, BareColumnConditionsMatchTheTextComparisons) {
 
     // A bound id of the wrong shape matches nothing, never goal 0's siblings.
     for (const QVariant& id : {QVariant(), QVariant("abc"), QVariant(""), QVariant("1 OR 1=1")})
-        EXPECT_EQ(DBreturnCount({"SELECT * FROM steps WHERE step_id = ?1", {id}}), 0) << id.toString().toStdString();
+        EXPECT_EQ(DBreturnCount({"SELECT * FROM steps WHERE step_id = ?1", {id}}), 0)
+            << id.toString().toStdString();
 }
 
 TEST_F(StoreFixture, LookupsUseIndexesNeverAFullScanOfSteps) {
@@ -53,10 +51,12 @@ TEST_F(StoreFixture, LookupsUseIndexesNeverAFullScanOfSteps) {
     for (const QString& sql : lookups) {
         const int params = static_cast<int>(sql.count("?"));
         SqlArgs args;
-        for (int i = 0; i < params; ++i) args << 1;
+        for (int i = 0; i < params; ++i)
+            args << 1;
         auto rs = DB->select("EXPLAIN QUERY PLAN " + sql, args);
         QStringList details;
-        for (; rs && !rs->eof(); rs->moveNext()) details << rs->text(4);
+        for (; rs && !rs->eof(); rs->moveNext())
+            details << rs->text(4);
         const QString all = details.join(" | ");
         EXPECT_FALSE(all.contains("SCAN steps")) << sql.toStdString() << " -> " << all.toStdString();
         EXPECT_FALSE(all.contains("SCAN categories")) << sql.toStdString() << " -> " << all.toStdString();

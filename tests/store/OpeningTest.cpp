@@ -128,7 +128,8 @@ TEST_F(OpeningTest, OpeningRepairsBeforeTheListIsFilled) {
     hooks.populateCatsList = [&] {
         QStringList v;
         auto rs = DB->select("SELECT myorder FROM steps ORDER BY myorder");
-        for (; !rs->eof(); rs->moveNext()) v << rs->text(1);
+        for (; !rs->eof(); rs->moveNext())
+            v << rs->text(1);
         ordersAtFill = v.join(",");
     };
     OpenFlags f;

@@ -63,7 +63,8 @@ TEST_F(StoreFixture, FailedSelectsAlertOnceAndReturnTheirFailureValue) {
         EXPECT_TRUE(c.returnsFailureValue()) << c.what;
         ASSERT_EQ(doubles.alerts->messages.size(), 1) << c.what;
         const QString& m = doubles.alerts->messages[0];
-        EXPECT_TRUE(m.startsWith(c.form) && m.contains("no such column")) << c.what << ": " << m.toStdString();
+        EXPECT_TRUE(m.startsWith(c.form) && m.contains("no such column"))
+            << c.what << ": " << m.toStdString();
         if (c.form == storemsg::kDatabaseErrorPlain) {
             EXPECT_FALSE(m.startsWith(storemsg::kDatabaseErrorDash));
         }
@@ -107,14 +108,16 @@ TEST_F(StoreFixture, GoalQuestions) {
 TEST_F(StoreFixture, RandomStaysInRange) {
     services::setRandom(nullptr);
     std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(DBreturnRandom(1, 10));
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(DBreturnRandom(1, 10));
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(StoreFixture, CategoryRecordsAndIdList) {
     const int work = category("Work", 2, "&h0000FF", false);
     const int odd = category("a<*>b", 3);
-    EXPECT_EQ(DBreturnCategory(StoreQuery::categoryByOrder(2)), QString("%1<*>Work<*>2<*>&h0000FF<*>false").arg(work));
+    EXPECT_EQ(DBreturnCategory(StoreQuery::categoryByOrder(2)),
+              QString("%1<*>Work<*>2<*>&h0000FF<*>false").arg(work));
     EXPECT_EQ(DBreturnCategory(StoreQuery::categoryByOrder(9)), "");
     EXPECT_EQ(DBreturnCategory({"SELECT * FROM categories ORDER BY myorder"}).split("<*>")[1], "Home");
     EXPECT_EQ(DBreturnCatList(), QString("%1<*>%2<*>%3").arg(homeId()).arg(work).arg(odd));
@@ -149,7 +152,8 @@ TEST_F(StoreFixture, ViewsRangeCountsPendingGoalsOfOnePriority) {
     };
     for (const Case& c : cases) {
         const int cat = category(c.what, 5);
-        for (const RowSpec& g : c.goals) goal(cat, g);
+        for (const RowSpec& g : c.goals)
+            goal(cat, g);
         EXPECT_EQ(DBreturnViews(cat, false), c.want) << c.what;
     }
     const int cat = category("steps do not count", 6);
@@ -160,11 +164,13 @@ TEST_F(StoreFixture, ViewsRangeCountsPendingGoalsOfOnePriority) {
 }
 
 TEST_F(StoreFixture, PercentageCompleted) {
-    const std::pair<std::vector<int>, double> cases[] = {
-        {{1, 2, 0, -1}, 50}, {{0, -1}, 100}, {{1, 2, 3}, 0}, {{-3, -2, -1}, 100}, {{1}, 0}, {{}, 0}, {{3}, -200}};
+    const std::pair<std::vector<int>, double> cases[] = {{{1, 2, 0, -1}, 50}, {{0, -1}, 100}, {{1, 2, 3}, 0},
+                                                         {{-3, -2, -1}, 100}, {{1}, 0},       {{}, 0},
+                                                         {{3}, -200}};
     for (const auto& [orders, want] : cases) {
         const int g = goal(homeId(), {.name = "g"});
-        for (int o : orders) step(g, {.order = o});
+        for (int o : orders)
+            step(g, {.order = o});
         const double got = DBreturnPercComp(StoreQuery::stepsOfGoal(g));
         EXPECT_FALSE(std::isnan(got));
         EXPECT_DOUBLE_EQ(got, want) << orders.size();

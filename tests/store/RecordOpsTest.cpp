@@ -44,7 +44,8 @@ TEST_F(StoreFixture, AddCategoryAndBackBurner) {
     DBaddCategoryRecord("Work", 2, "&hFF0000");
     EXPECT_EQ(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(2))).onview, "true");
     DBaddBackBurnerRecord(17, "ignored");
-    EXPECT_EQ(column("SELECT step_id || ',' || IFNULL(excuse_id, 'null') FROM backburners"), QStringList{"17,null"});
+    EXPECT_EQ(column("SELECT step_id || ',' || IFNULL(excuse_id, 'null') FROM backburners"),
+              QStringList{"17,null"});
     EXPECT_EQ(refills, 0);
 }
 
@@ -55,14 +56,10 @@ TEST_F(StoreFixture, EveryEditKind) {
         QString want; // as read back; "-" = unchanged
     };
     const Case cases[] = {
-        {"string", "description", "renamed"},
-        {"integer", "myorder", "7"},
-        {"boolean", "priority", "true"},
-        {"date", "completiondate", "2026-03-14 09:26:53"},
-        {"nodate", "completiondate", ""},
-        {"String", "description", "renamed"},
-        {"other", "description", "-"},
-        {"", "myorder", "-"},
+        {"string", "description", "renamed"}, {"integer", "myorder", "7"},
+        {"boolean", "priority", "true"},      {"date", "completiondate", "2026-03-14 09:26:53"},
+        {"nodate", "completiondate", ""},     {"String", "description", "renamed"},
+        {"other", "description", "-"},        {"", "myorder", "-"},
     };
     for (const Case& c : cases) {
         const int g = goal(homeId(), {.name = "orig", .order = 2, .completed = "2020-01-01 00:00:00"});

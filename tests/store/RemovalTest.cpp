@@ -17,15 +17,16 @@ TEST(AgeRule, WeeksAcrossYearEndsAndAtTheLimits) {
         {"20 Dec, 2 weeks, 3 Jan", QDate(2025, 12, 20), QDate(2026, 1, 3), 2, true},
         {"31 Dec leap year, 1 week, 7 Jan", QDate(2024, 12, 31), QDate(2025, 1, 7), 1, false},
         {"31 Dec leap year, 1 week, 8 Jan", QDate(2024, 12, 31), QDate(2025, 1, 8), 1, true},
-        {"two years back counts as last year", QDate(2024, 1, 1).addDays(299), QDate(2026, 1, 1).addDays(199), 52,
-         false},
+        {"two years back counts as last year", QDate(2024, 1, 1).addDays(299), QDate(2026, 1, 1).addDays(199),
+         52, false},
         {"two years back, day 299", QDate(2024, 1, 1).addDays(299), QDate(2026, 1, 1).addDays(298), 52, true},
         {"a later year is this year", QDate(2027, 3, 1), QDate(2026, 3, 1), 0, true},
         {"0 weeks: today goes", QDate(2026, 5, 5), QDate(2026, 5, 5), 0, true},
         {"huge weeks never overflow", QDate(2000, 1, 1), QDate(2026, 5, 5), INT_MAX, false},
         {"hugely negative weeks", QDate(2026, 5, 5), QDate(2026, 5, 5), INT_MIN, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(isOldEnough(c.completed, c.today, c.weeks), c.old) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(isOldEnough(c.completed, c.today, c.weeks), c.old) << c.what;
 }
 
 class RemovalFixture : public StoreFixture {

@@ -34,7 +34,8 @@ TEST_F(StoreFixture, StepRepairOneDefectPerCall) {
     for (const Case& c : cases) {
         EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
         const int g = goal(homeId(), {});
-        for (int o : c.before) step(g, {.order = o, .completed = o <= 0 ? kDone : QString()});
+        for (int o : c.before)
+            step(g, {.order = o, .completed = o <= 0 ? kDone : QString()});
         for (const Orders& want : c.afterEachCall) {
             EXPECT_TRUE(DBcheckStepOrder());
             EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {g}), want)
@@ -51,11 +52,14 @@ TEST_F(StoreFixture, StepRepairMendsEveryGoalInOneCall) {
     EXPECT_FALSE(DBcheckStepOrder()) << "no steps at all";
     const int a = goal(homeId(), {.order = 1});
     const int b = goal(homeId(), {.order = 2});
-    for (int o : {1, 3}) step(a, {.order = o});
-    for (int o : {1, 2, 2}) step(b, {.order = o});
+    for (int o : {1, 3})
+        step(a, {.order = o});
+    for (int o : {1, 2, 2})
+        step(b, {.order = o});
     EXPECT_TRUE(DBcheckStepOrder());
     EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {a}), (Orders{1, 2}));
-    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {b}), (Orders{1, 2, 3}));
+    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {b}),
+              (Orders{1, 2, 3}));
     EXPECT_FALSE(DBcheckStepOrder());
 }
 
@@ -87,19 +91,25 @@ TEST_F(StoreFixture, GoalRepairMovesGoalsToTheirStepsPart) {
 TEST_F(StoreFixture, GoalRepairVisitsCategoriesByTheirOrderOnly) {
     const int visited = category("Second", 2);
     const int outside = category("Outside", 9);
-    for (int o : {1, 3}) goal(visited, {.order = o});
-    for (int o : {1, 3}) goal(outside, {.order = o});
+    for (int o : {1, 3})
+        goal(visited, {.order = o});
+    for (int o : {1, 3})
+        goal(outside, {.order = o});
     const int lonely = goal(homeId(), {.order = 4});
     EXPECT_TRUE(DBcheckNameOrder());
     EXPECT_FALSE(DBcheckNameOrder());
-    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE cat_id = ?1 ORDER BY step_id", {visited}), (Orders{1, 2}));
-    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE cat_id = ?1 ORDER BY step_id", {outside}), (Orders{1, 3}));
-    EXPECT_EQ(DBreturnInteger(StoreQuery::stepColumn("myorder", lonely)), 4) << "a single goal keeps its value";
+    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE cat_id = ?1 ORDER BY step_id", {visited}),
+              (Orders{1, 2}));
+    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE cat_id = ?1 ORDER BY step_id", {outside}),
+              (Orders{1, 3}));
+    EXPECT_EQ(DBreturnInteger(StoreQuery::stepColumn("myorder", lonely)), 4)
+        << "a single goal keeps its value";
 }
 
 TEST_F(StoreFixture, RepairOfAStoreThatRefusesWritesEnds) {
     const int g = goal(homeId(), {});
-    for (int o : {1, 5}) step(g, {.order = o});
+    for (int o : {1, 5})
+        step(g, {.order = o});
     EXPECT_TRUE(DB->execute(
         "CREATE TRIGGER frozen BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'attempt to write a "
         "readonly database'); END"))
@@ -126,10 +136,12 @@ TEST_F(StoreFixture, RepairLoopsSettleAMessyStore) {
     goal(cat, {.order = 2});
     goal(cat, {.order = 7});
     goal(cat, {.order = -4, .completed = kDone});
-    for (int o : {3, 3, -2, 9}) step(a, {.order = o, .completed = o <= 0 ? kDone : QString()});
+    for (int o : {3, 3, -2, 9})
+        step(a, {.order = o, .completed = o <= 0 ? kDone : QString()});
     EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckStepOrder));
     EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckNameOrder));
-    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY myorder", {a}), (Orders{0, 1, 2, 3}));
+    EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY myorder", {a}),
+              (Orders{0, 1, 2, 3}));
     EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder", {cat}),
               (Orders{0, 1, 2, 3}));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());

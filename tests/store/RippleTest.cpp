@@ -33,9 +33,11 @@ TEST_F(StoreFixture, RippleCodesAgainstSiblingOrders) {
     };
     for (const RippleCase& c : cases) {
         const int g = goal(homeId(), {.name = c.what});
-        for (int o : c.before) step(g, {.order = o});
+        for (int o : c.before)
+            step(g, {.order = o});
         DBrippleStepRecord(StoreQuery::stepsOfGoal(g), c.up, c.a, c.b, c.code);
-        EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {g}), c.after) << c.what;
+        EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {g}), c.after)
+            << c.what;
         EXPECT_EQ(column("SELECT DISTINCT typeof(myorder) FROM steps WHERE parent_id = ?1", {g}).join(","),
                   c.before.empty() ? "" : "integer")
             << c.what;
@@ -46,9 +48,12 @@ TEST_F(StoreFixture, RippleCodesAgainstSiblingOrders) {
 TEST_F(StoreFixture, CompletingAndReopeningAsCallersDo) {
     const int g = goal(homeId(), {});
     std::vector<int> ids;
-    for (int o : {1, 2, 3, 0, -1}) ids.push_back(step(g, {.order = o}));
+    for (int o : {1, 2, 3, 0, -1})
+        ids.push_back(step(g, {.order = o}));
     const auto set = StoreQuery::stepsOfGoal(g);
-    const auto all = [&] { return orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {g}); };
+    const auto all = [&] {
+        return orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {g});
+    };
 
     // Complete the step at 2.
     DBrippleStepRecord(set, false, 2, 0, ">");
@@ -65,7 +70,8 @@ TEST_F(StoreFixture, CompletingAndReopeningAsCallersDo) {
 
 TEST_F(StoreFixture, RippleNameRecordShiftsEveryRow) {
     const int g = goal(homeId(), {});
-    for (int o : {1, 2, 0, -1}) step(g, {.order = o});
+    for (int o : {1, 2, 0, -1})
+        step(g, {.order = o});
     DBrippleNameRecord(StoreQuery::stepsOfGoal(g), false);
     EXPECT_EQ(orders("SELECT myorder FROM steps WHERE parent_id = ?1 ORDER BY step_id", {g}),
               (std::vector<int>{0, 1, -1, -2}));

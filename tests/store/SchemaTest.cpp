@@ -26,7 +26,8 @@ TEST_F(StoreFixture, NewFileHasFourTablesEightIndexesAndHome) {
 TEST_F(StoreFixture, SchemaStatementThatFailsAlertsAndTheRestStillRun) {
     DBcreateTables(); // every statement now fails: the tables exist
     ASSERT_EQ(doubles.alerts->messages.size(), 12);
-    for (const QString& m : doubles.alerts->messages) EXPECT_TRUE(m.startsWith(storemsg::kDatabaseErrorDash)) << m.toStdString();
+    for (const QString& m : doubles.alerts->messages)
+        EXPECT_TRUE(m.startsWith(storemsg::kDatabaseErrorDash)) << m.toStdString();
     EXPECT_TRUE(doubles.alerts->messages[0].contains("already exists"));
 }
 
@@ -69,8 +70,9 @@ TEST_F(StoreFixture, CloseTwiceIsHarmlessAndFailedQueriesAfterCloseAlert) {
 }
 
 TEST_F(StoreFixture, ValuesReadAsTextNumbersBooleansDates) {
-    const int g = goal(homeId(), {.name = "Write", .order = 2, .views = 3, .priority = true,
-                                  .completed = "2026-02-03 04:05:06"});
+    const int g =
+        goal(homeId(),
+             {.name = "Write", .order = 2, .views = 3, .priority = true, .completed = "2026-02-03 04:05:06"});
     EXPECT_TRUE(DB->execute("UPDATE steps SET description = ?1 WHERE step_id = ?2", {"12 apples", g}))
         << DB->lastError().toStdString();
     EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("priority", g)), "true");
@@ -85,10 +87,21 @@ TEST_F(StoreFixture, ValuesReadAsTextNumbersBooleansDates) {
 }
 
 TEST(SqlText, LeadingNumbers) {
-    const std::pair<QString, int> cases[] = {{"12abc", 12}, {"-3", -3}, {" 7", 7}, {"2.9", 2}, {"-2.9", -2},
-                                             {"abc", 0}, {"", 0}, {"+4x", 4}, {"1e3", 1000}, {".5", 0},
-                                             {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"-", 0}};
-    for (const auto& [text, want] : cases) EXPECT_EQ(sqltext::leadingInt(text), want) << text.toStdString();
+    const std::pair<QString, int> cases[] = {{"12abc", 12},
+                                             {"-3", -3},
+                                             {" 7", 7},
+                                             {"2.9", 2},
+                                             {"-2.9", -2},
+                                             {"abc", 0},
+                                             {"", 0},
+                                             {"+4x", 4},
+                                             {"1e3", 1000},
+                                             {".5", 0},
+                                             {"99999999999", INT_MAX},
+                                             {"-99999999999", INT_MIN},
+                                             {"-", 0}};
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(sqltext::leadingInt(text), want) << text.toStdString();
     EXPECT_TRUE(sqltext::id("").isNull());
     EXPECT_TRUE(sqltext::id("abc").isNull());
     EXPECT_TRUE(sqltext::id("12x").isNull());

@@ -35,8 +35,10 @@ int insertRow(const RowSpec& row, int parent, int catId, bool uchild) {
     DatabaseRecord r;
     r.column(QStringLiteral("description"), row.name);
     r.column(QStringLiteral("creationdate"), QStringLiteral("2026-01-01 10:00:00"));
-    if (row.completed.isEmpty()) r.nullColumn(QStringLiteral("completiondate"));
-    else r.column(QStringLiteral("completiondate"), row.completed);
+    if (row.completed.isEmpty())
+        r.nullColumn(QStringLiteral("completiondate"));
+    else
+        r.column(QStringLiteral("completiondate"), row.completed);
     r.booleanColumn(QStringLiteral("uchild"), uchild);
     r.integerColumn(QStringLiteral("myorder"), row.order);
     r.integerColumn(QStringLiteral("parent_id"), parent);
@@ -49,10 +51,13 @@ int insertRow(const RowSpec& row, int parent, int catId, bool uchild) {
 }
 } // namespace
 
-int StoreFixture::goal(int catId, const RowSpec& row) { return insertRow(row, 0, catId, false); }
+int StoreFixture::goal(int catId, const RowSpec& row) {
+    return insertRow(row, 0, catId, false);
+}
 
 int StoreFixture::step(int goalId, const RowSpec& row) {
-    const int cat = DBreturnInteger({QStringLiteral("SELECT cat_id FROM steps WHERE step_id = ?1"), {goalId}});
+    const int cat =
+        DBreturnInteger({QStringLiteral("SELECT cat_id FROM steps WHERE step_id = ?1"), {goalId}});
     EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE steps SET uchild = 1 WHERE step_id = ?1"), {goalId}))
         << DB->lastError().toStdString();
     return insertRow(row, goalId, cat, false);
@@ -63,12 +68,14 @@ QStringList StoreFixture::column(const QString& sql, const SqlArgs& args) {
     auto rs = DB->select(sql, args);
     EXPECT_TRUE(rs) << DB->lastError().toStdString();
     if (!rs) return values;
-    for (; !rs->eof(); rs->moveNext()) values << rs->text(1);
+    for (; !rs->eof(); rs->moveNext())
+        values << rs->text(1);
     return values;
 }
 
 std::vector<int> StoreFixture::orders(const QString& sql, const SqlArgs& args) {
     std::vector<int> values;
-    for (const QString& v : column(sql, args)) values.push_back(sqltext::leadingInt(v));
+    for (const QString& v : column(sql, args))
+        values.push_back(sqltext::leadingInt(v));
     return values;
 }

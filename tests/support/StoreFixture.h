@@ -23,7 +23,8 @@ protected:
 
     QString dbPath() const { return dir.path() + QStringLiteral("/QuillmarchData.rsd"); }
     int homeId() const { return m_home; }
-    int category(const QString& name, int order, const QString& color = QStringLiteral("&h112233"), bool onview = true);
+    int category(const QString& name, int order, const QString& color = QStringLiteral("&h112233"),
+                 bool onview = true);
     int goal(int catId, const RowSpec& row);
     int step(int goalId, const RowSpec& row);
     // Values of one column, in rowid order, as the store reads them.

@@ -9,15 +9,18 @@ namespace sqltext {
 double leadingNumber(const QString& text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     const qsizetype start = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     const qsizetype digitsStart = i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
     qsizetype mantissaDigits = i - digitsStart;
     if (i < n && text[i] == '.') {
         qsizetype j = i + 1;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) ++j;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
+            ++j;
         mantissaDigits += j - i - 1;
         i = j;
     }
@@ -27,7 +30,8 @@ double leadingNumber(const QString& text) {
         qsizetype j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
         const qsizetype expStart = j;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) ++j;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
+            ++j;
         if (j > expStart) end = j;
     }
     bool ok = false;
@@ -59,6 +63,8 @@ QVariant id(const QString& text) {
     return QVariant(v);
 }
 
-QString dateTimeText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString dateTimeText(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 } // namespace sqltext

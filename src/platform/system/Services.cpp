@@ -27,8 +27,8 @@ class SystemRandom : public RandomSource {
 public:
     int inRange(int low, int high) override {
         if (high < low) return low;
-        return static_cast<int>(QRandomGenerator::global()->bounded(static_cast<qint64>(low),
-                                                                    static_cast<qint64>(high) + 1));
+        return static_cast<int>(
+            QRandomGenerator::global()->bounded(static_cast<qint64>(low), static_cast<qint64>(high) + 1));
     }
 };
 
@@ -88,11 +88,15 @@ bool alertOpen() {
 void setAlerts(std::shared_ptr<AlertPresenter> presenter) {
     alertSlot() = presenter ? std::move(presenter) : std::make_shared<StderrAlerts>();
 }
-Clock& clock() { return *clockSlot(); }
+Clock& clock() {
+    return *clockSlot();
+}
 void setClock(std::shared_ptr<Clock> clock) {
     clockSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
-RandomSource& random() { return *randomSlot(); }
+RandomSource& random() {
+    return *randomSlot();
+}
 void setRandom(std::shared_ptr<RandomSource> source) {
     randomSlot() = source ? std::move(source) : std::make_shared<SystemRandom>();
 }

@@ -56,4 +56,6 @@ void setSystemLogSinkWithLevel(std::function<void(const QString&, LogLevel)> sin
 
 } // namespace services
 
-inline void showAlert(const QString& message) { services::alerts().alert(message); }
+inline void showAlert(const QString& message) {
+    services::alerts().alert(message);
+}

@@ -5,7 +5,8 @@
 #include <QPushButton>
 
 void DialogAlerts::alert(const QString& message) {
-    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
@@ -13,7 +14,8 @@ void DialogAlerts::alert(const QString& message) {
 
 int DialogAlerts::ask(const QString& message, const QString& explanation, const QStringList& buttons,
                       int defaultButton) {
-    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(explanation);
     QList<QAbstractButton*> made;

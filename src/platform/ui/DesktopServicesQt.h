@@ -43,6 +43,7 @@ public:
     void play(const QString& resourcePath) override;
 
 private:
-    // The effects belong to the application object: the service itself outlives it, and a sound object must not.
+    // The effects belong to the application object: the service itself outlives it, and a sound object must
+    // not.
     QHash<QString, QPointer<QSoundEffect>> m_effects;
 };

@@ -111,8 +111,10 @@ void winMain::updateGrid(bool rattle) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
     if (onUpdateGrid) onUpdateGrid(rattle);
     DatabaseMethods::DBpopulateGoalsBox();
-    if (rattle) DatabaseMethods::DBpopulateGrid();
-    else DatabaseMethods::DBreplaceGrid();
+    if (rattle)
+        DatabaseMethods::DBpopulateGrid();
+    else
+        DatabaseMethods::DBreplaceGrid();
     DatabaseMethods::DBpopulateGridStep();
     updateGoalsbuts();
 }
@@ -156,9 +158,15 @@ int winMain::cellLineShrink() const {
 }
 
 // The sound players are not widgets here: the boxes' set-up only says which boxes take dropped cells.
-void winMain::RattleCanvas_Open() { RattleCanvas->setAcceptsPrivateDrops(false); }
-void winMain::BackburnerCanvas_Open() { BackburnerCanvas->setAcceptsPrivateDrops(true); }
-void winMain::DoneCanvas_Open() { DoneCanvas->setAcceptsPrivateDrops(true); }
+void winMain::RattleCanvas_Open() {
+    RattleCanvas->setAcceptsPrivateDrops(false);
+}
+void winMain::BackburnerCanvas_Open() {
+    BackburnerCanvas->setAcceptsPrivateDrops(true);
+}
+void winMain::DoneCanvas_Open() {
+    DoneCanvas->setAcceptsPrivateDrops(true);
+}
 
 void winMain::RattleCanvas_Paint(QPainter& g) {
     paintBox(g, RattleCanvas, builtin::rattler_off_RGB());
@@ -187,7 +195,9 @@ void winMain::BackburnerCanvas_Paint(QPainter& g) {
     if (board.backburnerDragOver)
         drawBoxPicture(g, builtin::flame_on_RGB(), BackburnerCanvas->width(), BackburnerCanvas->height());
 }
-bool winMain::BackburnerCanvas_MouseDown(int, int) { return false; }
+bool winMain::BackburnerCanvas_MouseDown(int, int) {
+    return false;
+}
 void winMain::DoneCanvas_Paint(QPainter& g) {
     paintBox(g, DoneCanvas, builtin::tick_off_RGB());
     if (board.doneDragOver)

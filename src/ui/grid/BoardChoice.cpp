@@ -25,8 +25,7 @@ bool readCandidates(int categoryId, const ViewInputs& view, std::vector<Candidat
 }
 
 // A random order of `items`, drawn through the random source.
-template <typename T>
-void shuffle(std::vector<T>& items) {
+template <typename T> void shuffle(std::vector<T>& items) {
     for (int i = static_cast<int>(items.size()); i >= 2; --i) {
         const int j = DatabaseMethods::DBreturnRandom(1, i);
         std::swap(items[i - 1], items[j - 1]);
@@ -90,10 +89,12 @@ std::vector<int> DBformulateGridCats(const ViewInputs& view, bool inPlace) {
     if (n > 0) {
         const int share = n >= 10 ? 1 : 9 / n;
         for (int k = 0; k < n; ++k)
-            for (int s = 0; s < std::min(share, counts[k]); ++s) slotList.push_back(ids[k]);
+            for (int s = 0; s < std::min(share, counts[k]); ++s)
+                slotList.push_back(ids[k]);
 
         std::vector<int> sorted(n);
-        for (int k = 0; k < n; ++k) sorted[k] = k;
+        for (int k = 0; k < n; ++k)
+            sorted[k] = k;
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return counts[a] < counts[b]; });
 
         // Top-up passes, largest count first, until nine slots or every eligible item holds one.
@@ -108,7 +109,8 @@ std::vector<int> DBformulateGridCats(const ViewInputs& view, bool inPlace) {
                     slotList.push_back(ids[c]);
                     added = true;
                 }
-                if (slotList.size() == 9) done = true;
+                if (slotList.size() == 9)
+                    done = true;
                 else if (k == 0 && (total == static_cast<int>(slotList.size()) || !added)) {
                     slotList.resize(9, 0);
                     done = true;
@@ -123,7 +125,8 @@ std::vector<int> DBformulateGridCats(const ViewInputs& view, bool inPlace) {
         std::sort(slotList.begin(), slotList.end());
         for (size_t k = 0; k < slotList.size();) {
             size_t end = k;
-            while (end < slotList.size() && slotList[end] == slotList[k]) ++end;
+            while (end < slotList.size() && slotList[end] == slotList[k])
+                ++end;
             if (slotList[k] != 0) {
                 if (inPlace)
                     DBformulateSelectGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
@@ -163,8 +166,10 @@ Choice refill(const ViewInputs& view) {
     std::vector<int> listed;
     for (int p = 1; p <= 9; ++p) {
         const auto found = std::find(gridgoal.rbegin(), gridgoal.rend(), cells[p]);
-        if (found != gridgoal.rend()) gridgoal.erase(std::next(found).base());
-        else if (cells[p] != 0) listed.push_back(p);
+        if (found != gridgoal.rend())
+            gridgoal.erase(std::next(found).base());
+        else if (cells[p] != 0)
+            listed.push_back(p);
         yieldToEventLoop();
     }
     if (listed.empty()) {

@@ -18,7 +18,9 @@ const double kStar[10][2] = {{0.40, 0.00}, {0.62, 0.28}, {0.97, 0.23}, {0.76, 0.
                              {0.57, 0.76}, {0.30, 0.99}, {0.30, 0.62}, {0.00, 0.47}, {0.33, 0.35}};
 
 // T[a..c] of the text, counted from 1; empty when c < a.
-QString part(const QString& t, int a, int c) { return c < a ? QString() : t.mid(a - 1, c - a + 1); }
+QString part(const QString& t, int a, int c) {
+    return c < a ? QString() : t.mid(a - 1, c - a + 1);
+}
 
 void fillRect(QPainter& g, int x, int y, int w, int h, const QColor& c) {
     if (w > 0 && h > 0) g.fillRect(QRect(x, y, w, h), c);
@@ -63,7 +65,8 @@ int barFillWidth(int W, double percentage) {
     return std::clamp(fill, 0, std::max(0, track));
 }
 
-int lineShrink(int windowHeight, int splitterPosition, int splitterHeight, int minBeforeArea, int dockAfterSize) {
+int lineShrink(int windowHeight, int splitterPosition, int splitterHeight, int minBeforeArea,
+               int dockAfterSize) {
     const int bottom = splitterPosition + splitterHeight;
     if (windowHeight - dockAfterSize < bottom) return 0;
     const double middle = minBeforeArea + ((windowHeight - dockAfterSize) - minBeforeArea) / 2.0;
@@ -100,8 +103,8 @@ QStringList breakLines(const QString& text, int width, int shrink) {
     for (int i = 1; i <= n; ++i) {
         if (i == 1 || text[i - 2] == QLatin1Char(' ')) b = i;
         if (!fitsOnOneLine(part(text, start, i - 1), cellFont(size), width)) {
-            // A line that so far holds one word, or the rest of a word cut on the line before, is cut where it
-            // overflows; the next line goes on from there, never back to the word's start.
+            // A line that so far holds one word, or the rest of a word cut on the line before, is cut where
+            // it overflows; the next line goes on from there, never back to the word's start.
             if (b <= start) {
                 lines << part(text, start, i - 1);
                 start = i;
@@ -144,7 +147,9 @@ QString nameLine(const QString& name, int width) {
     return name;
 }
 
-void paintSlot(QPainter& g, int W, int H) { fillRounded(g, W, H, kSlot); }
+void paintSlot(QPainter& g, int W, int H) {
+    fillRounded(g, W, H, kSlot);
+}
 
 void paintFilled(QPainter& g, int W, int H, const CellLook& look) {
     fillRounded(g, W, H, look.tile);

@@ -21,8 +21,8 @@ constexpr int kNameSize = 13;
 
 // What a filled cell shows, read by its caller from the cell record and the goal store.
 struct CellLook {
-    QString text;       // the goal's or the next action's description
-    QColor tile;        // the category colour
+    QString text; // the goal's or the next action's description
+    QColor tile;  // the category colour
     bool priority = false;
     bool nextAction = false; // a step: progress bar and goal name
     double percentage = 0;   // share of the goal's steps done
@@ -39,9 +39,10 @@ QPolygon starPoints(int W, int H);
 // Width of the bar's done share, never below 0 nor beyond the track.
 int barFillWidth(int W, double percentage);
 
-// How much smaller each line of text is drawn: 0 with the lists pane docked away, 3 while the splitter stands in
-// the upper half of its travel (a small board), else 2.
-int lineShrink(int windowHeight, int splitterPosition, int splitterHeight, int minBeforeArea, int dockAfterSize);
+// How much smaller each line of text is drawn: 0 with the lists pane docked away, 3 while the splitter stands
+// in the upper half of its travel (a small board), else 2.
+int lineShrink(int windowHeight, int splitterPosition, int splitterHeight, int minBeforeArea,
+               int dockAfterSize);
 
 QFont cellFont(int pixelSize);
 // Whether `text` takes a single line when wrapped at `width` (at word boundaries, inside an overlong word).

@@ -14,8 +14,8 @@ public:
 
     // The grey slot when the cell is empty or being dragged out, else the filled cell.
     void Event_Paint(QPainter& g);
-    // The filled cell on any surface of the cell's size (the paint, and the image of a drag); reads the goal's
-    // priority and, for a next action, its name from the goal store at each call.
+    // The filled cell on any surface of the cell's size (the paint, and the image of a drag); reads the
+    // goal's priority and, for a next action, its name from the goal store at each call.
     void paintFilledCell(QPainter& g, int W, int H) const;
 
 private:

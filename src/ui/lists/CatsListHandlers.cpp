@@ -1,10 +1,10 @@
 // The category list: its drawing, showing, hiding and soloing categories, and the Manage Categories button
 // with the category manager it opens.
 #include "menubar/Menu.h"
-#include "resources/Resources.h"
 #include "platform/sql/SqlText.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
+#include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/ListQueries.h"
 #include "ui/categories/winEditCategories.h"
@@ -109,7 +109,9 @@ void winMain::CatsList_GotFocus() {
 winEditCategories* winMain::categoryManager() {
     if (!catManagerWindow) {
         CategoryManagerHooks hooks;
-        hooks.palette = [](int entry) { return entry >= 1 && entry <= 10 ? winMain::host().catCol[entry] : QColor(); };
+        hooks.palette = [](int entry) {
+            return entry >= 1 && entry <= 10 ? winMain::host().catCol[entry] : QColor();
+        };
         hooks.buttonPieces = PlasticButtonPieces::fromPictures(&resources::picture);
         hooks.mainWindowBounds = [this] { return QRect(Left(), Top(), Width(), Height()); };
         hooks.enableEditMenu = [](bool on) {

@@ -38,5 +38,3 @@ void winMain::wireLists() {
     // The store refills the goal list after it adds or removes a goal or step.
     storeHooks().populateGoalsBox = [] { DatabaseMethods::DBpopulateGoalsBox(); };
 }
-
-

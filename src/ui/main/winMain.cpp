@@ -45,7 +45,9 @@ winMain& winMain::get() {
     return *instanceSlot();
 }
 
-bool winMain::exists() { return instanceSlot() != nullptr; }
+bool winMain::exists() {
+    return instanceSlot() != nullptr;
+}
 
 void winMain::setHost(WindowHost* host) {
     hostSlot() = host;
@@ -103,10 +105,18 @@ winMain::winMain() {
     Event_Open();
 }
 
-int winMain::Left() const { return m_content->mapToGlobal(QPoint(0, 0)).x(); }
-int winMain::Top() const { return m_content->mapToGlobal(QPoint(0, 0)).y(); }
-int winMain::Width() const { return m_content->width(); }
-int winMain::Height() const { return m_content->height(); }
+int winMain::Left() const {
+    return m_content->mapToGlobal(QPoint(0, 0)).x();
+}
+int winMain::Top() const {
+    return m_content->mapToGlobal(QPoint(0, 0)).y();
+}
+int winMain::Width() const {
+    return m_content->width();
+}
+int winMain::Height() const {
+    return m_content->height();
+}
 
 PlasticButtonClass* winMain::button(const QString& name, QWidget* parent, const QRect& r, Locks locks,
                                     const QString& caption) {
@@ -118,8 +128,8 @@ PlasticButtonClass* winMain::button(const QString& name, QWidget* parent, const 
     return b;
 }
 
-ListBox* winMain::list(const QString& name, QWidget* parent, const QRect& r, int columns, const QString& widths,
-                       bool scrollBar, bool verticalLines, bool dragReorder) {
+ListBox* winMain::list(const QString& name, QWidget* parent, const QRect& r, int columns,
+                       const QString& widths, bool scrollBar, bool verticalLines, bool dragReorder) {
     auto* l = m_layout->add(new ListBox, name, parent, r, L | T | R | B);
     l->setColumnCount(columns);
     l->setColumnWidths(widths);
@@ -162,32 +172,40 @@ WindowSplitter* winMain::splitter(const QString& name, const QRect& r, Locks loc
 }
 
 void winMain::CreateControls() {
-    rect2 = m_layout->add(new Rectangle(kBackground), QStringLiteral("rect2"), nullptr, QRect(248, 0, 666, 422), L | T | R);
+    rect2 = m_layout->add(new Rectangle(kBackground), QStringLiteral("rect2"), nullptr,
+                          QRect(248, 0, 666, 422), L | T | R);
     GridRectangle = m_layout->add(new Rectangle(kPane), QStringLiteral("GridRectangle"), rect2,
                                   QRect(248, 0, 612, 422), L | T | B);
-    rect1 = m_layout->add(new Rectangle(kBackground), QStringLiteral("rect1"), nullptr, QRect(0, 0, 248, 648), L | T | B);
+    rect1 = m_layout->add(new Rectangle(kBackground), QStringLiteral("rect1"), nullptr, QRect(0, 0, 248, 648),
+                          L | T | B);
     HeaderRectangle = m_layout->add(new Rectangle(kHeader, 16), QStringLiteral("HeaderRectangle"), rect1,
                                     QRect(12, 63, 224, 568), L | T | R | B);
     butEdit = button(QStringLiteral("butEdit"), HeaderRectangle, QRect(24, 593, 198, 25), L | R | B,
                      QStringLiteral("Manage Categories"));
     CatsList = list(QStringLiteral("CatsList"), HeaderRectangle, QRect(24, 77, 198, 492), 3,
                     QStringLiteral("0,1*,0,0,0,0"), false, false, false);
-    rect4 = m_layout->add(new Rectangle(kPane), QStringLiteral("rect4"), nullptr, QRect(520, 434, 394, 214), L | T | R | B);
-    StepsBox = list(QStringLiteral("StepsBox"), rect4, QRect(528, 467, 378, 174), 3, QStringLiteral("0,21,1*,0,0"),
-                    true, true, true);
+    rect4 = m_layout->add(new Rectangle(kPane), QStringLiteral("rect4"), nullptr, QRect(520, 434, 394, 214),
+                          L | T | R | B);
+    StepsBox = list(QStringLiteral("StepsBox"), rect4, QRect(528, 467, 378, 174), 3,
+                    QStringLiteral("0,21,1*,0,0"), true, true, true);
     butStepAdd = button(QStringLiteral("butStepAdd"), rect4, QRect(852, 438, 25, 25), R, QStringLiteral("+"));
-    butStepDelete = button(QStringLiteral("butStepDelete"), rect4, QRect(881, 438, 25, 25), R, QStringLiteral("-"));
-    StepsTitle = title(QStringLiteral("StepsTitle"), rect4, QRect(528, 443, 189, 20), QStringLiteral("Steps"));
+    butStepDelete =
+        button(QStringLiteral("butStepDelete"), rect4, QRect(881, 438, 25, 25), R, QStringLiteral("-"));
+    StepsTitle =
+        title(QStringLiteral("StepsTitle"), rect4, QRect(528, 443, 189, 20), QStringLiteral("Steps"));
     WindowSplitter2 = splitter(QStringLiteral("WindowSplitter2"), QRect(248, 425, 666, 8), L | T | R, 376);
     BackburnerCanvas = box(QStringLiteral("BackburnerCanvas"), QRect(729, 673, 90, 90));
     DoneCanvas = box(QStringLiteral("DoneCanvas"), QRect(831, 673, 90, 90));
     WindowSplitter3 = splitter(QStringLiteral("WindowSplitter3"), QRect(511, 434, 8, 214), L | T | B, 600);
-    rect3 = m_layout->add(new Rectangle(kPane), QStringLiteral("rect3"), nullptr, QRect(248, 434, 260, 214), L | T | B);
+    rect3 = m_layout->add(new Rectangle(kPane), QStringLiteral("rect3"), nullptr, QRect(248, 434, 260, 214),
+                          L | T | B);
     GoalsBox = list(QStringLiteral("GoalsBox"), rect3, QRect(256, 467, 244, 174), 5,
                     QStringLiteral("0,21,21,1*,140,0,0,0,0,0"), true, true, false);
-    butGoalDelete = button(QStringLiteral("butGoalDelete"), rect3, QRect(475, 438, 25, 25), R, QStringLiteral("-"));
+    butGoalDelete =
+        button(QStringLiteral("butGoalDelete"), rect3, QRect(475, 438, 25, 25), R, QStringLiteral("-"));
     butGoalAdd = button(QStringLiteral("butGoalAdd"), rect3, QRect(446, 438, 25, 25), R, QStringLiteral("+"));
-    GoalsTitle = title(QStringLiteral("GoalsTitle"), rect3, QRect(256, 443, 189, 20), QStringLiteral("Goals"));
+    GoalsTitle =
+        title(QStringLiteral("GoalsTitle"), rect3, QRect(256, 443, 189, 20), QStringLiteral("Goals"));
     butviewdone = button(QStringLiteral("butviewdone"), rect3, QRect(327, 438, 115, 25), R,
                          QStringLiteral("show completed"));
     RattleCanvas = box(QStringLiteral("RattleCanvas"), QRect(627, 673, 90, 90));
@@ -197,13 +215,15 @@ void winMain::CreateControls() {
     draggoalstimer = new Timer(this, 10, Timer::Mode::Off);
     draggoalstimer->setObjectName(QStringLiteral("draggoalstimer"));
 
-    viewdone = m_layout->add(new QCheckBox(QStringLiteral("View Completed")), QStringLiteral("viewdone"), nullptr,
-                             QRect(330, -131, 124, 20), R | B);
+    viewdone = m_layout->add(new QCheckBox(QStringLiteral("View Completed")), QStringLiteral("viewdone"),
+                             nullptr, QRect(330, -131, 124, 20), R | B);
     viewdone->setChecked(true);
     viewdone->setEnabled(false);
     viewdone->hide();
-    SearchField = m_layout->add(new QLineEdit, QStringLiteral("SearchField"), nullptr, QRect(25, -56, 157, 22), L | T);
-    butSearch = button(QStringLiteral("butSearch"), nullptr, QRect(191, -56, 29, 25), L | T, QStringLiteral("x"));
+    SearchField =
+        m_layout->add(new QLineEdit, QStringLiteral("SearchField"), nullptr, QRect(25, -56, 157, 22), L | T);
+    butSearch =
+        button(QStringLiteral("butSearch"), nullptr, QRect(191, -56, 29, 25), L | T, QStringLiteral("x"));
     butSearch->TextColor = QColor(0x81, 0x83, 0x8B);
     HISearchField1 = m_layout->add(new HISearchField, QStringLiteral("HISearchField1"), nullptr,
                                    QRect(232, -53, 196, 22), L | T);
@@ -222,8 +242,8 @@ void winMain::CreateControls() {
     resizeTimer->setObjectName(QStringLiteral("resizeTimer"));
 
     for (int i = 1; i <= 9; ++i) {
-        StepCanvas[i] = m_layout->add(new DoubleClickCanvas(i), QStringLiteral("StepCanvas%1").arg(i), nullptr,
-                                      QRect(64 + 62 * (i - 1), 749, 50, 50), Locks());
+        StepCanvas[i] = m_layout->add(new DoubleClickCanvas(i), QStringLiteral("StepCanvas%1").arg(i),
+                                      nullptr, QRect(64 + 62 * (i - 1), 749, 50, 50), Locks());
     }
     backburnermp.setPath(resources::resourcePath(resources::Kind::Sound, 170));
     rattlemp.setPath(resources::resourcePath(resources::Kind::Sound, 169));
@@ -231,17 +251,17 @@ void winMain::CreateControls() {
 
     MacOSXSearchField1.onSearch = [this](const QString& text) { MacOSXSearchField1_Search(text); };
     MacOSXSearchField1.onSearchCleared = [this] { MacOSXSearchField1_SearchCleared(); };
-    MacOSXSearchField1.onMenuChanged = [this](std::shared_ptr<MacOSXMenu> menu, qint32 item) {
-        MacOSXSearchField1_MenuChanged(std::move(menu), item);
+    MacOSXSearchField1.onMenuChanged = [this](const std::shared_ptr<MacOSXMenu>& menu, qint32 item) {
+        MacOSXSearchField1_MenuChanged(menu, item);
     };
 }
 
 void winMain::AddMenuHandlers() {
     auto* handlers = new MenuHandlers(this);
-    handlers->add(QStringLiteral("HelpCheckforUpdates"), [this] { return _HelpCheckforUpdates_Action(); });
+    handlers->add(QStringLiteral("HelpCheckforUpdates"), [this] { return HelpCheckforUpdates_Action(); });
 }
 
-bool winMain::_HelpCheckforUpdates_Action() {
+bool winMain::HelpCheckforUpdates_Action() {
     host().checkForUpdates();
     return false;
 }
@@ -259,8 +279,12 @@ void winMain::Event_Open() {
     geometry.firstundock = true;
 }
 
-void winMain::MacOSXSearchField1_Search(const QString& text) { PerformSearch(text); }
-void winMain::MacOSXSearchField1_SearchCleared() { PerformSearch(QString()); }
+void winMain::MacOSXSearchField1_Search(const QString& text) {
+    PerformSearch(text);
+}
+void winMain::MacOSXSearchField1_SearchCleared() {
+    PerformSearch(QString());
+}
 
 void winMain::HISearchField1_Open() {
     HISearchField1->setCancelButton(true);
@@ -317,8 +341,9 @@ void winMain::getcompanylogo() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
     if (p->logofailed)
-        showAlert(QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
-                                 "Preferences."));
+        showAlert(
+            QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
+                           "Preferences."));
     if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile())
         host().companylogo = QPixmap(p->companylogo);
 }

@@ -120,7 +120,7 @@ public:
     void Event_Close();
     void MacOSXSearchField1_Search(const QString& text);
     void MacOSXSearchField1_SearchCleared();
-    void MacOSXSearchField1_MenuChanged(std::shared_ptr<MacOSXMenu>, qint32) {}
+    void MacOSXSearchField1_MenuChanged(const std::shared_ptr<MacOSXMenu>&, qint32) {}
     void HISearchField1_Open();
     void HISearchField1_MenuItemSelected(const std::shared_ptr<MacMenu>& menu, qint32 item);
     void HISearchField1_Cancel();
@@ -140,7 +140,7 @@ public:
     void sizewindow();
     void PerformSearch(const QString& text);
     void AddMenuHandlers();
-    bool _HelpCheckforUpdates_Action();
+    bool HelpCheckforUpdates_Action();
 
     // --- Goal and step lists: handlers and methods, in src/ui/lists/ ---
     void wireLists(); // attaches the lists' handlers to their controls
@@ -175,7 +175,8 @@ public:
 
     // --- Board: handlers and methods, in src/ui/grid/ ---
     void wireBoard(); // attaches the board's handlers to its controls
-    std::function<void(bool rattle)> onUpdateGrid; // told of every board refresh (tests follow the handlers by it)
+    std::function<void(bool rattle)>
+        onUpdateGrid; // told of every board refresh (tests follow the handlers by it)
     void remembergrid();
     void updateGrid(bool rattle);
     void sizestepgrids();
