@@ -1,0 +1,30 @@
+#include "print/PrintList.h"
+
+#include "platform/system/Services.h"
+#include "store/ListQueries.h"
+#include "store/PrintQueries.h"
+
+PrintList DBpopulatePrintGoalsBox(const ViewInputs& view, int printmultisteps) {
+    PrintList list;
+    for (int categoryId : view.shownCategoryIds) {
+        services::yieldToEventLoop();
+        const std::optional<ListQuery::CategoryRow> category = ListQuery::category(categoryId);
+        if (!category) continue;
+        const std::optional<QVector<PrintQuery::GoalRow>> goals =
+            PrintQuery::pendingGoals(categoryId, view.searchWord);
+        if (!goals || goals->isEmpty()) continue; // a category without a goal to print gets no heading
+        list.append({QString(), category->name, category->color, printrow::Cat});
+        for (const PrintQuery::GoalRow& goal : *goals) {
+            list.append({QString(), goal.name, category->color, printrow::Goal});
+            DBpopulatePrintStepsBox(goal.id, category->color, printmultisteps, list);
+        }
+    }
+    return list;
+}
+
+void DBpopulatePrintStepsBox(int goalId, const QString& colour, int printmultisteps, PrintList& list) {
+    const std::optional<QStringList> steps = PrintQuery::pendingSteps(goalId, printmultisteps);
+    if (!steps) return; // the goal keeps its row without steps
+    for (const QString& name : *steps)
+        list.append({printrow::PendingStep, name, colour, printrow::Step});
+}
