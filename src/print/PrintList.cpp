@@ -11,20 +11,18 @@ PrintList DBpopulatePrintGoalsBox(const ViewInputs& view, int printmultisteps) {
         const std::optional<ListQuery::CategoryRow> category = ListQuery::category(categoryId);
         if (!category) continue;
         const std::optional<QVector<PrintQuery::GoalRow>> goals =
-            PrintQuery::pendingGoals(categoryId, view.searchWord);
+            PrintQuery::pendingGoals(categoryId, view.searchWord, printmultisteps);
         if (!goals || goals->isEmpty()) continue; // a category without a goal to print gets no heading
         list.append({QString(), category->name, category->color, printrow::Cat});
         for (const PrintQuery::GoalRow& goal : *goals) {
             list.append({QString(), goal.name, category->color, printrow::Goal});
-            DBpopulatePrintStepsBox(goal.id, category->color, printmultisteps, list);
+            DBpopulatePrintStepsBox(goal.steps, category->color, list);
         }
     }
     return list;
 }
 
-void DBpopulatePrintStepsBox(int goalId, const QString& colour, int printmultisteps, PrintList& list) {
-    const std::optional<QStringList> steps = PrintQuery::pendingSteps(goalId, printmultisteps);
-    if (!steps) return; // the goal keeps its row without steps
-    for (const QString& name : *steps)
+void DBpopulatePrintStepsBox(const QStringList& steps, const QString& colour, PrintList& list) {
+    for (const QString& name : steps)
         list.append({printrow::PendingStep, name, colour, printrow::Step});
 }

@@ -27,9 +27,10 @@ inline const QString PendingStep = QStringLiteral("7");
 } // namespace printrow
 
 // The whole list anew: the shown categories in the category list's order, the pending goals of each in order
-// (with a search word only those that hold it or have a step that does), each followed by its step rows.
+// (with a search word only those that hold it or have a step that does), each followed by its step rows: with
+// `printmultisteps` 0 its next step, with 1 its pending steps of orders 1 to 3, with any other value all its
+// pending steps. One read per category brings its goals with their steps.
 PrintList DBpopulatePrintGoalsBox(const ViewInputs& view, int printmultisteps);
 
-// Appends the step rows of one goal: with `printmultisteps` 0 its next step, with 1 its pending steps of
-// orders 1 to 3, with any other value all its pending steps.
-void DBpopulatePrintStepsBox(int goalId, const QString& colour, int printmultisteps, PrintList& list);
+// Appends the step rows of one goal, its pending steps' names as the read gave them.
+void DBpopulatePrintStepsBox(const QStringList& steps, const QString& colour, PrintList& list);

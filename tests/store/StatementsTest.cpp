@@ -96,18 +96,32 @@ const Listed kStatements[] = {
     {"SELECT myorder FROM steps WHERE parent_id = ?1"},
     {"SELECT priority FROM steps WHERE step_id = ?1"},
     {"SELECT description FROM steps WHERE step_id = ?1"},
-    // The booklet's print list: pending goals with and without a search word, and the steps asked for.
-    {"SELECT step_id, description FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND IFNULL(completiondate, "
-     "'') = '' ORDER BY myorder"},
-    {"SELECT g.step_id, g.description FROM steps AS g WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
+    // The booklet's print list: a category's pending goals with their steps as asked, with and without a
+    // search word.
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR "
+     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || "
+     "'%')) ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR "
+     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || "
+     "'%')) ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
+     "IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
      "IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM "
-     "steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY g.myorder"},
-    {"SELECT description FROM steps WHERE parent_id = ?1 AND +myorder = 1 AND IFNULL(completiondate, '') = "
-     "'' ORDER BY myorder"},
-    {"SELECT description FROM steps WHERE parent_id = ?1 AND +myorder < 4 AND IFNULL(completiondate, '') = "
-     "'' ORDER BY myorder"},
-    {"SELECT description FROM steps WHERE parent_id = ?1 AND IFNULL(completiondate, '') = '' ORDER BY "
-     "myorder"},
+     "steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || '%')) ORDER BY "
+     "g.myorder, g.step_id, s.myorder"},
     // The record operations.
     {"SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER "
      "BY step_id"},
@@ -198,9 +212,8 @@ protected:
 
         // The booklet's print list.
         for (const QString& word : {QString(), QStringLiteral("trip")})
-            PrintQuery::pendingGoals(homeId(), word);
-        for (int multisteps : {0, 1, 2})
-            PrintQuery::pendingSteps(g1, multisteps);
+            for (int multisteps : {0, 1, 2})
+                PrintQuery::pendingGoals(homeId(), word, multisteps);
 
         // The record operations, the repairs and the single values.
         DBaddNameRecord(QStringLiteral("new goal"), 3, false, 0, homeId());
