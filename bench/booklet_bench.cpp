@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -93,6 +95,9 @@ void Booklet_WholeStoreToAPdfFile(benchmark::State& st) {
         if (!printBooklet(letter, settings, in, state)) st.SkipWithError("the booklet was not printed");
         bytes = QFile(settings.outputFile).size();
     }
+    QPDF written;
+    written.processFile(settings.outputFile.toLocal8Bit().constData());
+    st.counters["sheets"] = static_cast<double>(QPDFPageDocumentHelper(written).getAllPages().size());
     st.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     st.counters["peak_MB"] = peakMegabytes();
 }
