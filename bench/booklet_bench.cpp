@@ -53,11 +53,12 @@ void Raw_PrintList(benchmark::State& st) {
     const Fixture& f = fx();
     qsizetype rows = 0;
     for (auto _ : st) {
-        RawStatement q(f.raw, "SELECT c.description, c.mycolor, g.description, s.description FROM categories AS c "
-                              "JOIN steps AS g ON g.cat_id = c.category_id AND g.parent_id = 0 AND "
-                              "IFNULL(g.completiondate, '') = '' LEFT JOIN steps AS s ON s.parent_id = g.step_id "
-                              "AND IFNULL(s.completiondate, '') = '' WHERE c.onview = 1 ORDER BY c.myorder, "
-                              "g.myorder, g.step_id, s.myorder");
+        RawStatement q(f.raw,
+                       "SELECT c.description, c.mycolor, g.description, s.description FROM categories AS c "
+                       "JOIN steps AS g ON g.cat_id = c.category_id AND g.parent_id = 0 AND "
+                       "IFNULL(g.completiondate, '') = '' LEFT JOIN steps AS s ON s.parent_id = g.step_id "
+                       "AND IFNULL(s.completiondate, '') = '' WHERE c.onview = 1 ORDER BY c.myorder, "
+                       "g.myorder, g.step_id, s.myorder");
         QVector<QStringList> out;
         QString category, goal;
         while (sqlite3_step(q.s) == SQLITE_ROW) {
@@ -66,7 +67,8 @@ void Raw_PrintList(benchmark::State& st) {
             };
             if (text(0) != category) out.append({category = text(0), text(1), QStringLiteral("cat")});
             if (text(2) != goal) out.append({goal = text(2), text(1), QStringLiteral("goal")});
-            if (sqlite3_column_type(q.s, 3) != SQLITE_NULL) out.append({text(3), text(1), QStringLiteral("step")});
+            if (sqlite3_column_type(q.s, 3) != SQLITE_NULL)
+                out.append({text(3), text(1), QStringLiteral("step")});
         }
         rows = out.size();
         benchmark::DoNotOptimize(out);

@@ -64,8 +64,9 @@ void roundedOutline(DrawContext& c, double x, double y, double w, double h, doub
 }
 
 // The priority star: vertices as shares of the star's size from its lower-left corner.
-constexpr double kStar[11][2] = {{0.40, 0.00}, {0.62, 0.28}, {0.97, 0.23}, {0.76, 0.54}, {0.91, 0.86}, {0.57, 0.76},
-                                 {0.30, 0.99}, {0.30, 0.62}, {0.00, 0.47}, {0.33, 0.35}, {0.40, 0.00}};
+constexpr double kStar[11][2] = {{0.40, 0.00}, {0.62, 0.28}, {0.97, 0.23}, {0.76, 0.54},
+                                 {0.91, 0.86}, {0.57, 0.76}, {0.30, 0.99}, {0.30, 0.62},
+                                 {0.00, 0.47}, {0.33, 0.35}, {0.40, 0.00}};
 
 } // namespace
 
@@ -154,7 +155,9 @@ void Booklet::DrawATS(DrawContext& ctx, qint32 pw, qint32 ph, const PrintList& l
     const double d = rowLines.last().descent;
     const qint32 B1 = rowLines.first().height;
     const double xc = 1 + 0.35 * lh;
-    const auto pendingStep = [&](qint32 r) { return r >= 0 && sqltext::leadingNumber(list.at(r).pending) > 0; };
+    const auto pendingStep = [&](qint32 r) {
+        return r >= 0 && sqltext::leadingNumber(list.at(r).pending) > 0;
+    };
 
     const bool fits = m_state.sectionavheight > h + L;
     if (!fits && !first) {

@@ -16,7 +16,8 @@ using booklet::Int;
 
 QString printLogoFile() {
     const QString found = resources::findResourceFile(QString::fromLatin1(resources::kPrintLogoFile));
-    return found.isEmpty() ? resources::bundleResourcePath(QString::fromLatin1(resources::kPrintLogoFile)) : found;
+    return found.isEmpty() ? resources::bundleResourcePath(QString::fromLatin1(resources::kPrintLogoFile))
+                           : found;
 }
 
 PrintFontLookup withSubstitutes(PrintFontLookup fontList) {

@@ -30,14 +30,15 @@ struct BookletInputs {
     bool printgrid = true;         // the board on the cover
     QString printfontstyle;        // the print font's family
     QDate today;
-    QString logoFile;            // the print logo; empty: none can be named, and the cover has no logo area
-    PrintFontLookup fontLookup;  // the font list's face of a family
+    QString logoFile;           // the print logo; empty: none can be named, and the cover has no logo area
+    PrintFontLookup fontLookup; // the font list's face of a family
 };
 
 // The print logo shipped with the program: where it is found, else where it should be.
 QString printLogoFile();
 
-// The font list's face of a family, and where the list lacks the family the face fontconfig puts in its place.
+// The font list's face of a family, and where the list lacks the family the face fontconfig puts in its
+// place.
 PrintFontLookup withSubstitutes(PrintFontLookup fontList);
 
 // The first pass: the booklet's pages drawn into `sink`, the last one left open. Gives their number, a

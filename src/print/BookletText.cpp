@@ -32,7 +32,7 @@ QVector<GlyphMetrics> LayoutText::glyphs(const QString& text, const TextStyle& s
     return layoutOf(text, style).glyphs(0, -1);
 }
 
-void LayoutText::draw(DrawContext& context, const QString& text, const TextStyle& style, int start, int length,
-                      double x, double y) {
+void LayoutText::draw(DrawContext& context, const QString& text, const TextStyle& style, int start,
+                      int length, double x, double y) {
     layoutOf(text, style).draw(context, start, length, x, y);
 }

@@ -17,8 +17,8 @@ public:
     virtual int breakLine(const QString& text, const TextStyle& style, int start, double width) = 0;
     virtual TextMeasure measure(const QString& text, const TextStyle& style, int start, int length) = 0;
     virtual QVector<GlyphMetrics> glyphs(const QString& text, const TextStyle& style) = 0;
-    virtual void draw(DrawContext& context, const QString& text, const TextStyle& style, int start, int length,
-                      double x, double y) = 0;
+    virtual void draw(DrawContext& context, const QString& text, const TextStyle& style, int start,
+                      int length, double x, double y) = 0;
 };
 
 // The print library's text layout. The layout of the last text and style is kept, since a row is broken,
@@ -28,8 +28,8 @@ public:
     int breakLine(const QString& text, const TextStyle& style, int start, double width) override;
     TextMeasure measure(const QString& text, const TextStyle& style, int start, int length) override;
     QVector<GlyphMetrics> glyphs(const QString& text, const TextStyle& style) override;
-    void draw(DrawContext& context, const QString& text, const TextStyle& style, int start, int length, double x,
-              double y) override;
+    void draw(DrawContext& context, const QString& text, const TextStyle& style, int start, int length,
+              double x, double y) override;
 
 private:
     const TextLayout& layoutOf(const QString& text, const TextStyle& style);

@@ -1,8 +1,8 @@
 #pragma once
 // The print list: one row for every line of the booklet, filled from the goal store by File > Print and
-// walked from its first row to its last by the booklet's page loop. A "cat" row heads each shown category that
-// has something to print, a "goal" row stands for each of its pending goals (narrowed by the search word) and
-// "step" rows follow their goal, as many as the print preference asks for.
+// walked from its first row to its last by the booklet's page loop. A "cat" row heads each shown category
+// that has something to print, a "goal" row stands for each of its pending goals (narrowed by the search
+// word) and "step" rows follow their goal, as many as the print preference asks for.
 #include "ui/main/ViewInputs.h"
 
 #include <QString>

@@ -25,7 +25,9 @@ const QString kWord = QStringLiteral(
 } // namespace
 
 std::optional<QVector<GoalRow>> pendingGoals(int categoryId, const QString& word, int printmultisteps) {
-    const QString steps = printmultisteps == 0 ? kNextStep : printmultisteps == 1 ? kNextThreeSteps : QString();
+    const QString steps = printmultisteps == 0   ? kNextStep
+                          : printmultisteps == 1 ? kNextThreeSteps
+                                                 : QString();
     SqlQuery q{kSelect.arg(steps, word.isEmpty() ? QString() : kWord), {categoryId}};
     if (!word.isEmpty()) q.args << word;
     auto rs = DBselect(q);

@@ -14,11 +14,11 @@ struct GoalRow {
     QStringList steps; // the names of its pending steps, in order
 };
 
-// The pending goals of a category in order, in one read with their steps: with `printmultisteps` 0 the step of
-// order 1, with 1 those of orders below 4, with any other value all of them. With a search word only the goals
-// whose name, or the name of any of their steps (pending or completed), holds it; the word is bound as typed,
-// and the steps of a goal that is printed are printed whether they hold it or not. Nothing, after the database
-// error alert with the dash, when the select fails.
+// The pending goals of a category in order, in one read with their steps: with `printmultisteps` 0 the step
+// of order 1, with 1 those of orders below 4, with any other value all of them. With a search word only the
+// goals whose name, or the name of any of their steps (pending or completed), holds it; the word is bound as
+// typed, and the steps of a goal that is printed are printed whether they hold it or not. Nothing, after the
+// database error alert with the dash, when the select fails.
 std::optional<QVector<GoalRow>> pendingGoals(int categoryId, const QString& word, int printmultisteps);
 
 } // namespace PrintQuery

@@ -118,7 +118,8 @@ TEST_F(CoverCells, ALongGoalNameShowsItsFirstLineWithoutItsSpaceAndAnEllipsis) {
     const int s = step(g, {.name = "invite"});
     booklet.DrawRoundRect(*ctx, 10, 20, 87, 95, blue, stepCell(s, g, QStringLiteral("invite"), 0));
     ASSERT_EQ(text.drawn.size(), 3);
-    // The first line "Prepare the " (12 characters) is centred with the ellipsis' width; its space is dropped.
+    // The first line "Prepare the " (12 characters) is centred with the ellipsis' width; its space is
+    // dropped.
     const double x = 10 + 43.5 - 12 * 3.6 / 2 - 3 * 3.6 / 2;
     EXPECT_EQ(text.drawn[1].text, "Prepare the");
     EXPECT_NEAR(text.drawn[1].x, x, 1e-9);

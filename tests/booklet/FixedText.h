@@ -1,8 +1,8 @@
 #pragma once
 // Text with metrics that can be worked out by hand, for the booklet's tests: every character advances half
-// the style's size (a bold one 0.6 of it), a line rises 0.8 of the size above its baseline and falls 0.3 below
-// it, and lines break after the last space that fits, or inside a word that is wider than the line. Every
-// range drawn is kept with its style and its baseline in page coordinates, and given to the context as
+// the style's size (a bold one 0.6 of it), a line rises 0.8 of the size above its baseline and falls 0.3
+// below it, and lines break after the last space that fits, or inside a word that is wider than the line.
+// Every range drawn is kept with its style and its baseline in page coordinates, and given to the context as
 // glyphs (without a font) so that the context's record keeps the order of text and shapes.
 #include "platform/print/DrawContext.h"
 #include "print/BookletText.h"
@@ -39,7 +39,8 @@ public:
     TextMeasure measure(const QString& text, const TextStyle& style, int start, int length) override {
         EXPECT_GE(length, 0) << "a range of negative length";
         TextMeasure m;
-        const int n = std::clamp(length, 0, static_cast<int>(text.size()) - std::clamp(start, 0, int(text.size())));
+        const int n =
+            std::clamp(length, 0, static_cast<int>(text.size()) - std::clamp(start, 0, int(text.size())));
         m.after = n * advance(style);
         m.ascent = ascent(style);
         m.descent = descent(style);
@@ -48,11 +49,12 @@ public:
     QVector<GlyphMetrics> glyphs(const QString& text, const TextStyle& style) override {
         QVector<GlyphMetrics> out;
         for (qsizetype k = 0; k < text.size(); ++k)
-            out.append({advance(style), 0.05 * style.size, -0.05 * style.size, static_cast<int>(style.size * 0.7)});
+            out.append(
+                {advance(style), 0.05 * style.size, -0.05 * style.size, static_cast<int>(style.size * 0.7)});
         return out;
     }
-    void draw(DrawContext& context, const QString& text, const TextStyle& style, int start, int length, double x,
-              double y) override {
+    void draw(DrawContext& context, const QString& text, const TextStyle& style, int start, int length,
+              double x, double y) override {
         EXPECT_GE(length, 0) << "a range of negative length";
         const QString shown = text.mid(start, std::max(0, length));
         drawn.append({shown, style, x, y});

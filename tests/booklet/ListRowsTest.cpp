@@ -90,7 +90,8 @@ TEST_F(ListRows, AGoalGetsItsTickBoxAndARuleOnlyBeforeAnotherGoal) {
         EXPECT_EQ(s[0].colour, grey06());
         EXPECT_DOUBLE_EQ(s[0].pen.widthF(), 1.0);
         if (c.rule) {
-            EXPECT_TRUE(isLine(s[1], kPh, 10, 349.65 - 3.15, kPw, 349.65 - 3.15)) << describe(ctx->records, kPh);
+            EXPECT_TRUE(isLine(s[1], kPh, 10, 349.65 - 3.15, kPw, 349.65 - 3.15))
+                << describe(ctx->records, kPh);
             EXPECT_DOUBLE_EQ(s[1].pen.widthF(), 1.0);
             EXPECT_EQ(s[1].colour, rgb255(0, 0, 255));
         }
@@ -160,7 +161,8 @@ TEST_F(ListRows, StepsSplitByAPageBreakKeepTheirConnector) {
     state.lasttextheight = 11;
     booklet.DrawATS(*ctx, kPw, kPh, list, 2);
     ASSERT_EQ(ctx->records.size(), 1) << describe(ctx->records, kPh);
-    EXPECT_TRUE(isLine(ctx->records[0], kPh, xc, 10 + 11 - 0.63 + 3.15, xc, 10)) << describe(ctx->records, kPh);
+    EXPECT_TRUE(isLine(ctx->records[0], kPh, xc, 10 + 11 - 0.63 + 3.15, xc, 10))
+        << describe(ctx->records, kPh);
     EXPECT_EQ(state.lasttextheight, 4);
     freshPage();
     booklet.DrawATS(*ctx, kPw, kPh, list, 2);
@@ -229,7 +231,8 @@ TEST_F(ListRows, ARowTallerThanAnEmptyPageIsDrawnWithItsLinesPastTheBottomDroppe
     EXPECT_EQ(text.drawn[0].text, "next");
 }
 
-// A heading first on its page that only the look-ahead cannot fit is drawn, so that it is not deferred for ever.
+// A heading first on its page that only the look-ahead cannot fit is drawn, so that it is not deferred for
+// ever.
 TEST_F(ListRows, AHeadingFirstOnItsPageIsDrawnEvenWhenItsGoalDoesNotFitWithIt) {
     constexpr qint32 ph = 50; // 30 free: the heading's 15 fits, with its goal and step (39) it does not
     freshPage(ph);

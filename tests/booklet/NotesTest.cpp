@@ -64,7 +64,8 @@ TEST_F(Notes, TheHeadingNeedsTwoMoreOfItsLinesFree) {
         state.drawnotes = true;
         state.sectionavheight = c.start;
         EXPECT_EQ(booklet.DrawNotesATS(*ctx, kPw, kPh), c.result) << c.start;
-        EXPECT_EQ(state.drawnotes, c.result != Booklet::Notes::Drawn) << c.start; // still due on the next page
+        EXPECT_EQ(state.drawnotes, c.result != Booklet::Notes::Drawn)
+            << c.start; // still due on the next page
         if (c.result == Booklet::Notes::PageEnded) {
             EXPECT_TRUE(ctx->records.isEmpty());
         }

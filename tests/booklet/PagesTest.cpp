@@ -1,6 +1,6 @@
 // The first pass: the booklet's pages recorded one by one with fixed metrics, on a booklet page of 200 by
-// 300: the cover with or without the board and the logo, headers, page breaks, notes up to a multiple of four,
-// and the print that cannot go on.
+// 300: the cover with or without the board and the logo, headers, page breaks, notes up to a multiple of
+// four, and the print that cannot go on.
 #include "BookletFixture.h"
 #include "print/BookletMessages.h"
 #include "print/BookletPrinter.h"

@@ -70,23 +70,24 @@ TEST_F(PrintListFill, PendingGoalsOfTheShownCategoriesWithTheStepsAsked) {
         QStringList rows;
     } cases[] = {
         {"", 0, home + QStringList{"step:book flights"} + homeRest + workAll},
-        {"", 1, home + QStringList{"step:book flights", "step:pack bags", "step:find hotel"} + homeRest + workAll},
-        {"",
-         2,
-         home + QStringList{"step:book flights", "step:pack bags", "step:find hotel", "step:buy guide",
-                            "step:print tickets"} +
+        {"", 1,
+         home + QStringList{"step:book flights", "step:pack bags", "step:find hotel"} + homeRest + workAll},
+        {"", 2,
+         home +
+             QStringList{"step:book flights", "step:pack bags", "step:find hotel", "step:buy guide",
+                         "step:print tickets"} +
              homeRest + workAll},
         {"", 7, // any other value: every pending step
-         home + QStringList{"step:book flights", "step:pack bags", "step:find hotel", "step:buy guide",
-                            "step:print tickets"} +
+         home +
+             QStringList{"step:book flights", "step:pack bags", "step:find hotel", "step:buy guide",
+                         "step:print tickets"} +
              homeRest + workAll},
         // A goal whose name holds the word, and one whose completed step does, with their steps whatever they
         // say; the hidden category's match is left out.
         {"trip", 0, home + QStringList{"step:book flights", "cat:Work", "goal:Call bank", "step:call back"}},
-        {"TRIP",
-         1,
-         home + QStringList{"step:book flights", "step:pack bags", "step:find hotel", "cat:Work", "goal:Call bank",
-                            "step:call back"}},
+        {"TRIP", 1,
+         home + QStringList{"step:book flights", "step:pack bags", "step:find hotel", "cat:Work",
+                            "goal:Call bank", "step:call back"}},
         // A step's word prints its goal; "_" keeps its pattern meaning.
         {"pa_nt", 2, {"cat:Home", "goal:Paint fence"}},
         {"nothing like it", 1, {}},

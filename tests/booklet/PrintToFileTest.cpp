@@ -1,6 +1,6 @@
 // End to end: a store printed through File > Print into a PDF file, with the dialogs scripted, read back with
-// qpdf (sheets, fold lines, four pages placed on each) and with poppler's pdftotext (each page's header in its
-// quadrant).
+// qpdf (sheets, fold lines, four pages placed on each) and with poppler's pdftotext (each page's header in
+// its quadrant).
 #include "PrintCommandFixture.h"
 #include "print/PdfProbe.h"
 
@@ -28,9 +28,9 @@ std::optional<QVector<Word>> wordsOf(const QString& pdf) {
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QVector<Word> words;
     int sheet = -1;
-    static const QRegularExpression tag(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
-                       "([^<]*)</word>"));
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+        "([^<]*)</word>"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith(QLatin1String("<page"))) {
@@ -53,9 +53,10 @@ protected:
         const int hidden = category(QStringLiteral("Garden"), 3, QStringLiteral("&h00A000"), false);
         int boardGoal = 0, boardStep = 0, boardStepsGoal = 0;
         for (int i = 1; i <= 30; ++i) {
-            const int g = goal(i % 2 ? homeId() : work, {.name = QStringLiteral("Goal number %1 of the booklet").arg(i),
-                                                          .order = i + 1,
-                                                          .priority = i == 3});
+            const int g =
+                goal(i % 2 ? homeId() : work, {.name = QStringLiteral("Goal number %1 of the booklet").arg(i),
+                                               .order = i + 1,
+                                               .priority = i == 3});
             const int s = step(g, {.name = QStringLiteral("first step of goal %1").arg(i), .order = 1});
             step(g, {.name = QStringLiteral("second step of goal %1, a little longer than the first").arg(i),
                      .order = 2});

@@ -1,7 +1,7 @@
 // Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations
 // do their work (opening, the lists, the board, the print list, the record operations, the repairs and the
-// removal), is listed below and uses the indexes: none walks the whole of `steps`, and only the two reads that
-// want every category walk `categories`.
+// removal), is listed below and uses the indexes: none walks the whole of `steps`, and only the two reads
+// that want every category walk `categories`.
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
 #include "store/ListQueries.h"

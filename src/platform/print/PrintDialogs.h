@@ -1,7 +1,7 @@
 #pragma once
 // The system's page setup and print dialogs behind a seam, like the alerts: the program installs the real
-// dialogs at start-up (QtPrintDialogs), tests install a double that records and answers. Until then there is no
-// print session: no dialog is shown and every dialog counts as cancelled.
+// dialogs at start-up (QtPrintDialogs), tests install a double that records and answers. Until then there is
+// no print session: no dialog is shown and every dialog counts as cancelled.
 #include "platform/print/PageFormat.h"
 
 #include <memory>
