@@ -10,8 +10,9 @@ QM_PACKAGES=(
 )
 
 # Only the tests need these: a real print scheduler with a queue that writes PDF files,
-# and a virtual display with a typing tool, for the tests that use the real program as a person does.
-QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool)
+# a virtual display with a typing tool, for the tests that use the real program as a person does,
+# and poppler's pdftotext, which reads the printed booklet's words back with their places.
+QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool poppler-utils)
 
 # The format check (./test runs tools/format-check.sh) and the static analysis
 # (tools/tidy.sh).

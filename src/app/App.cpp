@@ -63,6 +63,12 @@ void QuillmarchApp::checkForUpdates() {
     Sparkle::CheckForUpdates(true);
 }
 
+std::optional<PrintFontRow> QuillmarchApp::printFont(const QString& family) {
+    const std::optional<fontlist::PrintFont> font = fontlist::printFont(dbfont, family);
+    if (!font) return std::nullopt;
+    return PrintFontRow{font->id, font->style};
+}
+
 void QuillmarchApp::step(const QString& name) {
     if (onStep) onStep(name);
 }

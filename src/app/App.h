@@ -22,6 +22,7 @@ public:
     bool lockStore();
     void unlockStore() override; // once the store is closed
     void checkForUpdates() override;
+    std::optional<PrintFontRow> printFont(const QString& family) override;
 
     // Raised once as the program starts; everything of start-up hangs off it.
     void Event_Open();

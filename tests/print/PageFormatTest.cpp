@@ -209,6 +209,7 @@ TEST(PageFormatText, APageLayoutKeepsTheFormat) {
 TEST(PrintDialogsSeam, WithoutDialogsNothingIsConfirmed) {
     PageFormat f = a4Landscape();
     PrintSettings s;
+    EXPECT_FALSE(services::printDialogs().hasSession());
     EXPECT_FALSE(services::printDialogs().pageSetup(f));
     EXPECT_FALSE(services::printDialogs().print(s, f));
     EXPECT_EQ(f, a4Landscape());
@@ -231,6 +232,7 @@ void answerNextDialog(bool accept) {
 TEST(QtPrintDialogs, TheDialogsStartFromTheStoredChoicesAndGiveThemBack) {
     QTemporaryDir temp;
     QtPrintDialogs dialogs;
+    EXPECT_TRUE(dialogs.hasSession());
     PageFormat f = a4Landscape();
     answerNextDialog(true);
     ASSERT_TRUE(dialogs.pageSetup(f));

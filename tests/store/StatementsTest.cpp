@@ -1,10 +1,11 @@
 // Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations
-// do their work (opening, the lists, the board, the record operations, the repairs and the removal), is
-// listed below and uses the indexes: none walks the whole of `steps`, and only the two reads that want every
-// category walk `categories`.
+// do their work (opening, the lists, the board, the print list, the record operations, the repairs and the
+// removal), is listed below and uses the indexes: none walks the whole of `steps`, and only the two reads
+// that want every category walk `categories`.
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
 #include "store/ListQueries.h"
+#include "store/PrintQueries.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
 
@@ -95,6 +96,32 @@ const Listed kStatements[] = {
     {"SELECT myorder FROM steps WHERE parent_id = ?1"},
     {"SELECT priority FROM steps WHERE step_id = ?1"},
     {"SELECT description FROM steps WHERE step_id = ?1"},
+    // The booklet's print list: a category's pending goals with their steps as asked, with and without a
+    // search word.
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR "
+     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || "
+     "'%')) ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 AND "
+     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR "
+     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || "
+     "'%')) ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
+     "IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
+     " g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
+     "IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM "
+     "steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || '%')) ORDER BY "
+     "g.myorder, g.step_id, s.myorder"},
     // The record operations.
     {"SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER "
      "BY step_id"},
@@ -182,6 +209,11 @@ protected:
         BoardQuery::cell(s1);
         BoardQuery::priority(g1);
         BoardQuery::description(g1);
+
+        // The booklet's print list.
+        for (const QString& word : {QString(), QStringLiteral("trip")})
+            for (int multisteps : {0, 1, 2})
+                PrintQuery::pendingGoals(homeId(), word, multisteps);
 
         // The record operations, the repairs and the single values.
         DBaddNameRecord(QStringLiteral("new goal"), 3, false, 0, homeId());

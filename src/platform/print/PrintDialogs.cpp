@@ -12,6 +12,7 @@ namespace {
 // Without the widgets nothing can be asked: the defaults of a common printer, and no dialog confirmed.
 class NoPrintDialogs : public PrintDialogs {
 public:
+    bool hasSession() override { return false; }
     printformat::PageFormat defaultPageFormat() override { return {}; }
     printformat::PrintSettings defaultPrintSettings() override { return {}; }
     bool pageSetup(printformat::PageFormat&) override {
@@ -46,6 +47,10 @@ printformat::PrintSettings settingsOf(const QPrinter& printer) {
 }
 
 } // namespace
+
+bool QtPrintDialogs::hasSession() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 printformat::PageFormat QtPrintDialogs::defaultPageFormat() {
     QPrinter printer;

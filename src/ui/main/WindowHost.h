@@ -1,21 +1,21 @@
 #pragma once
-// What the application hands down to its main window: the preferences, the category palette and the company
-// logo, the start-up flags, and the calls that only the application can make. The application object is the
-// host (it derives from this); a window without one (tests of the views) uses a host of its own that does
-// nothing.
+// What the application hands down to its main window: the preferences, the category palette, the start-up
+// flags, and the calls that only the application can make (its font list among them). The application object
+// is the host (it derives from this); a window without one (tests of the views) uses a host of its own that
+// does nothing.
+#include "platform/print/PrintState.h"
 #include "prefs/QMpreferences.h"
 
 #include <QColor>
-#include <QPixmap>
 #include <array>
 #include <memory>
+#include <optional>
 
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
 
     std::unique_ptr<QMpreferences> prefs;
-    QPixmap companylogo;
     std::array<QColor, 11> catCol{}; // the category palette, entries 1 to 10
     bool memquit = false;            // quit without writing the preferences
     bool dbcheck = false;            // the goal store is open
@@ -25,4 +25,6 @@ public:
     virtual void unlockStore() {}
     // Help > Check For Updates... (the window's handler, after the item's own action).
     virtual void checkForUpdates() {}
+    // The print font of a family from the application's font list: the face with the highest version.
+    virtual std::optional<PrintFontRow> printFont(const QString&) { return std::nullopt; }
 };

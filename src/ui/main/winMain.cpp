@@ -3,6 +3,7 @@
 #include "controls/MacMenu.h"
 #include "controls/MacOSXMenu.h"
 #include "menubar/Menu.h"
+#include "platform/print/PrintRun.h"
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
 #include "prefs/QMpreferences.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QThread>
 #include <QTimer>
@@ -259,6 +259,9 @@ void winMain::CreateControls() {
 void winMain::AddMenuHandlers() {
     auto* handlers = new MenuHandlers(this);
     handlers->add(QStringLiteral("HelpCheckforUpdates"), [this] { return HelpCheckforUpdates_Action(); });
+    handlers->add(QStringLiteral("FilePageSetup"), [this] { return FilePageSetup_Action(); });
+    handlers->add(QStringLiteral("FilePrint"), [this] { return FilePrint_Action(); });
+    handlers->onEnableMenuItems = [this] { FilePrint_EnableMenuItems(); };
 }
 
 bool winMain::HelpCheckforUpdates_Action() {
@@ -340,12 +343,11 @@ void winMain::updatepreferences() {
 void winMain::getcompanylogo() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
+    // Only the missing file is told: the booklet draws its own print logo, never the company's.
     if (p->logofailed)
         showAlert(
             QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
                            "Preferences."));
-    if (!p->companylogo.isEmpty() && QFileInfo(p->companylogo).isFile())
-        host().companylogo = QPixmap(p->companylogo);
 }
 
 void winMain::sizewindow() {
@@ -377,6 +379,7 @@ void winMain::Event_Close() {
 
 bool winMain::closeMustWait() const {
     if (host().startingUp || services::alertOpen()) return true;
+    if (PrintRun::active()) return true; // the booklet is still reading the store and the window
     if (DatabaseMethods::DB && DatabaseMethods::DB->busy()) return true;
     // A nested event loop (a dialog, a drag, a popup menu) means the handler that opened it has not returned.
     return QThread::currentThread()->loopLevel() > 1;

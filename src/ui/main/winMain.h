@@ -3,12 +3,15 @@
 #include "controls/HISearchField.h"
 #include "controls/MacOSXSearchField.h"
 #include "controls/PlasticButtonClass.h"
+#include "platform/print/PageFormat.h"
+#include "platform/print/PrintState.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowSplitter.h"
+#include "print/PrintList.h"
 #include "ui/grid/DoubleClickCanvas.h"
 #include "ui/grid/GridStep.h"
 #include "ui/main/Rectangle.h"
@@ -107,6 +110,11 @@ public:
         double splitter2perc = 0; // the lists pane's share of the height while docked; 0: not docked yet
         bool firstundock = false; // the lists pane has not been undocked yet
     } geometry;
+    // Printing: the print list of the last File > Print, and the state through which the booklet's page loop
+    // and its renderers hand over the page, the free space on it and page breaks.
+    struct PrintingState : PrintState {
+        PrintList PrintLB;
+    } printing;
 
     // What narrows the lists and the board and what the board shows now, read from the window once.
     ViewInputs viewInputs() const;
@@ -141,6 +149,14 @@ public:
     void PerformSearch(const QString& text);
     void AddMenuHandlers();
     bool HelpCheckforUpdates_Action();
+
+    // --- Printing: the commands and the booklet printer, in src/print/ ---
+    bool FilePrint_Action();
+    bool FilePageSetup_Action();
+    void FilePrint_EnableMenuItems(); // the print commands are off while a print runs
+    // Prints the print list as a booklet with the page format and the settings the user chose.
+    void DrawClever(const printformat::PageFormat& format, const printformat::PrintSettings& settings);
+    // --- end of printing ---
 
     // --- Goal and step lists: handlers and methods, in src/ui/lists/ ---
     void wireLists(); // attaches the lists' handlers to their controls

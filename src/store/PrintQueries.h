@@ -1,0 +1,24 @@
+#pragma once
+// The read behind the booklet's print list: the pending goals of a category, narrowed by the search word,
+// each with its pending steps, as many as the print preference asks for. Every value is bound.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace PrintQuery {
+
+struct GoalRow {
+    int id = 0;
+    QString name;
+    QStringList steps; // the names of its pending steps, in order
+};
+
+// The pending goals of a category in order, in one read with their steps: with `printmultisteps` 0 the step
+// of order 1, with 1 those of orders below 4, with any other value all of them. With a search word only the
+// goals whose name, or the name of any of their steps (pending or completed), holds it; the word is bound as
+// typed, and the steps of a goal that is printed are printed whether they hold it or not. Nothing, after the
+// database error alert with the dash, when the select fails.
+std::optional<QVector<GoalRow>> pendingGoals(int categoryId, const QString& word, int printmultisteps);
+
+} // namespace PrintQuery
