@@ -2,6 +2,8 @@
 
 #include "platform/sql/SqlText.h"
 
+#include <QRegularExpression>
+
 using namespace DatabaseMethods;
 
 void StoreFixture::SetUp() {
@@ -78,4 +80,49 @@ std::vector<int> StoreFixture::orders(const QString& sql, const SqlArgs& args) {
     for (const QString& v : column(sql, args))
         values.push_back(sqltext::leadingInt(v));
     return values;
+}
+
+namespace {
+const QRegularExpression& sketchGoal() {
+    static const QRegularExpression re(QStringLiteral("(\\w+):(-?\\d+)(?:\\{([^}]*)\\})?"));
+    return re;
+}
+RowSpec sketchRow(const QString& name, int order) {
+    return {.name = name,
+            .order = order,
+            .completed = order < 1 ? QStringLiteral("2026-02-01 10:00:00") : QString()};
+}
+} // namespace
+
+std::map<QString, int> StoreFixture::sketch(int catId, const QString& goals) {
+    std::map<QString, int> ids;
+    for (auto g = sketchGoal().globalMatch(goals); g.hasNext();) {
+        const QRegularExpressionMatch m = g.next();
+        const int id = goal(catId, sketchRow(m.captured(1), m.captured(2).toInt()));
+        ids[m.captured(1)] = id;
+        for (auto s = sketchGoal().globalMatch(m.captured(3)); s.hasNext();) {
+            const QRegularExpressionMatch t = s.next();
+            ids[t.captured(1)] = step(id, sketchRow(t.captured(1), t.captured(2).toInt()));
+        }
+    }
+    return ids;
+}
+
+QString StoreFixture::sketchOf(int catId) {
+    QStringList goals;
+    auto rs =
+        DB->select(QStringLiteral("SELECT step_id, description, myorder FROM steps WHERE parent_id = 0 AND "
+                                  "cat_id = ?1 ORDER BY description"),
+                   {catId});
+    EXPECT_TRUE(rs) << DB->lastError().toStdString();
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        QString text = rs->text(2) + QLatin1Char(':') + rs->text(3);
+        const QStringList steps =
+            column(QStringLiteral("SELECT description || ':' || myorder FROM steps WHERE "
+                                  "parent_id = ?1 ORDER BY description"),
+                   {rs->value(1)});
+        if (!steps.isEmpty()) text += QLatin1Char('{') + steps.join(QLatin1Char(' ')) + QLatin1Char('}');
+        goals << text;
+    }
+    return goals.join(QLatin1Char(' '));
 }

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 struct RowSpec {
@@ -27,6 +28,12 @@ protected:
                  bool onview = true);
     int goal(int catId, const RowSpec& row);
     int step(int goalId, const RowSpec& row);
+    // Goals of a category with their steps, from a sketch such as "A:1 B:2{b1:1 b2:0} C:0": each goal's name
+    // and order, then its steps' names and orders in braces. A row at 0 or below is completed (dated); a goal
+    // with steps has its steps flag. Returns the ids by name.
+    std::map<QString, int> sketch(int catId, const QString& goals);
+    // The category's goals and their steps as they are stored, in the same form, each list by name.
+    QString sketchOf(int catId);
     // Values of one column, in rowid order, as the store reads them.
     QStringList column(const QString& sql, const SqlArgs& args = {});
     std::vector<int> orders(const QString& sql, const SqlArgs& args = {});
