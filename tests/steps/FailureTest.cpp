@@ -5,29 +5,7 @@
 #include "store/StoreMessages.h"
 #include "ui/lists/ListMessages.h"
 
-class FailureTest : public StepsFixture {
-protected:
-    // From now on the store refuses every row written after the first `allowed` of each action.
-    void refuseAfter(int allowed) {
-        auto* db = DatabaseMethods::DB.get();
-        ASSERT_TRUE(db->execute("CREATE TABLE writes (n INTEGER)"));
-        ASSERT_TRUE(db->execute("INSERT INTO writes VALUES (0)"));
-        for (const char* when : {"UPDATE", "INSERT", "DELETE"}) {
-            ASSERT_TRUE(
-                db->execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON steps BEGIN SELECT "
-                                           "RAISE(ABORT, 'the write is refused') WHERE (SELECT n FROM "
-                                           "writes) >= %2; UPDATE writes SET n = n + 1; END")
-                                .arg(when)
-                                .arg(allowed)))
-                << db->lastError().toStdString();
-        }
-    }
-    QStringList rows() {
-        return column(
-            "SELECT step_id || '|' || description || '|' || myorder || '|' || IFNULL(completiondate, "
-            "'') || '|' || uchild || '|' || views FROM steps ORDER BY step_id");
-    }
-};
+class FailureTest : public StepsFixture {};
 
 TEST_F(FailureTest, AFailedActionLeavesTheStoreAsItWasWithOneAlert) {
     struct Case {
@@ -63,12 +41,11 @@ TEST_F(FailureTest, AFailedActionLeavesTheStoreAsItWasWithOneAlert) {
     };
     show("A:1{a1:1 a2:2 a3:3} B:2{b1:1 b2:0} C:3 D:0{d1:0}", "A");
     const QString before = home();
-    const QStringList stored = rows();
+    const QStringList stored = stepRows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* db = DatabaseMethods::DB.get();
-        ASSERT_TRUE(db->execute("DROP TABLE IF EXISTS writes"));
-        refuseAfter(c.allowed);
+        refuseWritesAfter(c.allowed);
         selectGoal(c.goal);
         const QString list = stepList();
         doubles.alerts->messages.clear();
@@ -77,9 +54,9 @@ TEST_F(FailureTest, AFailedActionLeavesTheStoreAsItWasWithOneAlert) {
         QStringList alerts = doubles.alerts->messages;
         alerts.removeAll(listmsg::kDeleteStep);
         ASSERT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
-        EXPECT_EQ(alerts[0], storemsg::kDatabaseErrorDash + "the write is refused");
+        EXPECT_EQ(alerts[0], storemsg::kDatabaseErrorDash + kRefused);
         EXPECT_EQ(home(), before);
-        EXPECT_EQ(rows(), stored);
+        EXPECT_EQ(stepRows(), stored);
         EXPECT_EQ(column("SELECT n FROM writes"), QStringList{"0"})
             << "the writes before the refusal are undone";
         EXPECT_FALSE(db->inTransaction());
@@ -88,7 +65,6 @@ TEST_F(FailureTest, AFailedActionLeavesTheStoreAsItWasWithOneAlert) {
         EXPECT_EQ(stepList(), storedSteps());
         EXPECT_EQ(ticksPlayed(), 0) << "no sound for a tick that did not happen";
         EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep || w->lists.uniquestep);
-        for (const char* when : {"UPDATE", "INSERT", "DELETE"})
-            ASSERT_TRUE(db->execute(QStringLiteral("DROP TRIGGER refuse_%1").arg(when)));
+        allowWrites();
     }
 }

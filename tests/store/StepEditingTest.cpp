@@ -250,20 +250,9 @@ TEST_F(StepEditing, AFailureInTheMiddleLeavesTheStoreAsItWas) {
         {"delete", [](auto& ids) { return DBdeleteStep(ids["B"], ids["b1"]); }},
     };
     auto ids = sketch(homeId(), "A:1{a1:1 a2:2 a3:3} B:2{b1:1 b2:0} C:3 D:0{d1:0}");
-    ASSERT_TRUE(DB->execute("CREATE TABLE writes (n INTEGER)"));
-    ASSERT_TRUE(DB->execute("INSERT INTO writes VALUES (0)"));
-    for (const char* when : {"UPDATE", "INSERT", "DELETE"}) {
-        ASSERT_TRUE(
-            DB->execute(QStringLiteral("CREATE TRIGGER second_%1 BEFORE %1 ON steps BEGIN "
-                                       "SELECT RAISE(ABORT, 'the second write is refused') WHERE "
-                                       "(SELECT n FROM writes) >= 1; UPDATE writes SET n = n + 1; END")
-                            .arg(when)))
-            << DB->lastError().toStdString();
-    }
+    refuseWritesAfter(1);
     const QString before = sketchOf(homeId());
-    const QStringList rows =
-        column("SELECT step_id || description || myorder || IFNULL(completiondate, '') || "
-               "uchild || views FROM steps ORDER BY step_id");
+    const QStringList rows = stepRows();
     for (bool inAction : {false, true}) {
         for (const auto& [what, call] : calls) {
             SCOPED_TRACE(std::string(what) + (inAction ? ", inside a user action" : ""));
@@ -276,11 +265,9 @@ TEST_F(StepEditing, AFailureInTheMiddleLeavesTheStoreAsItWas) {
             ASSERT_EQ(doubles.alerts->messages.size(), 1)
                 << doubles.alerts->messages.join("\n").toStdString();
             EXPECT_TRUE(doubles.alerts->messages[0].startsWith("Database Error - "));
-            EXPECT_TRUE(doubles.alerts->messages[0].contains("the second write is refused"));
+            EXPECT_TRUE(doubles.alerts->messages[0].contains(kRefused));
             EXPECT_EQ(sketchOf(homeId()), before);
-            EXPECT_EQ(column("SELECT step_id || description || myorder || IFNULL(completiondate, '') || "
-                             "uchild || views FROM steps ORDER BY step_id"),
-                      rows);
+            EXPECT_EQ(stepRows(), rows);
             EXPECT_EQ(column("SELECT n FROM writes"), QStringList{"0"}) << "the first write was undone too";
             EXPECT_FALSE(DB->inTransaction());
         }

@@ -126,3 +126,33 @@ QString StoreFixture::sketchOf(int catId) {
     }
     return goals.join(QLatin1Char(' '));
 }
+
+void StoreFixture::refuseWritesAfter(int allowed) {
+    allowWrites();
+    ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TABLE writes (n INTEGER)")));
+    ASSERT_TRUE(DB->execute(QStringLiteral("INSERT INTO writes VALUES (0)")));
+    for (const char* when : {"UPDATE", "INSERT", "DELETE"}) {
+        ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON steps BEGIN SELECT "
+                                               "RAISE(ABORT, '%3') WHERE (SELECT n FROM writes) >= %2; "
+                                               "UPDATE writes SET n = n + 1; END")
+                                    .arg(QLatin1String(when))
+                                    .arg(allowed)
+                                    .arg(QLatin1String(kRefused))))
+            << DB->lastError().toStdString();
+    }
+}
+
+void StoreFixture::allowWrites() {
+    for (const char* when : {"UPDATE", "INSERT", "DELETE"})
+        ASSERT_TRUE(DB->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1").arg(QLatin1String(when))));
+    ASSERT_TRUE(DB->execute(QStringLiteral("DROP TABLE IF EXISTS writes")));
+}
+
+QStringList StoreFixture::stepRows() {
+    return column(
+        QStringLiteral("SELECT step_id || '|' || IFNULL(description, '') || '|' || IFNULL(creationdate, "
+                       "'') || '|' || IFNULL(completiondate, '') || '|' || IFNULL(uchild, '') || '|' || "
+                       "IFNULL(myorder, '') || '|' || IFNULL(parent_id, '') || '|' || IFNULL(cat_id, '') "
+                       "|| '|' || IFNULL(views, '') || '|' || IFNULL(bb, '') || '|' || IFNULL(priority, "
+                       "'') FROM steps ORDER BY step_id"));
+}

@@ -34,6 +34,14 @@ protected:
     std::map<QString, int> sketch(int catId, const QString& goals);
     // The category's goals and their steps as they are stored, in the same form, each list by name.
     QString sketchOf(int catId);
+    // From now on the store lets `allowed` rows of `steps` be written (updated, inserted or deleted) and
+    // refuses the next one with the message `kRefused`, as a failing disk or a full one would in the middle
+    // of an action. Rows written in a transaction that is rolled back do not count. allowWrites() ends it.
+    void refuseWritesAfter(int allowed);
+    void allowWrites();
+    static constexpr const char* kRefused = "the write is refused";
+    // Every row of `steps`, all its columns, for comparing the store before and after.
+    QStringList stepRows();
     // Values of one column, in rowid order, as the store reads them.
     QStringList column(const QString& sql, const SqlArgs& args = {});
     std::vector<int> orders(const QString& sql, const SqlArgs& args = {});
