@@ -1,10 +1,8 @@
 #include "store/CategoryManagerStore.h"
 
 #include "platform/sql/SqlText.h"
-#include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreInternals.h"
-#include "store/StoreMessages.h"
 
 #include <QSet>
 #include <algorithm>
@@ -31,9 +29,6 @@ const QString kRemoveCategory = QStringLiteral("DELETE FROM categories WHERE cat
 const QString kAdd =
     QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, "
                    "?2, ?3, 1)");
-const QString kSavepoint = QStringLiteral("SAVEPOINT category_manager");
-const QString kRelease = QStringLiteral("RELEASE category_manager");
-const QString kRollbackTo = QStringLiteral("ROLLBACK TO category_manager");
 
 using DatabaseMethods::DB;
 
@@ -110,32 +105,12 @@ std::optional<std::vector<ManagedCategory>> DBmanagedCategories() {
 }
 
 bool DBcommitCategoryEdits(const CategoryEdits& edits) {
-    if (!DB || !DB->isOpen()) {
-        if (DB) DB->setError(QStringLiteral("no database is open"));
-        DBerrorAlert(storemsg::kDatabaseErrorDash);
-        return false;
-    }
-    if (detail::writesRefused()) return false; // the action has shown its alert already
-    // A savepoint: its own transaction when none is open, and inside a caller's it still undoes all of this.
-    const bool nested = DB->inTransaction();
-    bool ok = DB->execute(kSavepoint);
-    if (ok) {
-        const auto stored = storedIds();
-        ok = stored && applyMoves(edits, *stored) && applyRowsAndDeletions(edits, *stored);
-        if (ok) ok = DB->execute(kRelease); // commits when it is the outermost
-    }
-    if (ok) return true;
-    const QString why = DB->lastError();
-    if (DB->inTransaction()) {
-        // The alert below names the first failure; a failed undo can only be logged.
-        const bool undone = nested ? DB->execute(kRollbackTo) && DB->execute(kRelease) : DB->rollback();
-        if (!undone)
-            services::systemLog(
-                QStringLiteral("undoing the category manager's commit failed: %1").arg(DB->lastError()));
-    }
-    DB->setError(why);
-    DBerrorAlert(storemsg::kDatabaseErrorDash);
-    return false;
+    return detail::allOrNothing(
+        [&] {
+            const auto stored = storedIds();
+            return stored && applyMoves(edits, *stored) && applyRowsAndDeletions(edits, *stored);
+        },
+        QStringLiteral("the category manager's commit"));
 }
 
 } // namespace DatabaseMethods

@@ -441,24 +441,36 @@ QString DBreturnCatList() {
 }
 
 QString DBreturnViews(int catId, bool priority) {
+    const auto range = detail::viewsRange(catId, priority);
+    if (!range) {
+        alertDash();
+        return QString();
+    }
+    return QStringLiteral("%1<*>%2<*>%3").arg((*range)[0]).arg((*range)[1]).arg((*range)[2]);
+}
+
+namespace detail {
+std::optional<std::array<int, 3>> viewsRange(int catId, bool priority) {
+    auto rs =
+        DBselect({QStringLiteral("SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id "
+                                 "= 0 AND priority = ?2 ORDER BY step_id"),
+                  {catId, priority ? 1 : 0}});
+    if (!rs) return std::nullopt;
     int min = 0, max = 0;
-    const SqlQuery q{
-        QStringLiteral("SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 "
-                       "AND priority = ?2 ORDER BY step_id"),
-        {catId, priority ? 1 : 0}};
-    const bool ok = walk(q, [&](RecordSet& rs) {
-        if (!rs.text(1).isEmpty()) return; // completed goals do not count
-        const int v = int32(rs.integer(2));
+    for (; !rs->eof(); rs->moveNext()) {
+        yieldToEventLoop();
+        if (!rs->text(1).isEmpty()) continue; // completed goals do not count
+        const int v = int32(rs->integer(2));
         if (min == 0) min = v; // 0 counts as not yet set
         if (v < min)
             min = v;
         else if (v > max)
             max = v;
-    });
-    if (!ok) return QString();
+    }
     const int mid = static_cast<int>(std::floor(min + static_cast<double>(max - min) / 2.0));
-    return QStringLiteral("%1<*>%2<*>%3").arg(min).arg(mid).arg(max);
+    return std::array<int, 3>{min, mid, max};
 }
+} // namespace detail
 
 double DBreturnPercComp(const SqlQuery& q) {
     int n = 0;

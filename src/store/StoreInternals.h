@@ -3,6 +3,9 @@
 // they reached the database, so a store that refuses writes cannot keep a repair loop turning.
 #include "store/DatabaseMethods.h"
 
+#include <array>
+#include <optional>
+
 namespace DatabaseMethods::detail {
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
               bool dates);
@@ -18,4 +21,11 @@ void showStoreAlert(const QString& message);
 // Runs one statement that changes rows; false (with the reason as the last error) when it fails or is
 // refused.
 bool executeWrite(const QString& sql, const SqlArgs& args);
+// Runs `work` inside a savepoint, its own transaction when none is open: every write of it stands, or none
+// does. False after the database error alert (with the dash) when the savepoint or `work` failed, the reason
+// being the store's last error; `what` names the work in the log should even the undo fail.
+bool allOrNothing(const std::function<bool()>& work, const QString& what);
+// The views range of a category's pending goals with the given priority, as DBreturnViews answers it
+// (minimum, middle, maximum); nothing, with the reason as the store's last error, when the select fails.
+std::optional<std::array<int, 3>> viewsRange(int catId, bool priority);
 } // namespace DatabaseMethods::detail

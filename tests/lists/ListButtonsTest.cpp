@@ -23,6 +23,8 @@ protected:
         bool editMode = false; // ineditmode(true) instead of the two updates
     };
     void apply(const State& s) {
+        // First, since selecting the goal below runs the goal list's change handling, which reads it.
+        Menu::instance().find("ViewHideList")->setText(s.paneShown ? "Hide List" : "Show List");
         ListBox* c = w->CatsList;
         c->deleteAllRows();
         c->addRow(QStringList{"", "All", "", "", "&hB7B7B7", "false"});
@@ -41,7 +43,6 @@ protected:
         st->setListIndex(s.step);
         w->lists.cellEdit = s.cellEdit;
         w->lists.uniquestep = s.uniquestep;
-        Menu::instance().find("ViewHideList")->setText(s.paneShown ? "Hide List" : "Show List");
         if (s.editMode) {
             w->ineditmode(true);
         } else {

@@ -226,6 +226,80 @@ TEST(ListBox, InPlaceEditRaisesItsEventsInOrderAndCommitsBeforeOtherListsChange)
     EXPECT_EQ(goals->cell(0, 3), QStringLiteral("Ne"));
 }
 
+// A press that ends an edit by taking the focus comes after the edit's commit. When the commit changed the
+// rows of a list, that press on it is dropped: the row under the pointer is not the one the user aimed at. A
+// commit that kept the rows, or one ended by a key, leaves the clicks alone.
+TEST(ListBox, APressOnRowsThatItsEditsCommitReplacedIsDropped) {
+    QWidget window;
+    window.resize(400, 300);
+    ListBox* goals =
+        makeList(&window, QStringLiteral("GoalsBox"), 2, QStringLiteral("0,1*"), QRect(0, 0, 400, 140));
+    ListBox* steps =
+        makeList(&window, QStringLiteral("StepsBox"), 2, QStringLiteral("0,1*"), QRect(0, 150, 400, 140));
+    for (ListBox* list : {goals, steps})
+        for (const char* r : {"a", "b", "c"})
+            list->addRow(QStringList{QString(), QString::fromLatin1(r)});
+    bool refill = true;
+    steps->onCellLostFocus = [&](int row, int) {
+        if (!refill) return;
+        steps->removeRow(row); // as a new row left empty goes
+        goals->deleteAllRows();
+        for (const char* r : {"x", "y", "z"})
+            goals->addRow(QStringList{QString(), QString::fromLatin1(r)});
+    };
+    QStringList clicks;
+    for (ListBox* list : {goals, steps})
+        list->onCellClick = [&, list](int row, int, int, int) {
+            clicks << list->objectName() + QString::number(row);
+            return false;
+        };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto rowPoint = [](int row) { return QPoint(100, row * ListBox::kRowHeight + 10); };
+
+    struct Case {
+        const char* what;
+        ListBox* editedThenClicked;
+        bool refill;
+        QStringList clicks;
+        int selected;
+    };
+    const Case cases[] = {
+        {"the commit replaced the clicked list's rows", steps, true, {}, -1},
+        {"the commit replaced another list's rows", goals, true, {}, -1},
+        {"the commit kept the rows", steps, false, {"StepsBox1"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refill = c.refill;
+        clicks.clear();
+        for (ListBox* list : {goals, steps})
+            list->setListIndex(-1);
+        steps->editCell(0, 1);
+        ASSERT_TRUE(steps->isEditing());
+        QTest::mouseClick(c.editedThenClicked->viewport(), Qt::LeftButton, {}, rowPoint(1));
+        EXPECT_FALSE(steps->isEditing());
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(c.editedThenClicked->listIndex(), c.selected);
+        // The next press is aimed at the rows as they are now.
+        QTest::mouseClick(c.editedThenClicked->viewport(), Qt::LeftButton, {}, rowPoint(1));
+        EXPECT_EQ(c.editedThenClicked->listIndex(), 1);
+        steps->insertRow(0, QStringLiteral(""));
+        QApplication::processEvents(); // time passes before the next case
+    }
+
+    // Ended by Return, the commit is not followed by a press: the next click goes ahead.
+    refill = true;
+    clicks.clear();
+    steps->editCell(0, 1);
+    QTest::keyClick(steps->activeEditor(), Qt::Key_Return);
+    QApplication::processEvents(); // the list ends the edit on the next turn
+    EXPECT_FALSE(steps->isEditing());
+    QTest::mouseClick(goals->viewport(), Qt::LeftButton, {}, rowPoint(2));
+    EXPECT_EQ(clicks, QStringList{"GoalsBox2"});
+}
+
 TEST(ListBox, CellClickReportsThePlaceInTheCell) {
     QWidget window;
     ListBox* list = makeList(&window, QStringLiteral("GoalsBox"), 5, QStringLiteral("0,21,21,1*,140"),

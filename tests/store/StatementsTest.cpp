@@ -6,6 +6,7 @@
 #include "store/FontListTable.h"
 #include "store/ListQueries.h"
 #include "store/PrintQueries.h"
+#include "store/StepEditing.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
 
@@ -136,6 +137,9 @@ const Listed kStatements[] = {
     {"SELECT step_id, myorder FROM steps WHERE parent_id = ?1 ORDER BY myorder, step_id"},
     {"SELECT myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1"},
     {"SELECT myorder FROM steps WHERE step_id = ?1"},
+    // The step list's edits, each in a savepoint (StepEditing::statements() lists their own statements).
+    {"SAVEPOINT edit"},
+    {"RELEASE edit"},
 };
 
 struct Trace {
@@ -236,6 +240,24 @@ protected:
         DBremoveNameRecord(g1);
         DBremoveNameRecord(report);
         DBremoveCategoryRecord(work);
+
+        // The step list's edits: ticks that complete and reopen the goal, a name, a move, an add that reopens
+        // a completed goal, and deletions that complete and reopen it.
+        trace().recording = false; // the fixture's own rows
+        const int trip = goal(homeId(), {.name = "trip", .order = 1});
+        const int t1 = step(trip, {.name = "t1", .order = 1});
+        const int t2 = step(trip, {.name = "t2", .order = 2});
+        trace().recording = true;
+        DBtickStep(trip, t1);
+        DBtickStep(trip, t2);
+        DBtickStep(trip, t1);
+        DBrenameStep(t1, QStringLiteral("t1 again"));
+        DBaddStep(trip, QStringLiteral("t3"), 2);
+        DBmoveStep(trip, t1, 2);
+        DBtickStep(trip, t1);
+        DBdeleteStep(trip, t1);
+        DBtickStep(trip, t2);
+        DBdeleteStep(trip, t2);
         trace().recording = false;
     }
 };
@@ -280,6 +302,8 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     std::map<QString, Reads> listed;
     for (const Listed& l : kStatements)
         listed[QString::fromUtf8(l.sql)] = l.reads;
+    for (const QString& sql : StepEditing::statements())
+        listed[sql] = Reads::Rows;
 
     std::set<QString> checked;
     for (const QString& sql : trace().seen) {
@@ -293,6 +317,10 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     for (const auto& [sql, reads] : listed)
         checked.insert(sql);
     ASSERT_GT(checked.size(), listed.size()) << "the store ran";
+    for (const QString& sql : StepEditing::statements()) {
+        EXPECT_TRUE(trace().seen.count(sql))
+            << "the step edits' list names a statement they never run: " << sql.toStdString();
+    }
 
     for (const QString& sql : checked) {
         const QString plan = planOf(sql);

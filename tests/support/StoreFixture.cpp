@@ -2,6 +2,8 @@
 
 #include "platform/sql/SqlText.h"
 
+#include <QRegularExpression>
+
 using namespace DatabaseMethods;
 
 void StoreFixture::SetUp() {
@@ -78,4 +80,79 @@ std::vector<int> StoreFixture::orders(const QString& sql, const SqlArgs& args) {
     for (const QString& v : column(sql, args))
         values.push_back(sqltext::leadingInt(v));
     return values;
+}
+
+namespace {
+const QRegularExpression& sketchGoal() {
+    static const QRegularExpression re(QStringLiteral("(\\w+):(-?\\d+)(?:\\{([^}]*)\\})?"));
+    return re;
+}
+RowSpec sketchRow(const QString& name, int order) {
+    return {.name = name,
+            .order = order,
+            .completed = order < 1 ? QStringLiteral("2026-02-01 10:00:00") : QString()};
+}
+} // namespace
+
+std::map<QString, int> StoreFixture::sketch(int catId, const QString& goals) {
+    std::map<QString, int> ids;
+    for (auto g = sketchGoal().globalMatch(goals); g.hasNext();) {
+        const QRegularExpressionMatch m = g.next();
+        const int id = goal(catId, sketchRow(m.captured(1), m.captured(2).toInt()));
+        ids[m.captured(1)] = id;
+        for (auto s = sketchGoal().globalMatch(m.captured(3)); s.hasNext();) {
+            const QRegularExpressionMatch t = s.next();
+            ids[t.captured(1)] = step(id, sketchRow(t.captured(1), t.captured(2).toInt()));
+        }
+    }
+    return ids;
+}
+
+QString StoreFixture::sketchOf(int catId) {
+    QStringList goals;
+    auto rs =
+        DB->select(QStringLiteral("SELECT step_id, description, myorder FROM steps WHERE parent_id = 0 AND "
+                                  "cat_id = ?1 ORDER BY description"),
+                   {catId});
+    EXPECT_TRUE(rs) << DB->lastError().toStdString();
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        QString text = rs->text(2) + QLatin1Char(':') + rs->text(3);
+        const QStringList steps =
+            column(QStringLiteral("SELECT description || ':' || myorder FROM steps WHERE "
+                                  "parent_id = ?1 ORDER BY description"),
+                   {rs->value(1)});
+        if (!steps.isEmpty()) text += QLatin1Char('{') + steps.join(QLatin1Char(' ')) + QLatin1Char('}');
+        goals << text;
+    }
+    return goals.join(QLatin1Char(' '));
+}
+
+void StoreFixture::refuseWritesAfter(int allowed) {
+    allowWrites();
+    ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TABLE writes (n INTEGER)")));
+    ASSERT_TRUE(DB->execute(QStringLiteral("INSERT INTO writes VALUES (0)")));
+    for (const char* when : {"UPDATE", "INSERT", "DELETE"}) {
+        ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON steps BEGIN SELECT "
+                                               "RAISE(ABORT, '%3') WHERE (SELECT n FROM writes) >= %2; "
+                                               "UPDATE writes SET n = n + 1; END")
+                                    .arg(QLatin1String(when))
+                                    .arg(allowed)
+                                    .arg(QLatin1String(kRefused))))
+            << DB->lastError().toStdString();
+    }
+}
+
+void StoreFixture::allowWrites() {
+    for (const char* when : {"UPDATE", "INSERT", "DELETE"})
+        ASSERT_TRUE(DB->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1").arg(QLatin1String(when))));
+    ASSERT_TRUE(DB->execute(QStringLiteral("DROP TABLE IF EXISTS writes")));
+}
+
+QStringList StoreFixture::stepRows() {
+    return column(
+        QStringLiteral("SELECT step_id || '|' || IFNULL(description, '') || '|' || IFNULL(creationdate, "
+                       "'') || '|' || IFNULL(completiondate, '') || '|' || IFNULL(uchild, '') || '|' || "
+                       "IFNULL(myorder, '') || '|' || IFNULL(parent_id, '') || '|' || IFNULL(cat_id, '') "
+                       "|| '|' || IFNULL(views, '') || '|' || IFNULL(bb, '') || '|' || IFNULL(priority, "
+                       "'') FROM steps ORDER BY step_id"));
 }

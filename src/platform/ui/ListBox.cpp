@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+#include <utility>
 
 // ---- model
 
@@ -118,6 +120,10 @@ QWidget* ListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 bool ListDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // A press elsewhere takes the focus from the editor before the press itself is delivered.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+        m_list->editEndedByPress();
     if (event->type() == QEvent::KeyPress) {
         const auto at = watched->property(kEditorIndex).value<QPersistentModelIndex>();
         if (m_list->editorKey(at, static_cast<QKeyEvent*>(event)->text())) return true;
@@ -141,6 +147,14 @@ void ListDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 }
 
 // ---- list
+
+namespace {
+// How many edit-end events that a mouse press set off are running now, in any list.
+int& pressCommitDepth() {
+    static int depth = 0;
+    return depth;
+}
+} // namespace
 
 ListBox::ListBox(QWidget* parent)
     : QTableView(parent), m_model(new ListModel(this)), m_delegate(new ListDelegate(this)) {
@@ -171,6 +185,18 @@ ListBox::ListBox(QWidget* parent)
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ListBox::rowsChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ListBox::rowsChanged);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, &ListBox::rowsChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::rowsChanged);
+}
+
+void ListBox::rowsChanged() {
+    // Only a commit that a press set off (the press took the focus from the editor) is followed by that
+    // press; one ended by a key or by code is followed by nothing.
+    if (pressCommitDepth() == 0 || m_rowsChangedByCommit) return;
+    m_rowsChangedByCommit = true;
+    QTimer::singleShot(0, this, [this] { m_rowsChangedByCommit = false; });
 }
 
 void ListBox::setColumnCount(int shown) {
@@ -339,6 +365,7 @@ void ListBox::editCell(int row, int column) {
     if (row < 0 || row >= listCount() || column < 0 || column >= columnCount() || isColumnHidden(column))
         return;
     endEdit(); // one editor at a time; the earlier one is committed first
+    m_editEndedByPress = false;
     const QModelIndex at = m_model->index(row, column);
     // A row added just now is not in the scroll range until the delayed layout runs; the cell must be seen.
     executeDelayedItemsLayout();
@@ -379,7 +406,10 @@ void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
     // No hint: an ended edit never opens the next cell.
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     viewport()->update();
+    const int byPress = std::exchange(m_editEndedByPress, false) ? 1 : 0;
+    pressCommitDepth() += byPress;
     if (onCellLostFocus) onCellLostFocus(row, column);
+    pressCommitDepth() -= byPress;
 }
 
 void ListBox::editorTextChanged(const QModelIndex& index) {
@@ -474,6 +504,7 @@ void ListBox::press(QMouseEvent* event) {
     m_pressRow = -1;
     m_reordering = false;
     if (event->button() != Qt::LeftButton) return;
+    if (std::exchange(m_rowsChangedByCommit, false)) return; // aimed at rows that a commit has just replaced
     const QPoint pos = event->position().toPoint();
     if (onMouseDown && onMouseDown(pos.x(), pos.y())) return;
     int row = rowAtY(pos.y());

@@ -102,7 +102,10 @@ public:
 
     // In-place editing, opened only from code. onCellGotFocus runs once the editor is open, onCellTextChange
     // on every change of its text, onCellLostFocus right after the text is written back to the cell, before
-    // the focus change that closed the editor reaches anything else.
+    // the focus change that closed the editor reaches anything else. A press that closes an editor by taking
+    // the focus is placed after that commit: when the commit changed the rows of a list, that press on the
+    // list is dropped (no click, selection or drag), since the row under the pointer may no longer be the one
+    // the user aimed at.
     void editCell(int row, int column);
     bool isEditing() const { return m_editIndex.isValid(); }
     QLineEdit* activeEditor() const;
@@ -148,6 +151,7 @@ public:
     void paintCell(QPainter& p, const QRect& rect, int row, int column, bool selected, bool withText);
     void editorTextChanged(const QModelIndex& index);
     bool editorKey(const QModelIndex& index, const QString& key);
+    void editEndedByPress() { m_editEndedByPress = true; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -168,6 +172,7 @@ private:
     void press(QMouseEvent* event);
     void layoutColumns();
     void reportSelection();
+    void rowsChanged();
     int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
 
     ListModel* m_model;
@@ -180,6 +185,8 @@ private:
     int m_lastIndex = -1;
     int m_reportedIndex = -1;
     QPersistentModelIndex m_editIndex;
+    bool m_editEndedByPress = false;    // the open editor lost the focus to a mouse press
+    bool m_rowsChangedByCommit = false; // by a commit that a press set off; until that press or the next turn
 
     bool m_dragReorder = false;
     bool m_pressed = false; // a press that the hooks did not take

@@ -23,6 +23,7 @@ void winMain::wireLists() {
         return GoalsBox_CellTextPaint(g, row, column, x, y);
     };
     GoalsBox->onGotFocus = [this] { GoalsBox_GotFocus(); };
+    GoalsBox->onChange = [this] { GoalsBox_Change(); };
     GoalsBox->onEnableMenuItems = [this] { GoalsBox_EnableMenuItems(); };
 
     StepsBox->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
@@ -32,6 +33,20 @@ void winMain::wireLists() {
         return StepsBox_CellTextPaint(g, row, column, x, y);
     };
     StepsBox->onGotFocus = [this] { StepsBox_GotFocus(); };
+    StepsBox->onCellClick = [this](int row, int column, int x, int y) {
+        return StepsBox_CellClick(row, column, x, y);
+    };
+    StepsBox->onDoubleClick = [this] { StepsBox_DoubleClick(); };
+    StepsBox->onCellGotFocus = [this](int row, int column) { StepsBox_CellGotFocus(row, column); };
+    StepsBox->onCellLostFocus = [this](int row, int column) { StepsBox_CellLostFocus(row, column); };
+    StepsBox->onDragReorderRows = [this](int newPosition, int parentRow) {
+        return StepsBox_DragReorderRows(newPosition, parentRow);
+    };
+    StepsBox->onDropObject = [this] { StepsBox_DropObject(); };
+    StepsBox->onChange = [this] { StepsBox_Change(); };
+    dragstepstimer->onAction = [this] { dragstepstimer_Action(); };
+    butStepAdd->onAction = [this] { butStepAdd_Action(); };
+    butStepDelete->onAction = [this] { butStepDelete_Action(); };
     // The steps pane keeps the standard arrow whatever the board's cells set.
     rect4->setCursor(Qt::ArrowCursor);
 

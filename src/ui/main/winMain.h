@@ -101,6 +101,11 @@ public:
     struct ListState {
         bool cellEdit = false;   // a name is being typed in the goal or step list
         bool uniquestep = false; // ...and it is a new step's
+        bool addingstep = false; // the row being typed is a new row, not stored yet
+        QString goalEdit;        // the name as it was when its edit began; put back when the edit ends empty
+        bool returndrag = false; // the last row reorder was refused: the drop puts the stored order back
+        int returndragpos = -1;  // the row to select again after a refused reorder
+        int gooddrag = 0;        // the row an accepted reorder dropped on, selected again by the timer
         QString Focus;           // "goals" or "steps": the list that had the focus last
         bool activecategory = false;
         QString searchword; // as typed, from the search field; the lists and the board take it as an argument
@@ -179,6 +184,22 @@ public:
     bool StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool StepsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
     void StepsBox_GotFocus();
+    // Step list editing: ticks, names, new steps, reordering and the step buttons.
+    bool StepsBox_CellClick(int row, int column, int x, int y);
+    void StepsBox_DoubleClick();
+    void StepsBox_CellGotFocus(int row, int column);
+    void StepsBox_CellLostFocus(int row, int column);
+    bool StepsBox_DragReorderRows(int newPosition, int parentRow);
+    void StepsBox_DropObject();
+    void StepsBox_Change();
+    void dragstepstimer_Action();
+    void butStepAdd_Action();
+    void butStepDelete_Action();
+    void AddStep();
+    void AddPendingStep();
+    void DeleteStep();
+    // The goal list's selection change: the step list follows the selected goal.
+    void GoalsBox_Change();
     // List buttons and edit mode.
     void updateGoalsbuts();
     void updateStepsbuts();

@@ -1,0 +1,258 @@
+// Editing the step list: a click in the tick column completes or reopens a step (and its goal with it); a
+// double-click or "+" opens a name for typing, and the end of the edit stores it; a drag among the pending
+// steps reorders them; "-" deletes the selected step. Each is one user action on the store: a failed one
+// leaves the store as it was, shows one alert, and the lists show the store again.
+#include "platform/sql/SqlText.h"
+#include "platform/system/Services.h"
+#include "prefs/QMpreferences.h"
+#include "store/DatabaseMethods.h"
+#include "store/StepEditing.h"
+#include "ui/lists/ListFills.h"
+#include "ui/lists/ListMessages.h"
+#include "ui/lists/ListRows.h"
+#include "ui/main/winMain.h"
+
+#include <QLineEdit>
+
+using DatabaseMethods::StepEdit;
+
+namespace {
+
+// One edit of the step list as one user action.
+template <typename Work> void stepAction(Work work) {
+    DatabaseMethods::StoreAction action; // one transaction, one alert
+    work();
+    // Rolled back: the lists show the store as it was, reading it inside the failed action.
+    if (DatabaseMethods::StoreAction::failed()) DatabaseMethods::DBpopulateGoalsBox();
+}
+
+// The stored row a list cell names, or 0 when it names none (a new row not stored yet, an empty cell).
+int idIn(const ListBox* list, int row, int column) {
+    if (row < 0 || row >= list->listCount()) return 0;
+    const QVariant id = sqltext::id(list->cell(row, column));
+    return id.isNull() ? 0 : id.toInt();
+}
+
+int orderIn(const ListBox* list, int row) {
+    return sqltext::leadingInt(list->cell(row, StepsBoxRow::Order));
+}
+
+int selectedGoal(const winMain& w) {
+    return idIn(w.GoalsBox, w.GoalsBox->listIndex(), GoalsBoxRow::Id);
+}
+
+// Selects the goal's row again after a refill that may have moved it; a goal that is no longer listed leaves
+// the selection the refill kept.
+void selectGoal(winMain& w, int goalId) {
+    ListBox* goals = w.GoalsBox;
+    for (int row = 0; row < goals->listCount(); ++row) {
+        if (idIn(goals, row, GoalsBoxRow::Id) == goalId) {
+            goals->setListIndex(row);
+            return;
+        }
+    }
+}
+
+// Whether a board cell shows one of the goal's steps, or (`orTheGoal`) the goal itself.
+bool boardShows(const winMain& w, int goalId, bool orTheGoal) {
+    for (int k = 1; k <= 9; ++k) {
+        const GridStep& cell = w.board.gs[static_cast<size_t>(k)];
+        if ((orTheGoal && cell.id == goalId) || sqltext::leadingInt(cell.parentid) == goalId) return true;
+    }
+    return false;
+}
+
+bool soundsOn() {
+    const QMpreferences* p = winMain::host().prefs.get();
+    return p && p->soundfx;
+}
+
+} // namespace
+
+// --- Ticking ---------------------------------------------------------------------------------------------
+
+bool winMain::StepsBox_CellClick(int row, int column, int, int) {
+    if (StepsBox->isEditing()) {
+        // The click was placed on the list as it was before the edit's commit, which may refill it: the
+        // commit finishes first, and the click is not applied to whatever row now lies under it.
+        StepsBox->endEdit();
+        updateStepsbuts();
+        return true;
+    }
+    const int goalId = selectedGoal(*this);
+    const int stepId = idIn(StepsBox, row, StepsBoxRow::Id);
+    // A row that holds no stored step (the new row while its name is typed), or no goal to keep in step with
+    // it: nothing to tick.
+    if (column == StepsBoxRow::Tick && goalId != 0 && stepId != 0) {
+        stepAction([&] {
+            const StepEdit tick = DatabaseMethods::DBtickStep(goalId, stepId);
+            if (!tick.done()) return;
+            if (tick.stepDone && soundsOn()) tickmp.play();
+            StepsBox->setListIndex(-1);
+            updateGrid(false);
+            selectGoal(*this, goalId);
+        });
+    }
+    updateStepsbuts();
+    return false;
+}
+
+// --- Names and new steps ---------------------------------------------------------------------------------
+
+void winMain::StepsBox_DoubleClick() {
+    StepsBox->editCell(StepsBox->listIndex(), StepsBoxRow::Name);
+    // With no row selected no editor opens, and nothing may stay disabled for an edit that is not there.
+    if (StepsBox->isEditing()) ineditmode(true);
+}
+
+void winMain::StepsBox_CellGotFocus(int row, int column) {
+    lists.goalEdit = StepsBox->cell(row, column);
+    if (QLineEdit* editor = StepsBox->activeEditor()) {
+        editor->deselect();
+        editor->setCursorPosition(static_cast<int>(editor->text().size()));
+    }
+    lists.cellEdit = true;
+}
+
+void winMain::StepsBox_CellLostFocus(int row, int column) {
+    const QString text = StepsBox->cell(row, column);
+    const bool adding = lists.addingstep;
+    const int goalId = selectedGoal(*this);
+    // The edit is over before anything is stored: the refills below must find the lists out of edit mode.
+    lists.addingstep = lists.cellEdit = lists.uniquestep = false;
+
+    if (!adding) {
+        const int stepId = idIn(StepsBox, row, StepsBoxRow::Id);
+        if (text.isEmpty() || stepId == 0) {
+            StepsBox->setCell(row, column, lists.goalEdit); // an emptied name comes back; nothing is stored
+        } else {
+            stepAction([&] {
+                if (!DatabaseMethods::DBrenameStep(stepId, text).done()) return;
+                // The board shows a step only as its goal's next action.
+                if (goalId != 0 && orderIn(StepsBox, row) == 1 && boardShows(*this, goalId, false))
+                    updateGrid(false);
+            });
+        }
+    } else if (text.isEmpty() || goalId == 0) {
+        StepsBox->removeRow(row); // nothing typed, or no goal to hold the step: nothing is stored
+    } else {
+        const int order = row == 0 ? 1 : orderIn(StepsBox, row - 1) + 1;
+        stepAction([&] {
+            const StepEdit add = DatabaseMethods::DBaddStep(goalId, text, order);
+            if (add.outcome == StepEdit::Outcome::Refused) StepsBox->removeRow(row);
+            if (!add.done()) return;
+            if (boardShows(*this, goalId, true))
+                updateGrid(false);
+            else
+                DatabaseMethods::DBpopulateGoalsBox();
+            // A goal reopened by its new step has moved among its category's goals.
+            selectGoal(*this, goalId);
+        });
+    }
+    ineditmode(false); // every button back as the lists now stand
+}
+
+void winMain::butStepAdd_Action() {
+    AddStep();
+}
+
+void winMain::AddStep() {
+    if (lists.cellEdit) takeWindowFocus(this); // the running edit is committed first
+    AddPendingStep();
+}
+
+void winMain::AddPendingStep() {
+    if (GoalsBox->listIndex() < 0) return; // a new step belongs to the selected goal
+    lists.addingstep = lists.uniquestep = true;
+    const int selected = StepsBox->listIndex();
+    const int count = StepsBox->listCount();
+    int at = count;
+    int order = count == 0 ? 1 : orderIn(StepsBox, count - 1) + 1;
+    if (selected >= 0 && orderIn(StepsBox, selected) >= 1) {
+        at = selected + 1;
+        order = orderIn(StepsBox, selected) + 1;
+    }
+    StepsBox->insertRow(at, QString::number(order));
+    StepsBox->editCell(at, StepsBoxRow::Name);
+    if (!StepsBox->isEditing()) { // nowhere to type (the list cannot show an editor): the row goes again
+        StepsBox->removeRow(at);
+        lists.addingstep = lists.uniquestep = false;
+    }
+    updateGoalsbuts();
+    updateStepsbuts(); // no step to delete while a new one is typed
+}
+
+// --- Reordering ------------------------------------------------------------------------------------------
+
+bool winMain::StepsBox_DragReorderRows(int newPosition, int) {
+    const int dragged = StepsBox->listIndex();
+    const int dropOrder = orderIn(StepsBox, newPosition);
+    const int draggedOrder = orderIn(StepsBox, dragged);
+    const int goalId = selectedGoal(*this);
+    const int stepId = idIn(StepsBox, dragged, StepsBoxRow::Id);
+    // Only a pending step taking the place of a pending step moves; completed steps keep their orders.
+    bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && stepId != 0 &&
+                    newPosition < StepsBox->listCount();
+    if (accepted) {
+        stepAction([&] { accepted = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); });
+    }
+    if (!accepted) {
+        lists.returndrag = true;
+        lists.returndragpos = dragged;
+        return false;
+    }
+    lists.gooddrag = newPosition;
+    dragstepstimer->setMode(Timer::Mode::Single);
+    return false;
+}
+
+void winMain::StepsBox_DropObject() {
+    if (!lists.returndrag) return;
+    // The list moved the row itself: the stored order puts it back.
+    DatabaseMethods::DBpopulateStepsBox(GoalsBox->listIndex());
+    StepsBox->setListIndex(lists.returndragpos);
+    lists.returndrag = false;
+    lists.returndragpos = -1;
+}
+
+void winMain::dragstepstimer_Action() {
+    updateGrid(false);
+    StepsBox->setListIndex(lists.gooddrag);
+    lists.gooddrag = 0;
+}
+
+// --- Selection, the "-" button ---------------------------------------------------------------------------
+
+void winMain::StepsBox_Change() {
+    updateStepsbuts();
+}
+
+void winMain::GoalsBox_Change() {
+    if (lists.cellEdit || lists.addingstep) return; // the step list holds the row being typed
+    StepsBox->setListIndex(-1);
+    DatabaseMethods::DBpopulateStepsBox(GoalsBox->listIndex());
+    updateGoalsbuts();
+    updateStepsbuts();
+}
+
+void winMain::butStepDelete_Action() {
+    DeleteStep();
+}
+
+void winMain::DeleteStep() {
+    const int stepRow = StepsBox->listIndex();
+    if (stepRow < 0) return;
+    const int answer =
+        services::alerts().ask(listmsg::kDeleteStep, QString(), {listmsg::kDelete, listmsg::kCancel}, 0);
+    const int goalId = selectedGoal(*this);
+    const int stepId = idIn(StepsBox, stepRow, StepsBoxRow::Id);
+    if (answer == 0 && goalId != 0 && stepId != 0) {
+        stepAction([&] {
+            if (!DatabaseMethods::DBdeleteStep(goalId, stepId).done()) return;
+            StepsBox->setListIndex(-1);
+            // The goal list keeps its selected row, where a goal completed or reopened may have moved away.
+            updateGrid(false);
+        });
+    }
+    updateStepsbuts();
+}
