@@ -58,6 +58,15 @@ protected:
         return w;
     }
 
+    // The same with the window's bounds stored as `stored`.
+    winMain& openAt(const QRect& stored) {
+        prefs().winleft = stored.left();
+        prefs().wintop = stored.top();
+        prefs().winwidth = stored.width();
+        prefs().winheight = stored.height();
+        return open();
+    }
+
 public:
     // A resize by the user's hand: the content gets `size`.
     static void resizeTo(QSize size) {

@@ -57,11 +57,7 @@ TEST_F(OneScreen, PlacedFromTheStoredBounds) {
         {"smaller than the window can be", {20, 60, 400, 300}, {20, 60, 914, 648}},
     };
     for (const StoredBounds& c : cases) {
-        prefs().winleft = c.stored.left();
-        prefs().wintop = c.stored.top();
-        prefs().winwidth = c.stored.width();
-        prefs().winheight = c.stored.height();
-        open();
+        openAt(c.stored);
         expectPlaced(c);
         delete &winMain::get();
     }
@@ -76,11 +72,7 @@ TEST_F(TwoScreens, PlacedFromTheStoredBounds) {
         {"beyond both", {6000, 100, 914, 648}, {0, 44, 914, 648}},
     };
     for (const StoredBounds& c : cases) {
-        prefs().winleft = c.stored.left();
-        prefs().wintop = c.stored.top();
-        prefs().winwidth = c.stored.width();
-        prefs().winheight = c.stored.height();
-        open();
+        openAt(c.stored);
         expectPlaced(c);
         delete &winMain::get();
     }
@@ -134,9 +126,7 @@ QMpreferences reread() {
 // Closing writes the geometry the window had: its bounds, the bars, and the fraction that brings the pane
 // back.
 TEST_F(OneScreen, ClosingWritesTheGeometryTheWindowHad) {
-    prefs().winleft = 40;
-    prefs().wintop = 90;
-    winMain& w = open();
+    winMain& w = openAt(QRect(40, 90, 914, 648));
     resizeTo(QSize(1100, 800));
     w.resizeTimer_Action();
     w.resizeTimer_Action();

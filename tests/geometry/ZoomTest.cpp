@@ -12,9 +12,7 @@ bool filling(const winMain& w) {
 }
 
 TEST_F(OneScreen, ZoomThenZoomAgainComesBackToTheSameBounds) {
-    prefs().winleft = 100;
-    prefs().wintop = 120;
-    winMain& w = open();
+    winMain& w = openAt(QRect(100, 120, 914, 648));
     const QRect before = bounds();
     ASSERT_EQ(before, QRect(100, 120, 914, 648));
     const MenuItem* zoom = Menu::instance().find("WindowZoom");
@@ -60,14 +58,29 @@ TEST_F(OneScreen, ARestoreClampsBothBarsOutsideTheirStrips) {
     EXPECT_EQ(caption("ViewHideList"), "Hide List");
 }
 
-TEST_F(OneScreen, TheWindowSystemsZoomAndRestoreKeepTheCaption) {
+// The title bar's zoom button: here the window system reports the new size before the new state, the order
+// that the zoom event does not expect. The bars and the docked pane's controls end as after the command.
+TEST_F(OneScreen, TheWindowSystemsZoomAndRestoreEndAsTheCommandsDo) {
+    prefs().winsplit2 = 640;
+    prefs().winsplit3 = 906;
     winMain& w = open();
-    w.windowHandle()->setWindowStates(Qt::WindowMaximized); // the title bar's zoom button
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w); }));
+    w.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.geometry.normalresize; }));
     EXPECT_EQ(caption("WindowZoom"), "Restore");
+    EXPECT_EQ(bar2(), w.Height() - 8);
+    EXPECT_EQ(bar3(), w.Width() - 8);
+    EXPECT_TRUE(goalControlsOn());
+    EXPECT_TRUE(stepControlsOn());
+
     w.windowHandle()->setWindowStates(Qt::WindowNoState);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized() && w.Width() == 914; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
     EXPECT_EQ(caption("WindowZoom"), "Zoom");
+    EXPECT_EQ(bar2(), 640);
+    EXPECT_TRUE(goalControlsOn());
+    w.ListShowHide();
+    EXPECT_EQ(bar2(), 388);
+    EXPECT_TRUE(goalControlsSeen());
 }
 
 TEST_F(OneScreen, AZoomWithThePaneDockedShowsItsControlsAgain) {
