@@ -124,15 +124,17 @@ void winMain::changeEvent(QEvent* event) {
     const Qt::WindowStates now = windowState();
     const bool wasMinimized = was.testFlag(Qt::WindowMinimized);
     const bool isMinimized = now.testFlag(Qt::WindowMinimized);
+    if (isMinimized) {
+        if (!wasMinimized) Event_Minimize();
+        return;
+    }
     const Qt::WindowStates zoomed = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (isMinimized && !wasMinimized)
-        Event_Minimize();
-    else if (wasMinimized && !isMinimized)
+    const bool isZoomed = (now & zoomed) != 0, wasZoomed = (was & zoomed) != 0;
+    // Back from the taskbar (zoomed or not), or from the zoomed size.
+    if (wasMinimized || (wasZoomed && !isZoomed))
         Event_Restore();
-    else if (!isMinimized && (now & zoomed) && !(was & zoomed))
+    else if (isZoomed && !wasZoomed)
         Event_Maximize();
-    else if (!isMinimized && !(now & zoomed) && (was & zoomed))
-        Event_Restore();
 }
 
 // What a zoom and a restore record for the resize that follows them: the docked flags and the fractions at
