@@ -1,7 +1,7 @@
-// One step of a live resize of the main window: the window 10 pixels wider and taller (or back), with the 5,000
-// goals of the generated store in the goal list, the steps of the first goal in the step list and nine cells
-// on the board; the bars placed at their fractions, the board laid out, and the window painted again. At 60
-// frames a second a step may take 16 ms.
+// One step of a live resize of the main window: the window 10 pixels wider and taller (or back), with the
+// 5,000 goals of the generated store in the goal list, the steps of the first goal in the step list and nine
+// cells on the board; the bars placed at their fractions, the board laid out, and the window painted again.
+// At 60 frames a second a step may take 16 ms.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"

@@ -48,15 +48,10 @@ bool winMain::splitter2InStrip() const {
                            thickness(WindowSplitter2));
 }
 
-bool winMain::splitter3InStrip() const {
-    return docking::docked(Width(), WindowSplitter3->dockAfterSize(), WindowSplitter3->position(),
-                           thickness(WindowSplitter3));
-}
-
 void winMain::WindowSplitter2_SplitterMoved() {
     if (WindowSplitter2->position() < WindowSplitter2->minBeforeArea()) {
-        WindowSplitter2->setPosition(WindowSplitter2->minBeforeArea() +
-                                     1); // moved again: that move does the rest
+        // Moved again: the handler of that move does the rest.
+        WindowSplitter2->setPosition(WindowSplitter2->minBeforeArea() + 1);
         return;
     }
     geometry.Splitter2Position = WindowSplitter2->position();

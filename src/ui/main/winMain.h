@@ -195,8 +195,7 @@ public:
     void CheckDockGoals();
     void DockGoals();
     void ListShowHide();
-    bool splitter2InStrip() const; // the docked test on the bars as they are now
-    bool splitter3InStrip() const;
+    bool splitter2InStrip() const; // the docked test on the horizontal bar as it is now
     void Event_Resizing();
     void Event_Resized();
     void resizeTimer_Action();
