@@ -71,29 +71,52 @@ QRect follow(const QRect& r, Locks locks, int dw, int dh) {
     return out;
 }
 
-QSize growthOf(const QString& name, int dw, int dh) {
-    if (name.isEmpty()) return {dw, dh};
+// Where the two bars stand; the panes attached to them follow them, everything else its locks.
+struct Bars {
+    int top2 = 425;  // WindowSplitter2's top
+    int left3 = 511; // WindowSplitter3's left
+};
+
+const Control& control(const QString& name) {
     for (const Control& c : controls())
-        if (c.name == name) {
-            const QSize parent = growthOf(c.parent, dw, dh);
-            const QRect grown = follow(c.rect, c.locks, parent.width(), parent.height());
-            return grown.size() - c.rect.size();
-        }
-    return {0, 0};
+        if (c.name == name) return c;
+    static const Control none;
+    return none;
+}
+
+// The rectangle a control should have after the window grew by dw x dh with the bars at `bars`.
+QRect expected(const QString& name, int dw, int dh, Bars bars) {
+    const Control& c = control(name);
+    if (c.parent.isEmpty()) {
+        QRect r = follow(c.rect, c.locks, dw, dh);
+        // The panes keep a gap of 3 pixels before a bar and of 1 after it.
+        if (name == "rect2") r.setBottom(bars.top2 - 4);
+        if (name == "WindowSplitter2") r.moveTop(bars.top2);
+        if (name == "rect3" || name == "rect4" || name == "WindowSplitter3") r.setTop(bars.top2 + 9);
+        if (name == "rect3") r.setRight(bars.left3 - 4);
+        if (name == "rect4") r.setLeft(bars.left3 + 9);
+        if (name == "WindowSplitter3") r.moveLeft(bars.left3);
+        return r;
+    }
+    // Inside a pane: moved with the pane, and following its change of size by the locks.
+    const Control& parent = control(c.parent);
+    const QRect was = parent.rect;
+    const QRect now = expected(c.parent, dw, dh, bars);
+    return follow(c.rect, c.locks, now.width() - was.width(), now.height() - was.height())
+        .translated(now.topLeft() - was.topLeft());
 }
 
 QWidget* find(const QString& name) {
     return winMain::get().content()->findChild<QWidget*>(name);
 }
 
-void checkAll(int dw, int dh) {
+void checkAll(int dw, int dh, Bars bars = {}) {
     winMain& w = winMain::get();
     for (const Control& c : controls()) {
         QWidget* widget = find(c.name);
         ASSERT_NE(widget, nullptr) << c.name.toStdString();
-        const QSize parent = growthOf(c.parent, dw, dh);
         if (!placedByTheBoard(c.name)) {
-            EXPECT_EQ(w.layout().rect(widget), follow(c.rect, c.locks, parent.width(), parent.height()))
+            EXPECT_EQ(w.layout().rect(widget), expected(c.name, dw, dh, bars))
                 << c.name.toStdString() << " after growing by " << dw << "x" << dh;
         }
         if (c.name != "MacOSXSearchField1") {
@@ -116,16 +139,19 @@ TEST(WindowFrame, ControlsAtCreationSize) {
     checkAll(0, 0);
 }
 
-TEST(WindowFrame, ControlsFollowTheirLocksWhenTheWindowGrows) {
+// The bars keep their share of the window (taken from their places when the resize began, 425 of 648 and 263
+// of the 666 right of the categories); the vertical bar never stands left of 601.
+TEST(WindowFrame, ControlsFollowTheirLocksAndTheBarsWhenTheWindowGrows) {
     winMain& w = winMain::get();
     w.show();
     const QSize extra = w.size() - w.content()->size();
     w.resize(QSize(914 + 200, 648 + 150) + extra);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == QSize(1114, 798); }));
-    checkAll(200, 150);
+    checkAll(200, 150, {523, 601}); // 798 x 425/648 = 523.4; 248 + 866 x 263/666 = 590.0, below 601
     w.resize(QSize(914, 648) + extra);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == QSize(914, 648); }));
-    checkAll(0, 0);
+    checkAll(0, 0, {425, 601});
+    delete &w; // the next case starts from a new window
 }
 
 TEST(WindowFrame, NeverSmallerThanItsCreationSize) {

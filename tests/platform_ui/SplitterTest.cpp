@@ -110,3 +110,19 @@ TEST(WindowSplitter, UserDragFollowsTheMouseAndDocks) {
     EXPECT_EQ(p.mouseUps, 1);
     EXPECT_EQ(p.moves, (std::vector<int>{376, 640}));
 }
+
+TEST(WindowSplitter, AVerticalBarSqueezedFlatStaysVertical) {
+    QWidget content;
+    content.resize(914, 648);
+    AnchorLayout layout{&content};
+    auto* bar = layout.add(new WindowSplitter, QStringLiteral("WindowSplitter3"), nullptr,
+                           QRect(700, 434, 8, 214), Lock::Left | Lock::Top | Lock::Bottom);
+    EXPECT_EQ(bar->position(), 700);
+    content.resize(914, 400); // the bar's height follows its lock down to nothing
+    layout.applyAll();
+    EXPECT_EQ(bar->height(), 0);
+    EXPECT_FALSE(bar->isHorizontal());
+    EXPECT_EQ(bar->position(), 700);
+    bar->setPosition(720);
+    EXPECT_EQ(bar->x(), 720);
+}

@@ -10,6 +10,11 @@ WindowSplitter::WindowSplitter(QWidget* parent) : QWidget(parent) {
     resize(kThickness, kThickness);
 }
 
+bool WindowSplitter::isHorizontal() const {
+    if (m_horizontal < 0 && width() != height()) m_horizontal = width() > height() ? 1 : 0;
+    return m_horizontal == 1 || (m_horizontal < 0 && width() >= height());
+}
+
 int WindowSplitter::parentExtent() const {
     const QWidget* p = parentWidget();
     if (!p) return 0;

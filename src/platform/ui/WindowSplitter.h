@@ -16,7 +16,9 @@ public:
 
     explicit WindowSplitter(QWidget* parent = nullptr);
 
-    bool isHorizontal() const { return width() >= height(); }
+    // Told by the bar's first shape that is not square, and kept: a vertical bar squeezed to no height
+    // while its window shrinks is still vertical.
+    bool isHorizontal() const;
     int position() const { return isHorizontal() ? y() : x(); }
     void setPosition(int position);
 
@@ -64,4 +66,5 @@ private:
     int m_dockAfterSize = 0;
     bool m_dragging = false;
     int m_grab = 0;
+    mutable int m_horizontal = -1; // -1 until the bar has had a shape that tells
 };

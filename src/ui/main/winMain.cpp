@@ -95,6 +95,7 @@ winMain::winMain() {
     m_layout = std::make_unique<AnchorLayout>(m_content);
     CreateControls();
     wireLists();
+    wireGeometry(); // before the board: a resize places the bars first, then the board fills its pane
     wireBoard();
     AddMenuHandlers();
     resize(kWidth, kHeight + m_menuBar->sizeHint().height());
@@ -258,7 +259,10 @@ void winMain::CreateControls() {
 
 void winMain::AddMenuHandlers() {
     auto* handlers = new MenuHandlers(this);
+    handlers->add(QStringLiteral("ViewHideList"), [this] { return ViewHideList_Action(); });
     handlers->add(QStringLiteral("HelpCheckforUpdates"), [this] { return HelpCheckforUpdates_Action(); });
+    handlers->add(QStringLiteral("WindowMinimize"), [this] { return WindowMinimize_Action(); });
+    handlers->add(QStringLiteral("WindowZoom"), [this] { return WindowZoom_Action(); });
     handlers->add(QStringLiteral("FilePageSetup"), [this] { return FilePageSetup_Action(); });
     handlers->add(QStringLiteral("FilePrint"), [this] { return FilePrint_Action(); });
     handlers->onEnableMenuItems = [this] { FilePrint_EnableMenuItems(); };
@@ -324,22 +328,6 @@ void winMain::opendatabase() {
     host().memquit = host().memquit || flags.memquit;
 }
 
-void winMain::updatepreferences() {
-    QMpreferences* p = host().prefs.get();
-    if (!p) return;
-    p->wintop = Top();
-    p->winleft = Left();
-    p->winwidth = Width();
-    p->winheight = Height();
-    p->winsplit2 = WindowSplitter2->position();
-    p->winsplit3 = WindowSplitter3->position();
-    const double share = geometry.splitter2perc > 0
-                             ? geometry.splitter2perc
-                             : static_cast<double>(WindowSplitter2->position()) / qMax(1, Height());
-    p->winsplit2p = static_cast<int>(Height() * share);
-    p->saveprefs();
-}
-
 void winMain::getcompanylogo() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
@@ -348,24 +336,6 @@ void winMain::getcompanylogo() {
         showAlert(
             QStringLiteral("Quillmarch could not locate your Company logo. Please relocate your logo in the "
                            "Preferences."));
-}
-
-void winMain::sizewindow() {
-    QMpreferences* p = host().prefs.get();
-    if (!p) return;
-    viewdone->setChecked(p->viewdone);
-    const int menuHeight = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
-    resize(qMax(kWidth, p->winwidth), qMax(kHeight, p->winheight) + menuHeight);
-    move(p->winleft, qMax(0, p->wintop - menuHeight));
-    MacOSXSearchField1.setVisible(true);
-    MacOSXSearchField1.setHasSearchIcon(true);
-    MacOSXSearchField1.setLeft(m_layout->rect(CatsList).left());
-    MacOSXSearchField1.setTop(20);
-    MacOSXSearchField1.setWidth(m_layout->rect(CatsList).width());
-    SearchField->setEnabled(false);
-    SearchField->hide();
-    butSearch->setEnabled(false);
-    butSearch->hide();
 }
 
 void winMain::Event_Close() {

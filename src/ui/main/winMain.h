@@ -110,10 +110,20 @@ public:
         bool activecategory = false;
         QString searchword; // as typed, from the search field; the lists and the board take it as an argument
     } lists;
-    // Geometry state.
+    // Geometry state: the two bars and the lists pane, and the resize under way.
     struct GeometryState {
-        double splitter2perc = 0; // the lists pane's share of the height while docked; 0: not docked yet
-        bool firstundock = false; // the lists pane has not been undocked yet
+        int Splitter2Position = 0; // the bars' positions after their last move
+        int Splitter3Position = 0;
+        bool splitter2docked = false; // the bar was in its docking strip at the last recording: for bar 2,
+        bool splitter3docked = false; // the lists pane is docked away
+        double splitter2perc = 0;     // bar 2's position as a fraction of the window's height, bar 3's of the
+        double splitter3perc = 0;     // width right of the categories column; kept while the bar is docked
+        bool customresize = false;    // the user is resizing the window
+        bool normalresize = false;    // a zoom or restore has just happened; the next resize places the bars
+        int lastwinwidth = 0;         // the window's size at the resize timer's last tick (0: none)
+        int lastwinheight = 0;
+        bool firstundock =
+            false; // the lists pane has not been shown yet: its first showing scrolls the goals
     } geometry;
     // Printing: the print list of the last File > Print, and the state through which the booklet's page loop
     // and its renderers hand over the page, the free space on it and page breaks.
@@ -210,6 +220,33 @@ public:
     winEditCategories* catManagerWindow = nullptr;
     // --- end of the lists ---
 
+    // --- Geometry: the splitters and the lists pane, live resizing, placement, zoom and minimize, in
+    // WindowSplitters.cpp, WindowResizing.cpp and WindowPlacement.cpp ---
+    void wireGeometry(); // opens the bars and follows the window's size
+    void WindowSplitter2_Open();
+    void WindowSplitter3_Open();
+    void WindowSplitter2_SplitterMoved();
+    void WindowSplitter3_SplitterMoved();
+    void WindowSplitter2_MouseUp();
+    void WindowSplitter3_Paint(QPainter& g);
+    void CheckDockGoals();
+    void DockGoals();
+    void ListShowHide();
+    bool splitter2InStrip() const; // the docked test on the horizontal bar as it is now
+    void Event_Resizing();
+    void Event_Resized();
+    void resizeTimer_Action();
+    void Event_Maximize();
+    void Event_Restore();
+    void Event_Minimize();
+    // Menu commands: View > Hide/Show List, Window > Zoom and Window > Minimize.
+    bool ViewHideList_Action();
+    bool WindowZoom_Action();
+    bool WindowMinimize_Action();
+    // Moves the window so that its content's top is `top` (the window's Top).
+    void setTop(int top);
+    // --- end of the geometry ---
+
     // --- Board: handlers and methods, in src/ui/grid/ ---
     void wireBoard(); // attaches the board's handlers to its controls
     std::function<void(bool rattle)>
@@ -241,6 +278,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     winMain();
@@ -259,4 +297,19 @@ private:
     bool closeMustWait() const;
     bool m_closed = false;
     bool m_closeWanted = false;
+
+    // Geometry.
+    void contentResized();
+    void recordDocking(QSize window); // the docked flags and fractions, as CheckDockGoals takes them
+    void recordBeforeZoom();          // the first part of the zoom and restore events
+    void placeBarsAfterZoom();        // the zoom or restore branch of Event_Resized
+    void placeBars(bool clamp);       // both bars from the docked flags and the fractions
+    // The zoom or restore branch, on a later turn of the event loop when no resize has run it by then; it
+    // waits up to `waitsLeft` turns for a resize that the window system owes.
+    void finishZoomOrRestore(int waitsLeft = 100);
+    void placeContent(const QRect& contentBounds);
+    void showGoalControls(bool on); // GoalsTitle, GoalsBox and the goal buttons
+    void showStepControls(bool on); // StepsTitle, StepsBox and the step buttons
+    int menuBarHeight() const;
+    QSize m_placedSize{kWidth, kHeight}; // the content size the bars were last placed for
 };

@@ -1,0 +1,66 @@
+#include "ui/main/Placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+namespace placement {
+
+namespace {
+constexpr int kRightMargin = 10;  // on one screen, a left this close to the right edge is not used
+constexpr int kBottomMargin = 55; // ... nor a top this close to the bottom
+constexpr int kLeft = 0;          // what is used instead
+constexpr int kTop = 44;
+// Stored numbers are read from a file: far beyond any screen they only need to stay far beyond, and away
+// from the ends of int, where a rectangle's edges would not fit.
+constexpr int kFar = 1000000;
+
+qint64 overlap(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
+}
+} // namespace
+
+QRect startBounds(int left, int top, int width, int height, const QList<Screen>& screens, int chrome) {
+    // The window is never smaller than its minimum: the bounds it will have are what must meet a screen.
+    QRect r(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar), std::clamp(width, kMinWidth, kFar),
+            std::clamp(height, kMinHeight, kFar));
+    if (screens.size() == 1) {
+        const QRect full = screens.first().full;
+        if (r.left() >= full.width() - kRightMargin) r.moveLeft(kLeft);
+        if (r.top() >= full.height() - kBottomMargin) r.moveTop(kTop);
+    }
+    // The screen that shows most of the window is its screen; bounds on no screen (one unplugged since) are
+    // not used.
+    const Screen* home = nullptr;
+    qint64 most = 0;
+    for (const Screen& s : screens) {
+        const qint64 shown = overlap(r, s.available);
+        if (shown > most) {
+            most = shown;
+            home = &s;
+        }
+    }
+    if (!home && !screens.isEmpty()) {
+        r.moveTopLeft(QPoint(kLeft, kTop));
+        home = &screens.first();
+    }
+    if (home) {
+        r.setWidth(std::min(r.width(), home->available.width()));
+        r.setHeight(std::min(r.height(), home->available.height() - chrome));
+    }
+    r.setWidth(std::max(r.width(), kMinWidth));
+    r.setHeight(std::max(r.height(), kMinHeight));
+    return r;
+}
+
+QList<Screen> attachedScreens() {
+    QList<Screen> out;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) out.append({primary->geometry(), primary->availableGeometry()});
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primary) out.append({s->geometry(), s->availableGeometry()});
+    return out;
+}
+
+} // namespace placement

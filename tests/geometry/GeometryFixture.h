@@ -1,0 +1,126 @@
+#pragma once
+// The real main window placed from a preferences object, on the screens that the offscreen platform was
+// given (tests/geometry/screens): one screen of 1280 x 1024, or that one and a second of 1920 x 1080 on its
+// right. ctest runs the program once with each; run by hand, it needs
+// QT_QPA_PLATFORM=offscreen:configfile=<one.json or two.json> and skips the cases of the other set-up.
+#include "menubar/Menu.h"
+#include "prefs/QMpreferences.h"
+#include "support/Doubles.h"
+#include "ui/main/GeometryText.h"
+#include "ui/main/winMain.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+class GeometryFixture : public ::testing::Test {
+protected:
+    explicit GeometryFixture(int screens) : m_screens(screens) {}
+
+    void SetUp() override {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() != m_screens || QGuiApplication::primaryScreen()->size() != QSize(1280, 1024))
+            GTEST_SKIP() << "needs the offscreen platform with tests/geometry/screens/"
+                         << (m_screens == 1 ? "one" : "two") << ".json";
+        prefsHooks().preferencesFolder = [this] { return prefsDir.path(); };
+        prefsHooks().mainWindowVisible = [] { return winMain::exists() && winMain::get().isVisible(); };
+        host.prefs = std::make_unique<QMpreferences>();
+        host.prefs->openprefs(); // no file: the first-run values
+        winMain::setHost(&host);
+        Menu& menu = Menu::instance();
+        menu.find("ViewHideList")->setText(geometrytext::HideList);
+        menu.find("ViewHideCompleted")->setText(QStringLiteral("Show Completed"));
+        MenuItem* zoom = menu.find("WindowZoom");
+        zoom->setText(geometrytext::Zoom);
+        zoom->setAutoEnable(true);
+        zoom->setEnabled(true);
+    }
+
+    void TearDown() override {
+        if (winMain::exists()) delete &winMain::get();
+        winMain::setHost(nullptr);
+        prefsHooks() = PrefsHooks{};
+    }
+
+    QMpreferences& prefs() { return *host.prefs; }
+
+    // Start-up's part: placed from the preferences while hidden, then shown.
+    winMain& open() {
+        winMain& w = winMain::get();
+        w.hide();
+        w.sizewindow();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        return w;
+    }
+
+    // The same with the window's bounds stored as `stored`.
+    winMain& openAt(const QRect& stored) {
+        prefs().winleft = stored.left();
+        prefs().wintop = stored.top();
+        prefs().winwidth = stored.width();
+        prefs().winheight = stored.height();
+        return open();
+    }
+
+public:
+    // A resize by the user's hand: the content gets `size`.
+    static void resizeTo(QSize size) {
+        winMain& w = winMain::get();
+        w.resize(size + (w.size() - w.content()->size()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == size; }))
+            << "content " << w.content()->width() << " x " << w.content()->height();
+    }
+
+    static QRect bounds() {
+        const winMain& w = winMain::get();
+        return QRect(w.Left(), w.Top(), w.Width(), w.Height());
+    }
+    static int bar2() { return winMain::get().WindowSplitter2->position(); }
+    static int bar3() { return winMain::get().WindowSplitter3->position(); }
+    static QString caption(const char* item) { return Menu::instance().find(item)->text(); }
+
+    // Shown in the window: the control and every pane it lies in.
+    static bool seen(const QWidget* control) { return control->isVisibleTo(winMain::get().content()); }
+    static bool goalControlsSeen() {
+        const winMain& w = winMain::get();
+        return seen(w.GoalsTitle) && seen(w.GoalsBox) && seen(w.butGoalAdd) && seen(w.butGoalDelete);
+    }
+    static bool stepControlsSeen() {
+        const winMain& w = winMain::get();
+        return seen(w.StepsTitle) && seen(w.StepsBox) && seen(w.butStepAdd) && seen(w.butStepDelete);
+    }
+    // Each control of a pane set visible on its own, whatever its pane shows.
+    static bool goalControlsOn() {
+        const winMain& w = winMain::get();
+        return w.GoalsTitle->isVisibleTo(w.rect3) && w.GoalsBox->isVisibleTo(w.rect3) &&
+               w.butGoalAdd->isVisibleTo(w.rect3) && w.butGoalDelete->isVisibleTo(w.rect3);
+    }
+    static bool stepControlsOn() {
+        const winMain& w = winMain::get();
+        return w.StepsTitle->isVisibleTo(w.rect4) && w.StepsBox->isVisibleTo(w.rect4) &&
+               w.butStepAdd->isVisibleTo(w.rect4) && w.butStepDelete->isVisibleTo(w.rect4);
+    }
+
+protected:
+    QTemporaryDir prefsDir;
+    WindowHost host;
+    ServiceDoubles doubles;
+
+private:
+    int m_screens;
+};
+
+class OneScreen : public GeometryFixture {
+protected:
+    OneScreen() : GeometryFixture(1) {}
+};
+
+class TwoScreens : public GeometryFixture {
+protected:
+    TwoScreens() : GeometryFixture(2) {}
+};

@@ -1,0 +1,99 @@
+// The splitter rules and the start-up placement in numbers, without a window.
+#include "ui/main/Docking.h"
+#include "ui/main/Placement.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClampCase {
+    double fraction;
+    int height;
+    int position;
+};
+
+// The horizontal bar brought back at a fraction of the window's height (docking strip 130, bar 8).
+TEST(SplitterRules, RestoreClampCountsTheBarsThickness) {
+    const ClampCase cases[] = {
+        {0.6, 648, 388},   // 388.8
+        {0.787, 648, 509}, // 509.98: the bar ends at 517, outside the strip
+        {0.788, 648, 505}, // 510.62: ending at 518.6 it would lie in the strip
+        {0.79, 648, 505},  // 511.92 would be docked: the pane could never come back
+        {0.8, 648, 505},   // 518.4
+        {1.5, 648, 505},    {0.79, 1000, 790}, {0.862, 1000, 862}, // ends at 870: outside the strip
+        {0.863, 1000, 857},                                        // 863 + 8 > 870
+    };
+    for (const ClampCase& c : cases) {
+        const int got =
+            docking::restoreClamp(docking::proportional(c.fraction, 0, c.height), c.height, 8, 130);
+        EXPECT_EQ(got, c.position) << c.fraction << " of " << c.height;
+        EXPECT_FALSE(docking::docked(c.height, 130, got, 8)) << c.fraction << " of " << c.height;
+    }
+}
+
+TEST(SplitterRules, DockedTestAndFractions) {
+    EXPECT_FALSE(docking::docked(648, 130, 510, 8));
+    EXPECT_TRUE(docking::docked(648, 130, 511, 8));
+    EXPECT_FALSE(docking::docked(914, 130, 776, 8));
+    EXPECT_TRUE(docking::docked(914, 130, 777, 8));
+    EXPECT_EQ(docking::farEdge(648, 8), 640);
+    // The vertical bar's fraction is of the width right of the categories column.
+    EXPECT_EQ(docking::proportionalPosition(0.5, 248, 914), 581);
+    EXPECT_EQ(docking::restoreClamp(docking::proportional(0.9, 248, 914), 914, 8, 130), 771);
+    EXPECT_DOUBLE_EQ(docking::fraction(581, 248, 914), 0.5);
+    // Truncation can lose a pixel, as it always has.
+    EXPECT_EQ(docking::proportionalPosition(docking::fraction(381, 0, 648), 0, 648), 380);
+    // A fraction from a damaged file stays within int.
+    EXPECT_EQ(docking::proportionalPosition(1e12, 0, 648), INT_MAX);
+}
+
+struct PlaceCase {
+    const char* what;
+    QRect stored;
+    QRect placed;
+};
+
+const int kChrome = 24; // the menu bar
+
+// The placement rules on one screen of 1024 x 768 (its panel takes the top 28 pixels) and on that one with a
+// second of 1280 x 1024 on its right.
+TEST(StartPlacement, OneScreen) {
+    const QList<placement::Screen> screens = {{{0, 0, 1024, 768}, {0, 28, 1024, 740}}};
+    const PlaceCase cases[] = {
+        {"first run", {0, 44, 914, 648}, {0, 44, 914, 648}},
+        {"left at the right margin", {1014, 100, 914, 648}, {0, 100, 914, 648}},
+        {"left just inside", {1013, 100, 914, 648}, {1013, 100, 914, 648}},
+        {"top at the bottom margin", {10, 713, 914, 648}, {10, 44, 914, 648}},
+        {"top just inside", {10, 712, 914, 648}, {10, 712, 914, 648}},
+        {"a little off the left edge", {-100, 50, 914, 648}, {-100, 50, 914, 648}},
+        {"on no screen", {-3000, -3000, 914, 648}, {0, 44, 914, 648}},
+        {"larger than the screen", {0, 44, 32767, 32767}, {0, 44, 1024, 740 - kChrome}},
+        {"smaller than the window can be", {5, 50, 100, 0}, {5, 50, 914, 648}},
+        {"ends of int", {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {0, 44, 1024, 740 - kChrome}},
+    };
+    for (const PlaceCase& c : cases) {
+        const QRect s = c.stored;
+        EXPECT_EQ(placement::startBounds(s.x(), s.y(), s.width(), s.height(), screens, kChrome), c.placed)
+            << c.what;
+    }
+}
+
+TEST(StartPlacement, TwoScreens) {
+    const QList<placement::Screen> screens = {{{0, 0, 1024, 768}, {0, 28, 1024, 740}},
+                                              {{1024, 0, 1280, 1024}, {1024, 0, 1280, 1024}}};
+    const PlaceCase cases[] = {
+        {"on the second screen", {2000, 100, 914, 648}, {2000, 100, 914, 648}},
+        {"no margin rule with two screens", {1014, 713, 914, 648}, {1014, 713, 914, 648}},
+        {"clamped to the screen it is on", {1100, 0, 5000, 5000}, {1100, 0, 1280, 1024 - kChrome}},
+        {"beyond the second screen", {5000, 100, 914, 648}, {0, 44, 914, 648}},
+        {"below both", {100, 3000, 1200, 900}, {0, 44, 1024, 740 - kChrome}},
+    };
+    for (const PlaceCase& c : cases) {
+        const QRect s = c.stored;
+        EXPECT_EQ(placement::startBounds(s.x(), s.y(), s.width(), s.height(), screens, kChrome), c.placed)
+            << c.what;
+    }
+}
+
+} // namespace
