@@ -45,17 +45,31 @@ int eligibleCount(int categoryId, const QString& word, int setAside) {
     return DBreturnInteger(eligible(QStringLiteral("COUNT(*)"), categoryId, word, setAside, QString()));
 }
 
-std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside) {
-    auto rs = DBselect(eligible(QStringLiteral("step_id, views, priority, ") + kShownId, categoryId, word,
-                                setAside, QStringLiteral(" ORDER BY views, step_id")));
+int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upTo) {
+    SqlQuery q = eligible(QStringLiteral("1"), categoryId, word, setAside, QString());
+    q.sql = QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?%2)").arg(q.sql).arg(q.args.size() + 1);
+    q.args << upTo;
+    return DBreturnInteger(q);
+}
+
+std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside,
+                                                 bool withShown, int enough) {
+    const QString columns = withShown ? QStringLiteral("step_id, views, priority, ") + kShownId
+                                      : QStringLiteral("step_id, views, priority");
+    auto rs =
+        DBselect(eligible(columns, categoryId, word, setAside, QStringLiteral(" ORDER BY views, step_id")));
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorDash);
         return std::nullopt;
     }
     std::vector<Candidate> rows;
+    int priority = 0;
     for (; !rs->eof(); rs->moveNext()) {
-        rows.push_back({static_cast<int>(rs->integer(1)), static_cast<int>(rs->integer(4)),
-                        rs->text(3) == QLatin1String("true")});
+        const bool first = rs->text(3) == QLatin1String("true");
+        rows.push_back(
+            {static_cast<int>(rs->integer(1)), withShown ? static_cast<int>(rs->integer(4)) : 0, first});
+        priority += first ? 1 : 0;
+        if (enough > 0 && priority >= enough && static_cast<int>(rows.size()) - priority >= enough) break;
         yieldToEventLoop();
     }
     rs->close();

@@ -38,6 +38,16 @@ QString DBfile;
 
 namespace {
 
+// Each connection the store makes is counted, so that two connections never give the same content version.
+quint64 connections = 0;
+// The rows whose views the board counted on this connection: no list shows views.
+qint64 viewChanges = 0;
+
+void newConnection() {
+    ++connections;
+    viewChanges = 0;
+}
+
 void alertDash() {
     DBerrorAlert(storemsg::kDatabaseErrorDash);
 }
@@ -194,7 +204,13 @@ void DBerrorAlert(const QString& form) {
 
 // --- Connection and schema -------------------------------------------------------------------------------
 
+QString DBcontentVersion() {
+    const qint64 changes = DB && DB->isOpen() ? DB->totalChanges() - viewChanges : -1;
+    return QStringLiteral("%1:%2").arg(connections).arg(changes);
+}
+
 bool DBconnect(const QString& file) {
+    newConnection();
     DB = std::make_unique<Database>();
     DBfile = file;
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -211,6 +227,7 @@ bool DBconnect(const QString& file) {
 }
 
 bool DBcreateDatabase(const QString& file) {
+    newConnection();
     DBfile = file;
     DB = std::make_unique<Database>();
     if (file.isEmpty() || !DB->createFile(file)) {
@@ -526,7 +543,9 @@ void DBincreaseViews(const QString& stepId, bool up, int n) {
     writeEachRow({QStringLiteral("SELECT views FROM steps WHERE step_id = ?1"), {sqltext::id(stepId)}},
                  [&](RecordSet& rs) {
                      const qint64 v = rs.integer(1);
-                     return rs.edit(1, qlonglong(up ? v + n : v - n));
+                     const bool written = rs.edit(1, qlonglong(up ? v + n : v - n));
+                     if (written) ++viewChanges;
+                     return written;
                  });
 }
 

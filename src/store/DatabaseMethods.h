@@ -64,6 +64,11 @@ public:
     static bool failed();
 };
 
+// What the store holds, as far as the lists can show it: a text that changes with every row the store
+// inserts, changes or deletes and with every new connection, but not with the views that the board counts.
+// Two equal texts mean that a list filled from the store would be filled the same.
+QString DBcontentVersion();
+
 // Connection and schema.
 bool DBconnect(const QString& file);
 bool DBcreateDatabase(const QString& file);

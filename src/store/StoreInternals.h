@@ -3,6 +3,10 @@
 // they reached the database, so a store that refuses writes cannot keep a repair loop turning.
 #include "store/DatabaseMethods.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace DatabaseMethods::detail {
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
               bool dates);
@@ -18,4 +22,8 @@ void showStoreAlert(const QString& message);
 // Runs one statement that changes rows; false (with the reason as the last error) when it fails or is
 // refused.
 bool executeWrite(const QString& sql, const SqlArgs& args);
+// The opening repair's single pass: the goals whose steps and the categories whose goals it finds out of
+// order. Nothing when the store could not be read, or holds orders, parents or categories that are not all
+// whole numbers stored as integers (the repair then reads each set as the call-by-call repair does).
+std::optional<std::pair<std::vector<qint64>, std::vector<qint64>>> setsFoundOutOfOrder();
 } // namespace DatabaseMethods::detail

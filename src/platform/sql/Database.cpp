@@ -185,14 +185,7 @@ std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs
     sqlite3_stmt* s = stmt->get();
     const int first = editable ? 1 : 0;
     const int count = sqlite3_column_count(s);
-    for (int i = first; i < count; ++i) {
-        RecordSet::Column c;
-        if (const char* n = sqlite3_column_origin_name(s, i)) c.name = QString::fromUtf8(n);
-        if (const char* t = sqlite3_column_table_name(s, i)) c.table = QString::fromUtf8(t);
-        if (const char* d = sqlite3_column_decltype(s, i))
-            c.boolean = QString::fromUtf8(d).compare(QLatin1String("boolean"), Qt::CaseInsensitive) == 0;
-        rs->m_columns.append(c);
-    }
+    rs->m_columns = stmt->columns(first);
     // The first step runs the query, so a failure is reported by the select itself.
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -235,6 +228,10 @@ bool Database::insertRecord(const QString& table, const DatabaseRecord& record) 
 
 qint64 Database::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+qint64 Database::totalChanges() const {
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
 }
 
 bool Database::inTransaction() const {

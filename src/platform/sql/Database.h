@@ -55,6 +55,8 @@ public:
     [[nodiscard]] std::unique_ptr<RecordSet> selectForEdit(const QString& sql, const SqlArgs& args = {});
     [[nodiscard]] bool insertRecord(const QString& table, const DatabaseRecord& record);
     qint64 lastInsertId() const;
+    // The rows inserted, changed or deleted through this connection since it opened.
+    qint64 totalChanges() const;
 
     [[nodiscard]] bool begin();
     // A commit that fails rolls the transaction back, so the connection is never left inside it.
