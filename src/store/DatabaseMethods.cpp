@@ -38,14 +38,14 @@ QString DBfile;
 
 namespace {
 
-// Each connection the store makes is counted, so that two connections never give the same content version.
-quint64 connections = 0;
-// The rows whose views the board counted on this connection: no list shows views.
-qint64 viewChanges = 0;
-
-void newConnection() {
-    ++connections;
-    viewChanges = 0;
+// The changes of the store's connection that the goal list does not show (views, categories shown or hidden).
+struct Unshown {
+    quint64 connection = 0;
+    qint64 changes = 0;
+};
+Unshown& unshown() {
+    static Unshown u;
+    return u;
 }
 
 void alertDash() {
@@ -204,13 +204,27 @@ void DBerrorAlert(const QString& form) {
 
 // --- Connection and schema -------------------------------------------------------------------------------
 
+namespace detail {
+void notShownInGoalList(qint64 changes) {
+    if (!DB) return;
+    Unshown& u = unshown();
+    if (u.connection != DB->serial()) u = {DB->serial(), 0};
+    u.changes += changes;
+}
+} // namespace detail
+
 QString DBcontentVersion() {
-    const qint64 changes = DB && DB->isOpen() ? DB->totalChanges() - viewChanges : -1;
-    return QStringLiteral("%1:%2").arg(connections).arg(changes);
+    if (!DB || !DB->isOpen()) return QString();
+    Unshown& u = unshown();
+    if (u.connection != DB->serial()) u = {DB->serial(), 0};
+    // Another connection's commits change the file's data version.
+    qint64 others = -1;
+    if (auto rs = DB->select(QStringLiteral("PRAGMA data_version")); rs && !rs->eof())
+        others = rs->integer(1);
+    return QStringLiteral("%1:%2:%3").arg(DB->serial()).arg(DB->totalChanges() - u.changes).arg(others);
 }
 
 bool DBconnect(const QString& file) {
-    newConnection();
     DB = std::make_unique<Database>();
     DBfile = file;
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -227,7 +241,6 @@ bool DBconnect(const QString& file) {
 }
 
 bool DBcreateDatabase(const QString& file) {
-    newConnection();
     DBfile = file;
     DB = std::make_unique<Database>();
     if (file.isEmpty() || !DB->createFile(file)) {
@@ -544,7 +557,7 @@ void DBincreaseViews(const QString& stepId, bool up, int n) {
                  [&](RecordSet& rs) {
                      const qint64 v = rs.integer(1);
                      const bool written = rs.edit(1, qlonglong(up ? v + n : v - n));
-                     if (written) ++viewChanges;
+                     if (written) detail::notShownInGoalList(1);
                      return written;
                  });
 }

@@ -64,9 +64,10 @@ public:
     static bool failed();
 };
 
-// What the store holds, as far as the lists can show it: a text that changes with every row the store
-// inserts, changes or deletes and with every new connection, but not with the views that the board counts.
-// Two equal texts mean that a list filled from the store would be filled the same.
+// What the store holds, as far as the goal list shows it: a text that changes with every row inserted,
+// changed or deleted through the store's connection or another one, and with every new connection, but not
+// with the views that the board counts nor with a category shown or hidden. Two equal texts mean that the
+// goal list of the same view would be filled the same.
 QString DBcontentVersion();
 
 // Connection and schema.

@@ -2,6 +2,7 @@
 
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 
 namespace ListQuery {
@@ -114,8 +115,11 @@ std::optional<QVector<StepRow>> steps(const QVariant& goalId, const QString& wor
 }
 
 void setShown(const QVariant& categoryId, bool shown) {
+    const qint64 before = DB && DB->isOpen() ? DB->totalChanges() : 0;
     DBeditCategoryRecord(StoreQuery::categoryColumn(QStringLiteral("onview"), categoryId),
                          QStringLiteral("null"), 0, shown, EditKind::Boolean);
+    // The goal list does not show it: a category's goals are listed or not by the view's inputs.
+    if (DB && DB->isOpen()) detail::notShownInGoalList(DB->totalChanges() - before);
 }
 
 } // namespace ListQuery

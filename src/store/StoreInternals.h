@@ -22,6 +22,8 @@ void showStoreAlert(const QString& message);
 // Runs one statement that changes rows; false (with the reason as the last error) when it fails or is
 // refused.
 bool executeWrite(const QString& sql, const SqlArgs& args);
+// Changes just made that the goal list does not show (see DBcontentVersion).
+void notShownInGoalList(qint64 changes);
 // The opening repair's single pass: the goals whose steps and the categories whose goals it finds out of
 // order. Nothing when the store could not be read, or holds orders, parents or categories that are not all
 // whole numbers stored as integers (the repair then reads each set as the call-by-call repair does).

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,10 @@ QString Database::quoteIdentifier(const QString& name) {
 
 // --- Database --------------------------------------------------------------------------------------------
 
-Database::Database() : m_cache(std::make_shared<StatementCache>()) {}
+Database::Database() : m_cache(std::make_shared<StatementCache>()) {
+    static std::atomic<quint64> made{0};
+    m_serial = ++made;
+}
 
 Database::~Database() {
     close();

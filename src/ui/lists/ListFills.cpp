@@ -2,11 +2,15 @@
 
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
+#include "store/DatabaseMethods.h"
 #include "store/ListQueries.h"
+#include "store/StoreMessages.h"
+#include "store/WordMatches.h"
 #include "ui/lists/ListRows.h"
 
 #include <map>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace listfill {
@@ -37,66 +41,118 @@ std::optional<CategoryRows> categoryRows() {
 
 namespace {
 
-// From this many shown categories on, one read of every goal costs less than one read per category.
+// From this many categories to read on, one read of every goal costs less than one read per category.
 constexpr size_t kOneReadFrom = 8;
 
-// The goal list's row of goal g of category cat; nothing when it is completed and completed goals are hidden.
-std::optional<QStringList> goalRow(ListQuery::GoalRow&& g, const ListQuery::CategoryRow& cat,
-                                   const ViewInputs& view) {
-    const bool completed = !g.completiondate.isEmpty();
-    if (completed && !view.showCompleted) return std::nullopt;
+// The goal list's row of goal g of category cat.
+QStringList goalRow(ListQuery::GoalRow&& g, const ListQuery::CategoryRow& cat) {
     QStringList row;
     row.reserve(GoalsBoxRow::HasSteps + 1);
+    const bool completed = !g.completiondate.isEmpty();
     row << std::move(g.order) << QString() << QString() << std::move(g.name) << cat.name << std::move(g.id)
         << cat.id << cat.color << flag(completed) << std::move(g.priority) << std::move(g.hasSteps);
     return row;
 }
 
+bool sameCategory(const ListQuery::CategoryRow& a, const ListQuery::CategoryRow& b) {
+    return a.id == b.id && a.name == b.name && a.color == b.color;
+}
+
+// The rows of every category read since the store last changed (views counted and categories shown or hidden
+// aside), every goal of each, completed ones included: showing or hiding a category or the completed goals, a
+// rattle, and a search read no goal again.
+struct ReadGoals {
+    QString version; // the store's content version they were read at
+    std::map<int, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> categories;
+};
+
+ReadGoals& readGoals() {
+    static ReadGoals r;
+    return r;
+}
+
+// The goals that the search word selects: those whose name holds it and those one of whose steps' names does.
+std::optional<std::unordered_set<qint64>> goalsWithWord(const QString& word) {
+    const auto matches = WordQuery::matches(word);
+    if (!matches) {
+        DatabaseMethods::DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        return std::nullopt;
+    }
+    std::unordered_set<qint64> ids;
+    for (const WordQuery::Match& m : *matches) {
+        ids.insert(m.id);
+        if (m.parent) ids.insert(*m.parent);
+    }
+    return ids;
+}
+
 } // namespace
 
 QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
+    ReadGoals& cache = readGoals();
+    const QString version = DatabaseMethods::DBcontentVersion();
+    if (version.isEmpty() || cache.version != version) cache = ReadGoals{version, {}};
+
     bool read = true;
     // Every goal selected by the category's id is of that category.
     std::vector<std::optional<ListQuery::CategoryRow>> cats;
+    std::vector<int> missing;
     for (int categoryId : view.shownCategoryIds) {
         cats.push_back(ListQuery::category(categoryId));
-        read = read && cats.back();
+        if (!cats.back()) {
+            read = false;
+            continue;
+        }
+        const auto known = cache.categories.find(categoryId);
+        if (known != cache.categories.end() && sameCategory(known->second.first, *cats.back())) continue;
+        cache.categories.erase(categoryId);
+        missing.push_back(static_cast<int>(cats.size() - 1));
     }
-    QVector<QStringList> rows;
     // Each row is made as it is read: nothing of it is kept on the way.
-    if (view.shownCategoryIds.size() < kOneReadFrom) {
-        for (size_t k = 0; k < cats.size(); ++k) {
-            if (!cats[k]) continue;
-            read = ListQuery::eachGoal(view.shownCategoryIds[k], view.searchWord,
-                                       [&](ListQuery::GoalRow&& g) {
-                                           if (auto row = goalRow(std::move(g), *cats[k], view))
-                                               rows.append(std::move(*row));
-                                       }) &&
-                   read;
+    if (missing.size() < kOneReadFrom) {
+        for (int k : missing) {
+            QVector<QStringList> rows;
+            const ListQuery::CategoryRow& cat = *cats[k];
+            if (ListQuery::eachGoal(view.shownCategoryIds[k], QString(),
+                                    [&](ListQuery::GoalRow&& g) { rows.append(goalRow(std::move(g), cat)); }))
+                cache.categories[view.shownCategoryIds[k]] = {cat, std::move(rows)};
+            else
+                read = false;
             services::yieldToEventLoop();
         }
     } else {
-        // The rows of each shown category apart, then the categories in the list's order.
-        std::map<qint64, size_t> place;
-        for (size_t k = 0; k < cats.size(); ++k)
-            if (cats[k]) place.try_emplace(view.shownCategoryIds[k], k);
-        std::vector<QVector<QStringList>> perCategory(cats.size());
-        read = ListQuery::eachGoalOfEveryCategory(
-                   view.searchWord,
-                   [&](qint64 categoryId, ListQuery::GoalRow&& g) {
-                       const auto found = place.find(categoryId);
-                       if (found == place.end()) return;
-                       if (auto row = goalRow(std::move(g), *cats[found->second], view))
-                           perCategory[found->second].append(std::move(*row));
-                   }) &&
-               read;
-        qsizetype total = 0;
-        for (const auto& part : perCategory)
-            total += part.size();
-        rows.reserve(total);
-        for (auto& part : perCategory)
-            for (QStringList& row : part)
-                rows.append(std::move(row));
+        std::map<qint64, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> found;
+        for (int k : missing)
+            found.try_emplace(view.shownCategoryIds[k], *cats[k], QVector<QStringList>());
+        if (ListQuery::eachGoalOfEveryCategory(QString(), [&](qint64 categoryId, ListQuery::GoalRow&& g) {
+                const auto at = found.find(categoryId);
+                if (at != found.end()) at->second.second.append(goalRow(std::move(g), at->second.first));
+            })) {
+            for (auto& [id, rows] : found)
+                cache.categories[static_cast<int>(id)] = std::move(rows);
+        } else {
+            read = false;
+        }
+    }
+
+    // A search word keeps the goals whose name or whose steps' names hold it.
+    std::optional<std::unordered_set<qint64>> selected;
+    if (!view.searchWord.isEmpty()) {
+        selected = goalsWithWord(view.searchWord);
+        if (!selected) {
+            if (whole) *whole = false;
+            return {};
+        }
+    }
+    QVector<QStringList> rows;
+    for (size_t k = 0; k < cats.size(); ++k) {
+        const auto known = cats[k] ? cache.categories.find(view.shownCategoryIds[k]) : cache.categories.end();
+        if (known == cache.categories.end()) continue;
+        for (const QStringList& row : known->second.second) {
+            if (!view.showCompleted && row[GoalsBoxRow::Completed] == listtext::True) continue;
+            if (selected && !selected->count(row[GoalsBoxRow::Id].toLongLong())) continue;
+            rows.append(row);
+        }
     }
     if (whole) *whole = read;
     return rows;
