@@ -217,11 +217,17 @@ QString DBcontentVersion() {
     if (!DB || !DB->isOpen()) return QString();
     Unshown& u = unshown();
     if (u.connection != DB->serial()) u = {DB->serial(), 0};
-    // Another connection's commits change the file's data version.
-    qint64 others = -1;
-    if (auto rs = DB->select(QStringLiteral("PRAGMA data_version")); rs && !rs->eof())
-        others = rs->integer(1);
-    return QStringLiteral("%1:%2:%3").arg(DB->serial()).arg(DB->totalChanges() - u.changes).arg(others);
+    // Another connection's commits change the file's data version; a change of the tables, its schema
+    // version.
+    const auto pragma = [](const QString& sql) -> qint64 {
+        auto rs = DB->select(sql);
+        return rs && !rs->eof() ? rs->integer(1) : -1;
+    };
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(DB->serial())
+        .arg(DB->totalChanges() - u.changes)
+        .arg(pragma(QStringLiteral("PRAGMA data_version")))
+        .arg(pragma(QStringLiteral("PRAGMA schema_version")));
 }
 
 bool DBconnect(const QString& file) {
