@@ -133,7 +133,8 @@ QString BenchStore::copy(const StoreSize& size, const QString& fileName) {
 
 BenchFile::BenchFile(const StoreSize& size, const QString& fileName)
     : path(BenchStore::copy(size, fileName)) {
-    sqlite3_open(path.toUtf8().constData(), &raw);
+    // As the store opens its connection: one thread, no locking around every call.
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
 }
 
 BenchFile::~BenchFile() {

@@ -163,7 +163,8 @@ void RawCommit(benchmark::State& st, const StoreSize& size) {
         restoreStore(size);
         DBclose();
         sqlite3* db = nullptr;
-        sqlite3_open(workPath(size).toUtf8().constData(), &db);
+        sqlite3_open_v2(workPath(size).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
         sqlite3_stmt *orders = nullptr, *move = nullptr, *edit = nullptr, *removeSteps = nullptr,
                      *removeCategory = nullptr;
         sqlite3_prepare_v2(db,

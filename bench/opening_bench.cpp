@@ -1,5 +1,5 @@
-// Opening the goal store, beside the same work written by hand with a single ordered pass over each table
-// that checks the same orders:
+// Opening the goal store, beside the same work written by hand with a single pass over the table that checks
+// the same orders:
 // - open and check a consistent store: the connection (with its write test) and the order repair of opening;
 // - opening as start-up does (the page check and the schema check too), on a consistent store and on a broken
 //   one (in category 1 every goal from order 100 on moved 400 places up, and one step of its first goal moved
@@ -61,7 +61,7 @@ void placeStoreUntimed(benchmark::State& st, const QString& from) {
 
 sqlite3* rawOpen(const QByteArray& path) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // What the store's connection does: read the schema, and take the write lock and let it go again.
     rawExec(db, "SELECT count(*) FROM sqlite_master");
     rawExec(db, "BEGIN IMMEDIATE");
@@ -81,52 +81,59 @@ void rawPageAndSchemaCheck(sqlite3* db) {
     }
 }
 
-// One ordered pass over the steps and one over the goals. A set is in order when its orders, read ascending,
-// follow each other by one; a goal with steps is pending exactly when one of its steps is. A set out of order
-// gets consecutive orders from its first, written in one transaction.
+// One pass over the table: every row's set (a step's goal, a goal's category), order and id, sorted in memory
+// into the sets. A set is in order when its orders, read ascending, follow each other by one; a goal with
+// steps is pending exactly when one of its steps is. A set out of order gets consecutive orders from its
+// first, written in one transaction.
+struct Row {
+    sqlite3_int64 set, order, id;
+    bool operator<(const Row& o) const {
+        return set != o.set ? set < o.set : order != o.order ? order < o.order : id < o.id;
+    }
+};
+
 int rawCheckAndRepair(sqlite3* db) {
+    std::vector<Row> steps, goals;
+    {
+        RawStatement read(db, "SELECT parent_id, cat_id, step_id, myorder FROM steps");
+        while (sqlite3_step(read.s) == SQLITE_ROW) {
+            const sqlite3_int64 parent = sqlite3_column_int64(read.s, 0);
+            if (sqlite3_column_type(read.s, 0) == SQLITE_NULL || parent < 0) continue;
+            const Row r{parent == 0 ? sqlite3_column_int64(read.s, 1) : parent,
+                        sqlite3_column_int64(read.s, 3), sqlite3_column_int64(read.s, 2)};
+            (parent == 0 ? goals : steps).push_back(r);
+        }
+    }
+    std::sort(steps.begin(), steps.end());
+    std::sort(goals.begin(), goals.end());
     std::vector<std::pair<sqlite3_int64, sqlite3_int64>> writes;
     std::vector<std::pair<sqlite3_int64, sqlite3_int64>> lastStep; // goal, its highest step order
-    const auto walk = [&](const char* sql, bool goals) {
-        RawStatement read(db, sql);
-        sqlite3_int64 set = -1, next = 0, first = 0;
-        std::vector<std::pair<sqlite3_int64, sqlite3_int64>> rows;
-        bool broken = false;
-        const auto close = [&] {
+    const auto walk = [&](const std::vector<Row>& rows, bool areGoals) {
+        for (size_t i = 0; i < rows.size();) {
+            size_t end = i;
+            bool broken = false;
+            while (end < rows.size() && rows[end].set == rows[i].set) {
+                if (end > i && rows[end].order != rows[end - 1].order + 1) broken = true;
+                if (areGoals) {
+                    const auto found =
+                        std::lower_bound(lastStep.begin(), lastStep.end(),
+                                         std::pair<sqlite3_int64, sqlite3_int64>(rows[end].id, INT64_MIN));
+                    if (found != lastStep.end() && found->first == rows[end].id &&
+                        (found->second >= 1) != (rows[end].order >= 1))
+                        broken = true;
+                }
+                ++end;
+            }
             if (broken)
-                for (size_t i = 0; i < rows.size(); ++i)
-                    if (rows[i].second != first + static_cast<sqlite3_int64>(i))
-                        writes.push_back({rows[i].first, first + static_cast<sqlite3_int64>(i)});
-            if (!goals && !rows.empty()) lastStep.push_back({set, rows.back().second});
-            rows.clear();
-            broken = false;
-        };
-        while (sqlite3_step(read.s) == SQLITE_ROW) {
-            const sqlite3_int64 s = sqlite3_column_int64(read.s, 0), id = sqlite3_column_int64(read.s, 1);
-            const sqlite3_int64 order = sqlite3_column_int64(read.s, 2);
-            if (s != set) {
-                close();
-                set = s;
-                first = next = order;
-            } else if (order != next) {
-                broken = true;
-            }
-            if (goals) {
-                const auto found = std::lower_bound(lastStep.begin(), lastStep.end(),
-                                                    std::pair<sqlite3_int64, sqlite3_int64>(id, INT64_MIN));
-                if (found != lastStep.end() && found->first == id && (found->second >= 1) != (order >= 1))
-                    broken = true;
-            }
-            rows.push_back({id, order});
-            ++next;
+                for (size_t k = i; k < end; ++k)
+                    if (rows[k].order != rows[i].order + static_cast<sqlite3_int64>(k - i))
+                        writes.push_back({rows[k].id, rows[i].order + static_cast<sqlite3_int64>(k - i)});
+            if (!areGoals) lastStep.push_back({rows[i].set, std::max<sqlite3_int64>(0, rows[end - 1].order)});
+            i = end;
         }
-        close();
     };
-    walk("SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 ORDER BY parent_id, myorder, "
-         "step_id",
-         false);
-    walk("SELECT cat_id, step_id, myorder FROM steps WHERE parent_id = 0 ORDER BY cat_id, myorder, step_id",
-         true);
+    walk(steps, false);
+    walk(goals, true);
     if (!writes.empty()) {
         rawExec(db, "BEGIN");
         RawStatement write(db, "UPDATE steps SET myorder = ?1 WHERE step_id = ?2");

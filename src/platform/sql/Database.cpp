@@ -59,7 +59,8 @@ bool Database::open(const QString& path, int flags) {
     clearError();
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    // One thread uses a connection: SQLite need not lock it around every call.
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         if (db) sqlite3_close(db);

@@ -58,9 +58,9 @@ bool sameCategory(const ListQuery::CategoryRow& a, const ListQuery::CategoryRow&
     return a.id == b.id && a.name == b.name && a.color == b.color;
 }
 
-// The rows of every category read since the store last changed (views counted and categories shown or hidden
-// aside), every goal of each, completed ones included: showing or hiding a category or the completed goals, a
-// rattle, and a search read no goal again.
+// The rows of every category read without a search word since the store last changed (views counted and
+// categories shown or hidden aside), every goal of each, completed ones included: showing or hiding a
+// category or the completed goals, a rattle, and a search then read no goal again.
 struct ReadGoals {
     QString version; // the store's content version they were read at
     std::map<int, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> categories;
@@ -92,6 +92,7 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
     ReadGoals& cache = readGoals();
     const QString version = DatabaseMethods::DBcontentVersion();
     if (version.isEmpty() || cache.version != version) cache = ReadGoals{version, {}};
+    const QString& word = view.searchWord;
 
     bool read = true;
     // Every goal selected by the category's id is of that category.
@@ -108,49 +109,61 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
         cache.categories.erase(categoryId);
         missing.push_back(static_cast<int>(cats.size() - 1));
     }
+    // The categories not read yet. Without a word, every goal of each is read and kept; with a word, only
+    // those the word selects are read, and not kept.
+    std::map<qint64, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> found;
+    for (int k : missing)
+        found.try_emplace(view.shownCategoryIds[k], *cats[k], QVector<QStringList>());
     // Each row is made as it is read: nothing of it is kept on the way.
     if (missing.size() < kOneReadFrom) {
-        for (int k : missing) {
-            QVector<QStringList> rows;
-            const ListQuery::CategoryRow& cat = *cats[k];
-            if (ListQuery::eachGoal(view.shownCategoryIds[k], QString(),
-                                    [&](ListQuery::GoalRow&& g) { rows.append(goalRow(std::move(g), cat)); }))
-                cache.categories[view.shownCategoryIds[k]] = {cat, std::move(rows)};
-            else
+        for (auto& [id, rows] : found) {
+            const ListQuery::CategoryRow& cat = rows.first;
+            QVector<QStringList>& list = rows.second;
+            if (!ListQuery::eachGoal(static_cast<int>(id), word, [&](ListQuery::GoalRow&& g) {
+                    list.append(goalRow(std::move(g), cat));
+                })) {
                 read = false;
+                list.clear();
+            }
             services::yieldToEventLoop();
         }
-    } else {
-        std::map<qint64, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> found;
-        for (int k : missing)
-            found.try_emplace(view.shownCategoryIds[k], *cats[k], QVector<QStringList>());
-        if (ListQuery::eachGoalOfEveryCategory(QString(), [&](qint64 categoryId, ListQuery::GoalRow&& g) {
-                const auto at = found.find(categoryId);
-                if (at != found.end()) at->second.second.append(goalRow(std::move(g), at->second.first));
-            })) {
-            for (auto& [id, rows] : found)
-                cache.categories[static_cast<int>(id)] = std::move(rows);
-        } else {
-            read = false;
-        }
+    } else if (!missing.empty() &&
+               !ListQuery::eachGoalOfEveryCategory(word, [&](qint64 id, ListQuery::GoalRow&& g) {
+                   const auto at = found.find(id);
+                   if (at != found.end()) at->second.second.append(goalRow(std::move(g), at->second.first));
+               })) {
+        read = false;
+        found.clear();
+    }
+    if (word.isEmpty() && read) {
+        for (auto& [id, rows] : found)
+            cache.categories[static_cast<int>(id)] = std::move(rows);
+        found.clear();
     }
 
-    // A search word keeps the goals whose name or whose steps' names hold it.
+    // The categories read before keep, with a word, the goals whose name or whose steps' names hold it.
     std::optional<std::unordered_set<qint64>> selected;
-    if (!view.searchWord.isEmpty()) {
-        selected = goalsWithWord(view.searchWord);
-        if (!selected) {
-            if (whole) *whole = false;
-            return {};
-        }
-    }
     QVector<QStringList> rows;
     for (size_t k = 0; k < cats.size(); ++k) {
-        const auto known = cats[k] ? cache.categories.find(view.shownCategoryIds[k]) : cache.categories.end();
-        if (known == cache.categories.end()) continue;
-        for (const QStringList& row : known->second.second) {
+        if (!cats[k]) continue;
+        const int id = view.shownCategoryIds[k];
+        const auto fresh = found.find(id);
+        const auto known = cache.categories.find(id);
+        const bool wasKnown = fresh == found.end() && known != cache.categories.end();
+        if (wasKnown && !word.isEmpty() && !selected) {
+            selected = goalsWithWord(word);
+            if (!selected) {
+                if (whole) *whole = false;
+                return {};
+            }
+        }
+        const QVector<QStringList>* part = fresh != found.end() ? &fresh->second.second
+                                           : wasKnown           ? &known->second.second
+                                                                : nullptr;
+        if (!part) continue;
+        for (const QStringList& row : *part) {
             if (!view.showCompleted && row[GoalsBoxRow::Completed] == listtext::True) continue;
-            if (selected && !selected->count(row[GoalsBoxRow::Id].toLongLong())) continue;
+            if (wasKnown && selected && !selected->count(row[GoalsBoxRow::Id].toLongLong())) continue;
             rows.append(row);
         }
     }
