@@ -8,6 +8,8 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 struct StoreSize {
@@ -80,3 +82,14 @@ double peakMemoryMB();
 // For the benchmarks of the windows: the main window shown on a copy of the store of that size (every
 // category shown, show completed on, the board empty), made the goal store's open file when another was.
 BenchFile& windowOn(const StoreSize& size);
+
+// The hand-written side of a benchmark of the windows: one T per store size, made from that store's plain
+// connection at the first call; the window is shown on that store at every call, so that the view's
+// categories are that store's.
+template <typename T> T& onWindowStore(const StoreSize& size) {
+    static std::map<std::string, std::unique_ptr<T>> made;
+    BenchFile& file = windowOn(size);
+    auto& t = made[size.label];
+    if (!t) t = std::make_unique<T>(file.raw);
+    return *t;
+}

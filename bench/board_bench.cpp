@@ -115,11 +115,7 @@ struct RawBoard {
 };
 
 RawBoard& raw(const StoreSize& size) {
-    static std::map<std::string, std::unique_ptr<RawBoard>> boards;
-    BenchFile& file = windowOn(size); // the window shows that store: its categories are the view's
-    auto& b = boards[size.label];
-    if (!b) b = std::make_unique<RawBoard>(file.raw);
-    return *b;
+    return onWindowStore<RawBoard>(size);
 }
 
 void StoreDraw(benchmark::State& st, const StoreSize& size) {

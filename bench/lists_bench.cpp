@@ -110,11 +110,7 @@ struct RawGoalRows {
 };
 
 RawGoalRows& rawRows(const StoreSize& size) {
-    static std::map<std::string, std::unique_ptr<RawGoalRows>> statements;
-    BenchFile& file = windowOn(size); // the window shows that store: its categories are the view's
-    auto& r = statements[size.label];
-    if (!r) r = std::make_unique<RawGoalRows>(file.raw);
-    return *r;
+    return onWindowStore<RawGoalRows>(size);
 }
 
 ViewInputs viewWith(const QString& word) {

@@ -1,4 +1,5 @@
 // The real program, started offscreen in a temporary home: it creates its store, and ends cleanly when asked.
+#include "RealProgram.h"
 #include "platform/sql/Database.h"
 #include "support/QtPrinters.h"
 
@@ -57,15 +58,9 @@ TEST(Smoke, StartsCreatesItsStoreAndWritesItsPreferencesWhenClosed) {
 TEST(Smoke, TimingsListTheStartUpPhasesUpToTheFirstPaint) {
     for (const bool asked : {true, false}) {
         SCOPED_TRACE(asked ? "with --timings" : "without");
-        QTemporaryDir home;
-        ASSERT_TRUE(home.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const ProgramHome home;
         QProcess program;
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(home.environment());
         program.start(QStringLiteral(QM_BINARY), asked ? QStringList{"--timings"} : QStringList{});
         ASSERT_TRUE(program.waitForStarted(10000));
         QByteArray err;
