@@ -2,38 +2,50 @@
 
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "ui/lists/ListFills.h"
+#include "ui/main/winMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <vector>
 
 QString BenchStore::folder() {
     static QTemporaryDir dir;
     return dir.path();
 }
 
-void BenchStore::generate(const QString& path, int goals, int steps) {
+void BenchStore::generate(const QString& path, const StoreSize& size) {
+    generate(path, size.goals, size.steps, size.categories);
+}
+
+void BenchStore::generate(const QString& path, int goals, int steps, int categories) {
     using namespace DatabaseMethods;
     QFile::remove(path);
-    DBcreateDatabase(path);
-    DBconnect(path);
+    static_cast<void>(DBcreateDatabase(path));
     DBcreateTables();
     DBclose();
 
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    rawExec(db, "PRAGMA synchronous = OFF");
+    rawExec(db, "BEGIN");
     sqlite3_stmt* cat = nullptr;
     sqlite3_prepare_v2(
         db, "INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, ?2, ?3, 1)", -1, &cat,
         nullptr);
-    for (int c = 1; c <= kCategories; ++c) {
+    for (int c = 1; c <= categories; ++c) {
         const QByteArray name = QStringLiteral("Category %1").arg(c).toUtf8();
         sqlite3_bind_text(cat, 1, name.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(cat, 2, c);
@@ -50,9 +62,9 @@ void BenchStore::generate(const QString& path, int goals, int steps) {
         "cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)",
         -1, &row, nullptr);
     QRandomGenerator rng(42);
-    const int goalsPerCat = goals / kCategories;
+    const int goalsPerCat = goals / categories;
     const int stepsPerGoal = steps / goals;
-    for (int c = 1; c <= kCategories; ++c) {
+    for (int c = 1; c <= categories; ++c) {
         const int pending = goalsPerCat * 4 / 5;
         for (int i = 0; i < goalsPerCat; ++i) {
             const bool done = i >= pending;
@@ -93,21 +105,80 @@ void BenchStore::generate(const QString& path, int goals, int steps) {
         }
     }
     sqlite3_finalize(row);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    rawExec(db, "COMMIT");
     sqlite3_close(db);
 }
 
-BenchFile::BenchFile(const QString& fileName) : path(BenchStore::folder() + QLatin1Char('/') + fileName) {
-    BenchStore::generate(path);
-    DatabaseMethods::DBconnect(path);
-    sqlite3_open(path.toUtf8().constData(), &raw);
+QString BenchStore::cached(const StoreSize& size) {
+    // The name says what the generator made, so that a change of it makes a new file.
+    const QString path = QStringLiteral(QM_BENCH_STORES "/store-%1-goals-%2-steps-%3-categories-v1.rsd")
+                             .arg(size.goals)
+                             .arg(size.steps)
+                             .arg(size.categories);
+    if (QFileInfo::exists(path)) return path;
+    QDir().mkpath(QStringLiteral(QM_BENCH_STORES));
+    const QString part = path + QStringLiteral(".part");
+    generate(part, size);
+    QFile::rename(part, path);
+    return path;
+}
+
+QString BenchStore::copy(const StoreSize& size, const QString& fileName) {
+    const QString path = folder() + QLatin1Char('/') + fileName;
+    QFile::remove(path);
+    QFile::copy(cached(size), path);
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+BenchFile::BenchFile(const StoreSize& size, const QString& fileName)
+    : path(BenchStore::copy(size, fileName)) {
+    // As the store opens its connection: one thread, no locking around every call.
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+}
+
+BenchFile::~BenchFile() {
+    sqlite3_close(raw);
+}
+
+void BenchFile::connectStore() {
+    using namespace DatabaseMethods;
+    if (DB && DB->isOpen() && DB->path() == path) return;
+    static_cast<void>(DBconnect(path));
 }
 
 RawStatement::RawStatement(sqlite3* db, const char* sql) {
-    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "cannot prepare %s: %s\n", sql, sqlite3_errmsg(db));
 }
 RawStatement::~RawStatement() {
     sqlite3_finalize(s);
+}
+
+void rawExec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, error ? error : "failed");
+        sqlite3_free(error);
+    }
+}
+
+void registerForEachSize(const std::string& name,
+                         const std::function<void(benchmark::State&, const StoreSize&)>& fn,
+                         const std::function<void(benchmark::internal::Benchmark*)>& tune) {
+    for (const StoreSize& size : kStoreSizes) {
+        const std::string full = name + " [" + size.label + "]";
+        auto* b =
+            benchmark::RegisterBenchmark(full.c_str(), [fn, size](benchmark::State& st) { fn(st, size); });
+        b->Unit(benchmark::kMillisecond);
+        if (tune) tune(b);
+    }
+}
+
+double peakMemoryMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 namespace {
@@ -117,24 +188,47 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            std::string name = r.run_name.str();
+            if (const auto cut = name.find("/repeats:"); cut != std::string::npos) name.erase(cut);
+            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
             // A repeated benchmark is counted by its median, a single run by its own time.
-            if (r.run_type == Run::RT_Iteration) times.try_emplace(r.run_name.str(), r.GetAdjustedRealTime());
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
+            if (const auto cut = name.find("/iterations:"); cut != std::string::npos) name.erase(cut);
+            if (r.run_type == Run::RT_Iteration) times.try_emplace(name, ms);
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = ms;
+            if (const auto peak = r.counters.find("peak MB"); peak != r.counters.end())
+                peaks[name] = std::max(peaks[name], static_cast<double>(peak->second));
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %12s %12s %8s\n", "work", "store", "by hand", "ratio");
+        std::printf("\nmedians, ms\n| work | store | by hand | ratio |\n|---|---|---|---|\n");
         for (const auto& [name, t] : times) {
-            if (name.rfind("Store/", 0) != 0) continue;
-            const std::string rest = name.substr(6);
+            const bool store = name.rfind("Store/", 0) == 0;
+            const std::string rest = name.substr(name.find('/') + 1);
+            if (!store && name.rfind("Raw/", 0) == 0 && times.count("Store/" + rest)) continue;
             const auto raw = times.find("Raw/" + rest);
-            if (raw == times.end() || raw->second <= 0) continue;
-            std::printf("%-44s %12.1f %12.1f %8.2f\n", rest.c_str(), t, raw->second, t / raw->second);
+            if (store && raw != times.end() && raw->second > 0)
+                std::printf("| %s | %s | %s | %.2f |\n", rest.c_str(), format(t).c_str(),
+                            format(raw->second).c_str(), t / raw->second);
+            else
+                std::printf("| %s | %s | | |\n", store ? rest.c_str() : name.c_str(), format(t).c_str());
         }
+        for (const auto& [name, mb] : peaks)
+            std::printf("peak memory of %s: %.0f MB\n", name.c_str(), mb);
+        std::printf("peak memory of this run: %.0f MB\n", peakMemoryMB());
+    }
+    static std::string format(double ms) {
+        char text[32];
+        if (ms < 1)
+            std::snprintf(text, sizeof text, "%.3f", ms);
+        else if (ms < 100)
+            std::snprintf(text, sizeof text, "%.1f", ms);
+        else
+            std::snprintf(text, sizeof text, "%.0f", ms);
+        return text;
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> peaks;
 };
 
 } // namespace
@@ -142,7 +236,21 @@ public:
 int runWithRatios(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions and their medians unless the command line asks otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* flag) {
+        return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strstr(a, flag); });
+    };
+    static char repetitions[] = "--benchmark_repetitions=7";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char minTime[] = "--benchmark_min_time=0.1";
+    if (!given("benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("benchmark_report_aggregates_only")) args.push_back(aggregates);
+    if (!given("benchmark_enable_random_interleaving")) args.push_back(interleave);
+    if (!given("benchmark_min_time")) args.push_back(minTime);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -155,4 +263,23 @@ int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& pr
     services::setAlerts(nullptr);
     prepare();
     return runWithRatios(argc, argv);
+}
+
+BenchFile& windowOn(const StoreSize& size) {
+    static std::map<std::string, std::unique_ptr<BenchFile>> files;
+    auto& f = files[size.label];
+    if (!f) f = std::make_unique<BenchFile>(size, QStringLiteral("window-%1.rsd").arg(size.label));
+    using namespace DatabaseMethods;
+    if (DB && DB->isOpen() && DB->path() == f->path) return *f;
+    f->connectStore();
+    winMain& w = winMain::get();
+    w.viewdone->setChecked(true);
+    w.lists.searchword.clear();
+    w.board.gridstep = {};
+    w.board.backburner_id = 0;
+    DBpopulateCatsList();
+    DBpopulateGoalsBox();
+    w.show();
+    QApplication::processEvents();
+    return *f;
 }

@@ -1,6 +1,7 @@
-// OK in the category manager on the generated store grown to 25 categories, one of them holding 2,000 goals
-// with their 8,000 steps: every category renamed and the order reversed, and that category deleted with its
-// goals moved into another. Timed as the user meets it (the commit, the category list, the goal list of all
+// OK in the category manager on each generated store grown by 15 categories, its first category holding the
+// goals of the first four (2,000 goals with their 8,000 steps on the benchmark store, 5,000 with 20,000 on
+// the ten-times one): every category renamed and the order reversed, and that category deleted with its goals
+// moved into another. Timed as the user meets it (the commit, the category list, the goal list of all
 // shown categories, the board's update in place and the repaint), and the store's commit alone beside the
 // same writes by hand-written SQLite statements in one transaction.
 #include "benchstore.h"
@@ -15,47 +16,55 @@
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
+#include <set>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 using namespace DatabaseMethods;
 
 namespace {
 
-constexpr int kCategories = 25;
-constexpr int kDeleted = 1; // holds 2,000 goals
+constexpr int kAdded = 15;
+constexpr int kDeleted = 1; // holds the goals of the first four categories
 constexpr int kTarget = 5;  // receives them
 
-QString templatePath() {
-    return BenchStore::folder() + QStringLiteral("/categories-template.rsd");
+int categoriesOf(const StoreSize& size) {
+    return size.categories + kAdded;
 }
-QString workPath() {
-    return BenchStore::folder() + QStringLiteral("/categories.rsd");
+QString templatePath(const StoreSize& size) {
+    return BenchStore::folder() + QStringLiteral("/categories-template-%1.rsd").arg(size.label);
+}
+QString workPath(const StoreSize& size) {
+    return BenchStore::folder() + QStringLiteral("/categories-%1.rsd").arg(size.label);
 }
 
 void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// The generated store (10 categories of 500 goals, 4 steps each), with the goals of categories 2 to 4 joined
-// to category 1 in sibling order and 15 more categories, 25 in all.
-void buildTemplate() {
-    BenchStore::generate(templatePath());
+// The generated store, with the goals of categories 2 to 4 joined to category 1 in sibling order and 15
+// more categories.
+void buildTemplate(const StoreSize& size) {
+    QFile::remove(templatePath(size));
+    QFile::copy(BenchStore::cached(size), templatePath(size));
+    QFile(templatePath(size)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int perCategory = size.goals / size.categories, pending = perCategory * 4 / 5;
     sqlite3* db = nullptr;
-    sqlite3_open(templatePath().toUtf8().constData(), &db);
+    sqlite3_open(templatePath(size).toUtf8().constData(), &db);
     exec(db, "BEGIN");
     for (int c = 2; c <= 4; ++c) {
         const QByteArray sql =
             QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id <> 0 THEN myorder "
                            "WHEN myorder > 0 THEN myorder + %1 ELSE myorder - %2 END, cat_id = "
                            "1 WHERE cat_id = %3")
-                .arg((c - 1) * 400)
-                .arg((c - 1) * 100)
+                .arg((c - 1) * pending)
+                .arg((c - 1) * (perCategory - pending))
                 .arg(c)
                 .toUtf8();
         exec(db, sql.constData());
     }
-    for (int c = BenchStore::kCategories + 1; c <= kCategories; ++c) {
+    for (int c = size.categories + 1; c <= categoriesOf(size); ++c) {
         const QByteArray sql =
             QStringLiteral("INSERT INTO categories (description, myorder, mycolor, onview) "
                            "VALUES ('Category %1', %1, '&h7286EC', 1)")
@@ -68,11 +77,11 @@ void buildTemplate() {
 }
 
 // A fresh copy of the template as the goal store's open file.
-void restoreStore() {
+void restoreStore(const StoreSize& size) {
     DBclose();
-    QFile::remove(workPath());
-    QFile::copy(templatePath(), workPath());
-    DBconnect(workPath());
+    QFile::remove(workPath(size));
+    QFile::copy(templatePath(size), workPath(size));
+    static_cast<void>(DBconnect(workPath(size)));
 }
 
 // The manager opened on the store with its rows renamed and reversed and the deletion queued.
@@ -98,29 +107,27 @@ void prepareManager() {
     m->queueDeletion(deleted, target);
 }
 
-struct Fixture {
-    Fixture() {
-        buildTemplate();
-        restoreStore();
-        winMain& w = winMain::get();
-        w.setCatCols();
-        w.viewdone->setChecked(true);
-        DBpopulateCatsList();
-        w.show();
-        QApplication::processEvents();
-    }
-};
-
-Fixture& fx() {
-    static Fixture f;
-    return f;
+// The window on a fresh copy of the template of that size.
+void useStore(const StoreSize& size) {
+    static std::set<std::string> built;
+    if (built.insert(size.label).second) buildTemplate(size);
+    restoreStore(size);
+    winMain& w = winMain::get();
+    w.setCatCols();
+    w.viewdone->setChecked(true);
+    w.board.gridstep = {};
+    DBpopulateCatsList();
+    DBpopulateGoalsBox();
+    w.show();
+    QApplication::processEvents();
 }
 
-void StoreOk(benchmark::State& st) {
+void StoreOk(benchmark::State& st, const StoreSize& size) {
+    useStore(size);
     winEditCategories* m = winMain::get().categoryManager();
     for (auto _ : st) {
         st.PauseTiming();
-        restoreStore();
+        restoreStore(size);
         prepareManager();
         QApplication::processEvents();
         st.ResumeTiming();
@@ -128,17 +135,18 @@ void StoreOk(benchmark::State& st) {
         QApplication::processEvents(); // and the repaint that follows
     }
     st.counters["goals listed"] = winMain::get().GoalsBox->listCount();
-    // What OK left: 24 categories, the target with its own 500 goals and the 2,000 moved.
+    // What OK left: one category less, the target with its own goals and those moved.
     st.counters["categories"] = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
     st.counters["target goals"] = DBreturnCount(
         {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1"), {kTarget}});
 }
 
-void StoreCommit(benchmark::State& st) {
+void StoreCommit(benchmark::State& st, const StoreSize& size) {
+    useStore(size);
     winEditCategories* m = winMain::get().categoryManager();
     for (auto _ : st) {
         st.PauseTiming();
-        restoreStore();
+        restoreStore(size);
         prepareManager();
         const CategoryEdits edits = m->edits();
         m->PushButton3_Action();
@@ -148,13 +156,15 @@ void StoreCommit(benchmark::State& st) {
 }
 
 // The same writes by hand: one transaction, statements prepared once per connection, the same rows.
-void RawCommit(benchmark::State& st) {
+void RawCommit(benchmark::State& st, const StoreSize& size) {
+    useStore(size);
     for (auto _ : st) {
         st.PauseTiming();
-        restoreStore();
+        restoreStore(size);
         DBclose();
         sqlite3* db = nullptr;
-        sqlite3_open(workPath().toUtf8().constData(), &db);
+        sqlite3_open_v2(workPath(size).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
         sqlite3_stmt *orders = nullptr, *move = nullptr, *edit = nullptr, *removeSteps = nullptr,
                      *removeCategory = nullptr;
         sqlite3_prepare_v2(db,
@@ -186,7 +196,7 @@ void RawCommit(benchmark::State& st) {
         sqlite3_bind_int(move, 4, first);
         sqlite3_step(move);
         int position = 0;
-        for (int id = kCategories; id >= 1; --id) {
+        for (int id = categoriesOf(size); id >= 1; --id) {
             if (id == kDeleted) continue;
             const QByteArray name = QStringLiteral("Renamed Category %1").arg(id).toUtf8();
             sqlite3_bind_int(edit, 1, id);
@@ -212,25 +222,10 @@ void RawCommit(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(StoreOk)
-    ->Name("OK: commit, lists and board")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StoreCommit)
-    ->Name("Store/category manager commit")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(RawCommit)
-    ->Name("Raw/category manager commit")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-
 int main(int argc, char** argv) {
-    return runWithRatiosInWindow(argc, argv, [] { fx(); });
+    const auto tune = [](benchmark::internal::Benchmark* b) { b->Iterations(3); };
+    registerForEachSize("OK: commit, lists and board", StoreOk, tune);
+    registerForEachSize("Store/category manager commit", StoreCommit, tune);
+    registerForEachSize("Raw/category manager commit", RawCommit, tune);
+    return runWithRatiosInWindow(argc, argv, [] {});
 }

@@ -1,6 +1,9 @@
-// Opening a consistent store and running both repair loops, beside SQLite's own quick check of the same file;
-// and opening a broken store of 12,000 rows (a gap of 400 among one category's goals, one step at 1e9) as
-// start-up does, beside the same check, read and writes by hand.
+// Opening the goal store, beside the same work written by hand with a single pass over the table that checks
+// the same orders:
+// - open and check a consistent store: the connection (with its write test) and the order repair of opening;
+// - opening as start-up does (the page check and the schema check too), on a consistent store and on a broken
+//   one (in category 1 every goal from order 100 on moved 400 places up, and one step of its first goal moved
+//   to 1e9), which a fresh copy gives each run.
 #include "benchstore.h"
 
 #include "platform/system/Services.h"
@@ -9,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <map>
 #include <sqlite3.h>
 #include <vector>
@@ -17,136 +21,196 @@ using namespace DatabaseMethods;
 
 namespace {
 
-const QString& path() {
-    static const QString p = [] {
-        const QString file = BenchStore::folder() + QStringLiteral("/opening.rsd");
-        BenchStore::generate(file);
-        return file;
-    }();
+QString workFolder() {
+    return BenchStore::folder() + QStringLiteral("/Quillmarch");
+}
+
+const QString& brokenTemplate(const StoreSize& size) {
+    static std::map<std::string, QString> paths;
+    QString& p = paths[size.label];
+    if (p.isEmpty()) {
+        p = BenchStore::copy(size, QStringLiteral("broken-%1.rsd").arg(size.label));
+        sqlite3* db = nullptr;
+        sqlite3_open(p.toUtf8().constData(), &db);
+        rawExec(
+            db,
+            "UPDATE steps SET myorder = myorder + 400 WHERE parent_id = 0 AND cat_id = 1 AND myorder >= 100");
+        rawExec(db,
+                "UPDATE steps SET myorder = 1000000000 WHERE step_id = (SELECT MAX(step_id) FROM steps WHERE "
+                "parent_id = (SELECT MIN(step_id) FROM steps WHERE parent_id = 0 AND cat_id = 1))");
+        sqlite3_close(db);
+    }
     return p;
 }
 
-void StoreOpen(benchmark::State& st) {
+// The store file that opening finds, a copy of `from`.
+QString placeStore(const QString& from) {
+    const QString work = StoreOpening::file();
+    QFile::remove(work);
+    QFile::copy(from, work);
+    return work;
+}
+void placeStoreUntimed(benchmark::State& st, const QString& from) {
+    st.PauseTiming();
+    placeStore(from);
+    st.ResumeTiming();
+}
+
+// --- by hand
+// -------------------------------------------------------------------------------------------------
+
+sqlite3* rawOpen(const QByteArray& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // What the store's connection does: read the schema, and take the write lock and let it go again.
+    rawExec(db, "SELECT count(*) FROM sqlite_master");
+    rawExec(db, "BEGIN IMMEDIATE");
+    rawExec(db, "PRAGMA user_version = 0");
+    rawExec(db, "ROLLBACK");
+    return db;
+}
+
+void rawPageAndSchemaCheck(sqlite3* db) {
+    rawExec(db, "PRAGMA quick_check");
+    RawStatement columns(db, "SELECT name FROM pragma_table_info(?1)");
+    for (const char* table : {"categories", "steps", "backburners", "excuses"}) {
+        sqlite3_bind_text(columns.s, 1, table, -1, SQLITE_STATIC);
+        while (sqlite3_step(columns.s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(columns.s, 0));
+        sqlite3_reset(columns.s);
+    }
+}
+
+// One pass over the table: every row's set (a step's goal, a goal's category), order and id, sorted in memory
+// into the sets. A set is in order when its orders, read ascending, follow each other by one; a goal with
+// steps is pending exactly when one of its steps is. A set out of order gets consecutive orders from its
+// first, written in one transaction.
+struct Row {
+    sqlite3_int64 set, order, id;
+    bool operator<(const Row& o) const {
+        return set != o.set ? set < o.set : order != o.order ? order < o.order : id < o.id;
+    }
+};
+
+int rawCheckAndRepair(sqlite3* db) {
+    std::vector<Row> steps, goals;
+    {
+        RawStatement read(db, "SELECT parent_id, cat_id, step_id, myorder FROM steps");
+        while (sqlite3_step(read.s) == SQLITE_ROW) {
+            const sqlite3_int64 parent = sqlite3_column_int64(read.s, 0);
+            if (sqlite3_column_type(read.s, 0) == SQLITE_NULL || parent < 0) continue;
+            const Row r{parent == 0 ? sqlite3_column_int64(read.s, 1) : parent,
+                        sqlite3_column_int64(read.s, 3), sqlite3_column_int64(read.s, 2)};
+            (parent == 0 ? goals : steps).push_back(r);
+        }
+    }
+    std::sort(steps.begin(), steps.end());
+    std::sort(goals.begin(), goals.end());
+    std::vector<std::pair<sqlite3_int64, sqlite3_int64>> writes;
+    std::vector<std::pair<sqlite3_int64, sqlite3_int64>> lastStep; // goal, its highest step order
+    const auto walk = [&](const std::vector<Row>& rows, bool areGoals) {
+        for (size_t i = 0; i < rows.size();) {
+            size_t end = i;
+            bool broken = false;
+            while (end < rows.size() && rows[end].set == rows[i].set) {
+                if (end > i && rows[end].order != rows[end - 1].order + 1) broken = true;
+                if (areGoals) {
+                    const auto found =
+                        std::lower_bound(lastStep.begin(), lastStep.end(),
+                                         std::pair<sqlite3_int64, sqlite3_int64>(rows[end].id, INT64_MIN));
+                    if (found != lastStep.end() && found->first == rows[end].id &&
+                        (found->second >= 1) != (rows[end].order >= 1))
+                        broken = true;
+                }
+                ++end;
+            }
+            if (broken)
+                for (size_t k = i; k < end; ++k)
+                    if (rows[k].order != rows[i].order + static_cast<sqlite3_int64>(k - i))
+                        writes.push_back({rows[k].id, rows[i].order + static_cast<sqlite3_int64>(k - i)});
+            if (!areGoals) lastStep.push_back({rows[i].set, std::max<sqlite3_int64>(0, rows[end - 1].order)});
+            i = end;
+        }
+    };
+    walk(steps, false);
+    walk(goals, true);
+    if (!writes.empty()) {
+        rawExec(db, "BEGIN");
+        RawStatement write(db, "UPDATE steps SET myorder = ?1 WHERE step_id = ?2");
+        for (const auto& [id, order] : writes) {
+            sqlite3_bind_int64(write.s, 1, order);
+            sqlite3_bind_int64(write.s, 2, id);
+            sqlite3_step(write.s);
+            sqlite3_reset(write.s);
+        }
+        rawExec(db, "COMMIT");
+    }
+    return static_cast<int>(writes.size());
+}
+
+// --- the benchmarks
+// ------------------------------------------------------------------------------------------
+
+void StoreOpenCheck(benchmark::State& st, const StoreSize& size) {
+    const QString path = BenchStore::copy(size, QStringLiteral("consistent-%1.rsd").arg(size.label));
     for (auto _ : st) {
-        DBconnect(path());
-        const bool steps = StoreOpening::repairUntilSettled(DBcheckStepOrder);
-        const bool goals = StoreOpening::repairUntilSettled(DBcheckNameOrder);
-        benchmark::DoNotOptimize(steps && goals);
+        static_cast<void>(DBconnect(path));
+        benchmark::DoNotOptimize(DBsettleOrders());
         DBclose();
     }
 }
-
-void RawQuickCheck(benchmark::State& st) {
+void RawOpenCheck(benchmark::State& st, const StoreSize& size) {
+    const QByteArray path =
+        BenchStore::copy(size, QStringLiteral("consistent-%1.rsd").arg(size.label)).toUtf8();
     for (auto _ : st) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path().toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr);
+        sqlite3* db = rawOpen(path);
+        benchmark::DoNotOptimize(rawCheckAndRepair(db));
         sqlite3_close(db);
     }
 }
 
-// 2,400 goals with 9,600 steps; in category 1 every goal from order 100 on moves 400 places up, and one step
-// of its first goal moves to 1e9.
-const QString& brokenPath() {
-    static const QString p = [] {
-        const QString file = BenchStore::folder() + QStringLiteral("/broken.rsd");
-        BenchStore::generate(file, 2400, 9600);
-        sqlite3* db = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(
-            db,
-            "UPDATE steps SET myorder = myorder + 400 WHERE parent_id = 0 AND cat_id = 1 AND myorder >= 100; "
-            "UPDATE steps SET myorder = 1000000000 WHERE step_id = (SELECT MAX(step_id) FROM steps WHERE "
-            "parent_id = (SELECT MIN(step_id) FROM steps WHERE parent_id = 0 AND cat_id = 1))",
-            nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return file;
-    }();
-    return p;
-}
-
-// A fresh copy of the broken store for each run: opening repairs it.
-QString freshBrokenCopy(benchmark::State& st) {
-    st.PauseTiming();
-    const QString work = BenchStore::folder() + QStringLiteral("/Quillmarch/QuillmarchData.rsd");
-    QFile::remove(work);
-    QFile::copy(brokenPath(), work);
-    st.ResumeTiming();
-    return work;
-}
-
-void StoreOpenBroken(benchmark::State& st) {
-    qputenv("XDG_DATA_HOME", BenchStore::folder().toUtf8());
-    QDir().mkpath(StoreOpening::folder());
+void OpenAsStartUp(benchmark::State& st, const QString& from, bool fresh) {
+    placeStore(from);
     for (auto _ : st) {
-        freshBrokenCopy(st);
+        if (fresh) placeStoreUntimed(st, from);
         OpenFlags flags;
         StoreOpening::opendatabase(OpenHooks{}, flags);
         benchmark::DoNotOptimize(flags.dbcheck);
         DBclose();
     }
 }
-
-// By hand: the page check, one read of every sibling set in walk order, and one transaction that gives each
-// set consecutive orders from its first, through one prepared UPDATE.
-void RawOpenBroken(benchmark::State& st) {
+void RawOpenAsStartUp(benchmark::State& st, const QString& from, bool fresh) {
+    const QByteArray path = placeStore(from).toUtf8();
     for (auto _ : st) {
-        const QByteArray path = freshBrokenCopy(st).toUtf8();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr);
-        sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT parent_id, cat_id, step_id, myorder FROM steps ORDER BY parent_id, cat_id, "
-            "myorder, step_id",
-            -1, &read, nullptr);
-        std::vector<std::pair<sqlite3_int64, sqlite3_int64>> writes;
-        sqlite3_int64 parent = -1, cat = -1, next = 0;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            const sqlite3_int64 p = sqlite3_column_int64(read, 0), c = sqlite3_column_int64(read, 1);
-            const sqlite3_int64 order = sqlite3_column_int64(read, 3);
-            if (p != parent || (p == 0 && c != cat))
-                next = order;
-            else if (order != next)
-                writes.push_back({sqlite3_column_int64(read, 2), next});
-            parent = p;
-            cat = c;
-            ++next;
-        }
-        sqlite3_finalize(read);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* write = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE steps SET myorder = ?1 WHERE step_id = ?2", -1, &write, nullptr);
-        for (const auto& [id, order] : writes) {
-            sqlite3_bind_int64(write, 1, order);
-            sqlite3_bind_int64(write, 2, id);
-            sqlite3_step(write);
-            sqlite3_reset(write);
-        }
-        sqlite3_finalize(write);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (fresh) placeStoreUntimed(st, from);
+        sqlite3* db = rawOpen(path);
+        rawPageAndSchemaCheck(db);
+        benchmark::DoNotOptimize(rawCheckAndRepair(db));
         sqlite3_close(db);
     }
 }
 
 } // namespace
 
-BENCHMARK(StoreOpenBroken)
-    ->Name("Store/open a broken store of 12,000 rows")
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(RawOpenBroken)
-    ->Name("Raw/open a broken store of 12,000 rows")
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StoreOpen)->Name("Store/open and repair a consistent store")->Unit(benchmark::kMillisecond);
-BENCHMARK(RawQuickCheck)->Name("Raw/open and repair a consistent store")->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
-    path();
-    brokenPath();
+    qputenv("XDG_DATA_HOME", BenchStore::folder().toUtf8());
+    services::setAlerts(nullptr);
+    QDir().mkpath(workFolder());
+    registerForEachSize("Store/open and check a consistent store", StoreOpenCheck);
+    registerForEachSize("Raw/open and check a consistent store", RawOpenCheck);
+    registerForEachSize(
+        "Store/opening as start-up does, consistent store",
+        [](benchmark::State& st, const StoreSize& s) { OpenAsStartUp(st, BenchStore::cached(s), false); });
+    registerForEachSize(
+        "Raw/opening as start-up does, consistent store",
+        [](benchmark::State& st, const StoreSize& s) { RawOpenAsStartUp(st, BenchStore::cached(s), false); });
+    registerForEachSize(
+        "Store/opening as start-up does, broken store",
+        [](benchmark::State& st, const StoreSize& s) { OpenAsStartUp(st, brokenTemplate(s), true); });
+    registerForEachSize(
+        "Raw/opening as start-up does, broken store",
+        [](benchmark::State& st, const StoreSize& s) { RawOpenAsStartUp(st, brokenTemplate(s), true); });
+    for (const StoreSize& s : kStoreSizes)
+        brokenTemplate(s);
     return runWithRatios(argc, argv);
 }

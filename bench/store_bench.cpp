@@ -1,9 +1,13 @@
-// The goal store's common reads and writes beside the same work written by hand on bare indexed columns.
+// The goal store's common reads and writes beside the same work written by hand on bare indexed columns:
+// statements prepared once and reused, the same rows read, the same commits, and an added goal removed again
+// after each run on both sides.
 #include "benchstore.h"
 
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
@@ -13,155 +17,184 @@ namespace {
 constexpr int kCat = 4;
 
 struct Fixture : BenchFile {
-    int goal = 0;
-    Fixture() : BenchFile(QStringLiteral("store.rsd")) {
+    int goal = 0; // the 7th pending goal of category 4
+    explicit Fixture(const StoreSize& size)
+        : BenchFile(size, QStringLiteral("store-%1.rsd").arg(size.label)) {
+        connectStore();
         goal = DBreturnInteger(
-            {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND "
-                            "myorder = 7"),
+            {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND myorder = 7"),
              {kCat}});
     }
 };
 
-Fixture& fx() {
-    static Fixture f;
-    return f;
-}
-
-struct Raw : RawStatement {
-    explicit Raw(const char* sql) : RawStatement(fx().raw, sql) {}
-};
-
-void exec(const char* sql) {
-    sqlite3_exec(fx().raw, sql, nullptr, nullptr, nullptr);
+// The store of that size, the goal store connected to it.
+Fixture& fx(const StoreSize& size) {
+    static std::map<std::string, std::unique_ptr<Fixture>> files;
+    auto& f = files[size.label];
+    if (!f) f = std::make_unique<Fixture>(size);
+    f->connectStore();
+    return *f;
 }
 
 // --- a count of one category's pending goals ---
-void StoreCount(benchmark::State& st) {
+const char* const kCountSql = "SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0";
+void StoreCount(benchmark::State& st, const StoreSize& size) {
+    fx(size);
+    const SqlQuery q{QString::fromLatin1(kCountSql), {kCat}};
     for (auto _ : st)
-        benchmark::DoNotOptimize(DBreturnCount(
-            {QStringLiteral("SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0"),
-             {kCat}}));
+        benchmark::DoNotOptimize(DBreturnCount(q));
 }
-void RawCount(benchmark::State& st) {
+void RawCount(benchmark::State& st, const StoreSize& size) {
+    RawStatement q(fx(size).raw, kCountSql);
     for (auto _ : st) {
-        Raw q("SELECT * FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0");
         sqlite3_bind_int(q.s, 1, kCat);
         int n = 0;
         while (sqlite3_step(q.s) == SQLITE_ROW)
             ++n;
+        sqlite3_reset(q.s);
         benchmark::DoNotOptimize(n);
     }
 }
 
-// --- the steps of one goal ---
-void StoreSteps(benchmark::State& st) {
+// --- the steps of one goal: their highest order ---
+void StoreSteps(benchmark::State& st, const StoreSize& size) {
+    const int goal = fx(size).goal;
     for (auto _ : st)
-        benchmark::DoNotOptimize(DBreturnLastOrder(StoreQuery::stepsOfGoal(fx().goal)));
+        benchmark::DoNotOptimize(DBreturnLastOrder(StoreQuery::stepsOfGoal(goal)));
 }
-void RawSteps(benchmark::State& st) {
+void RawSteps(benchmark::State& st, const StoreSize& size) {
+    Fixture& f = fx(size);
+    RawStatement q(f.raw, "SELECT myorder FROM steps WHERE parent_id = ?1");
     for (auto _ : st) {
-        Raw q("SELECT myorder FROM steps WHERE parent_id = ?1");
-        sqlite3_bind_int(q.s, 1, fx().goal);
+        sqlite3_bind_int(q.s, 1, f.goal);
         int highest = 0;
         while (sqlite3_step(q.s) == SQLITE_ROW)
             highest = std::max(highest, sqlite3_column_int(q.s, 0));
+        sqlite3_reset(q.s);
         benchmark::DoNotOptimize(highest);
     }
 }
 
-// --- the views range ---
-void StoreViews(benchmark::State& st) {
+// --- the views range of a category's pending goals ---
+const char* const kViewsSql =
+    "SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND "
+    "priority = ?2 ORDER BY step_id";
+struct Range {
+    int min = 0, max = 0;
+};
+Range rawViews(sqlite3_stmt* q) {
+    sqlite3_bind_int(q, 1, kCat);
+    sqlite3_bind_int(q, 2, 0);
+    Range r;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        if (sqlite3_column_type(q, 0) != SQLITE_NULL) continue;
+        const int v = sqlite3_column_int(q, 1);
+        if (r.min == 0) r.min = v;
+        if (v < r.min)
+            r.min = v;
+        else if (v > r.max)
+            r.max = v;
+    }
+    sqlite3_reset(q);
+    return r;
+}
+void StoreViews(benchmark::State& st, const StoreSize& size) {
+    fx(size);
     for (auto _ : st)
         benchmark::DoNotOptimize(DBreturnViews(kCat, false));
 }
-void RawViews(benchmark::State& st) {
+void RawViews(benchmark::State& st, const StoreSize& size) {
+    RawStatement q(fx(size).raw, kViewsSql);
     for (auto _ : st) {
-        Raw q("SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = 0 "
-              "ORDER BY step_id");
-        sqlite3_bind_int(q.s, 1, kCat);
-        int min = 0, max = 0;
-        while (sqlite3_step(q.s) == SQLITE_ROW) {
-            if (sqlite3_column_type(q.s, 0) != SQLITE_NULL) continue;
-            const int v = sqlite3_column_int(q.s, 1);
-            if (min == 0) min = v;
-            if (v < min)
-                min = v;
-            else if (v > max)
-                max = v;
-        }
-        benchmark::DoNotOptimize(QStringLiteral("%1<*>%2<*>%3").arg(min).arg(min + (max - min) / 2).arg(max));
+        const Range r = rawViews(q.s);
+        benchmark::DoNotOptimize(
+            QStringLiteral("%1<*>%2<*>%3").arg(r.min).arg(r.min + (r.max - r.min) / 2).arg(r.max));
     }
 }
 
-// --- a ripple over a category's pending goals, down and back up ---
-void StoreRipple(benchmark::State& st) {
+// --- a ripple over a category's pending goals, down and back up, each in its own transaction ---
+void StoreRipple(benchmark::State& st, const StoreSize& size) {
+    fx(size);
     const SqlQuery set = StoreQuery::goalsOfCategory(kCat);
     for (auto _ : st) {
         DBrippleStepRecord(set, true, 1, 0, QStringLiteral(">="));
         DBrippleStepRecord(set, false, 1, 0, QStringLiteral(">"));
     }
 }
-void RawRipple(benchmark::State& st) {
+void RawRipple(benchmark::State& st, const StoreSize& size) {
+    Fixture& f = fx(size);
+    RawStatement up(f.raw, "UPDATE steps SET myorder = myorder + 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
+                           "myorder >= 1");
+    RawStatement down(f.raw, "UPDATE steps SET myorder = myorder - 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
+                             "myorder > 1");
+    RawStatement begin(f.raw, "BEGIN");
+    RawStatement commit(f.raw, "COMMIT");
     for (auto _ : st) {
-        for (const char* sql :
-             {"UPDATE steps SET myorder = myorder + 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
-              "myorder >= 1",
-              "UPDATE steps SET myorder = myorder - 1 WHERE parent_id = 0 AND cat_id = ?1 AND "
-              "myorder > 1"}) {
-            exec("BEGIN");
-            Raw q(sql);
-            sqlite3_bind_int(q.s, 1, kCat);
-            sqlite3_step(q.s);
-            exec("COMMIT");
+        for (sqlite3_stmt* q : {up.s, down.s}) {
+            sqlite3_step(begin.s);
+            sqlite3_reset(begin.s);
+            sqlite3_bind_int(q, 1, kCat);
+            sqlite3_step(q);
+            sqlite3_reset(q);
+            sqlite3_step(commit.s);
+            sqlite3_reset(commit.s);
         }
     }
 }
 
-// --- an add with its commit ---
-void StoreAdd(benchmark::State& st) {
-    for (auto _ : st)
-        DBaddNameRecord(QStringLiteral("Benchmark goal"), 999, false, 0, kCat);
+// --- an add with its commit (the views range read first), the goal removed again after each run ---
+void removeAdded(benchmark::State& st, sqlite3* raw) {
+    st.PauseTiming();
+    rawExec(raw, "DELETE FROM steps WHERE step_id = (SELECT MAX(step_id) FROM steps)");
+    st.ResumeTiming();
 }
-void RawAdd(benchmark::State& st) {
+void StoreAdd(benchmark::State& st, const StoreSize& size) {
+    Fixture& f = fx(size);
     for (auto _ : st) {
-        exec("BEGIN");
-        Raw v("SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = 0");
-        sqlite3_bind_int(v.s, 1, kCat);
-        int min = 0, max = 0;
-        while (sqlite3_step(v.s) == SQLITE_ROW) {
-            if (sqlite3_column_type(v.s, 0) != SQLITE_NULL) continue;
-            const int x = sqlite3_column_int(v.s, 1);
-            if (min == 0) min = x;
-            if (x < min)
-                min = x;
-            else if (x > max)
-                max = x;
-        }
-        Raw ins(
-            "INSERT INTO steps (description, creationdate, uchild, myorder, parent_id, cat_id, views, bb, "
-            "priority) VALUES ('Benchmark goal', '2026-01-01 10:00:00', 0, 999, 0, ?1, ?2, 0, 0)");
-        sqlite3_bind_int(ins.s, 1, kCat);
-        sqlite3_bind_int(ins.s, 2, min + (max - min) / 2);
-        sqlite3_step(ins.s);
-        exec("COMMIT");
+        DBaddNameRecord(QStringLiteral("Benchmark goal"), 999, false, 0, kCat);
+        removeAdded(st, f.raw);
+    }
+}
+void RawAdd(benchmark::State& st, const StoreSize& size) {
+    Fixture& f = fx(size);
+    RawStatement views(f.raw, kViewsSql);
+    RawStatement insert(f.raw,
+                        "INSERT INTO steps (description, myorder, uchild, parent_id, creationdate, cat_id, "
+                        "views, bb, priority) VALUES (?1, ?2, 0, 0, ?3, ?4, ?5, 0, 0)");
+    RawStatement begin(f.raw, "BEGIN");
+    RawStatement commit(f.raw, "COMMIT");
+    for (auto _ : st) {
+        sqlite3_step(begin.s);
+        sqlite3_reset(begin.s);
+        const Range r = rawViews(views.s);
+        const QByteArray now =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_bind_text(insert.s, 1, "Benchmark goal", -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert.s, 2, 999);
+        sqlite3_bind_text(insert.s, 3, now.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert.s, 4, kCat);
+        sqlite3_bind_int(insert.s, 5, r.min + (r.max - r.min) / 2);
+        sqlite3_step(insert.s);
+        sqlite3_reset(insert.s);
+        sqlite3_step(commit.s);
+        sqlite3_reset(commit.s);
+        removeAdded(st, f.raw);
     }
 }
 
 } // namespace
 
-BENCHMARK(StoreCount)->Name("Store/count of a category's pending goals");
-BENCHMARK(RawCount)->Name("Raw/count of a category's pending goals");
-BENCHMARK(StoreSteps)->Name("Store/steps of one goal");
-BENCHMARK(RawSteps)->Name("Raw/steps of one goal");
-BENCHMARK(StoreViews)->Name("Store/views range");
-BENCHMARK(RawViews)->Name("Raw/views range");
-BENCHMARK(StoreRipple)->Name("Store/ripple over 400 pending goals");
-BENCHMARK(RawRipple)->Name("Raw/ripple over 400 pending goals");
-BENCHMARK(StoreAdd)->Name("Store/add a goal with its commit");
-BENCHMARK(RawAdd)->Name("Raw/add a goal with its commit");
-
 int main(int argc, char** argv) {
     services::setAlerts(nullptr);
-    fx();
+    registerForEachSize("Store/count of a category's pending goals", StoreCount);
+    registerForEachSize("Raw/count of a category's pending goals", RawCount);
+    registerForEachSize("Store/steps of one goal", StoreSteps);
+    registerForEachSize("Raw/steps of one goal", RawSteps);
+    registerForEachSize("Store/views range", StoreViews);
+    registerForEachSize("Raw/views range", RawViews);
+    registerForEachSize("Store/ripple over a category's pending goals", StoreRipple);
+    registerForEachSize("Raw/ripple over a category's pending goals", RawRipple);
+    registerForEachSize("Store/add a goal with its commit", StoreAdd);
+    registerForEachSize("Raw/add a goal with its commit", RawAdd);
     return runWithRatios(argc, argv);
 }

@@ -2,11 +2,16 @@
 #include "app/FileTypes.h"
 #include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
+#include "platform/system/Timings.h"
 #include "ui/main/winMain.h"
 
 #include <QApplication>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--timings") == 0) timings::enable();
+    timings::begin(QStringLiteral("Qt"));
     catchQuitSignals(); // a signal while starting ends start-up cleanly rather than killing the process
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmarch"));
@@ -16,6 +21,7 @@ int main(int argc, char* argv[]) {
     QuillmarchApp app;
     setApp(&app);
     Menu::instance();
+    timings::begin(QStringLiteral("main window"));
     winMain::get();
     if (!startQuillmarch()) return 0;
     return QApplication::exec();

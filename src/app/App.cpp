@@ -6,6 +6,7 @@
 #include "menubar/Menu.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/DesktopServicesQt.h"
 #include "store/DatabaseMethods.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLockFile>
 #include <QThread>
 
@@ -22,6 +24,20 @@ QuillmarchApp*& appSlot() {
     static QuillmarchApp* app = nullptr;
     return app;
 }
+// Logs the first paint of the window's content for --timings, then goes.
+class FirstPaintWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            timings::finish(QStringLiteral("first paint"));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 QuillmarchApp& App() {
@@ -70,6 +86,7 @@ std::optional<PrintFontRow> QuillmarchApp::printFont(const QString& family) {
 }
 
 void QuillmarchApp::step(const QString& name) {
+    timings::begin(name);
     if (onStep) onStep(name);
 }
 
@@ -120,6 +137,11 @@ void QuillmarchApp::showmainscreen() {
     step(QStringLiteral("board"));
     w.remembergrid();
     step(QStringLiteral("show"));
+    if (timings::enabled()) {
+        // The last mark of start-up: the window's first paint.
+        auto* firstPaint = new FirstPaintWatch(w.content());
+        w.content()->installEventFilter(firstPaint);
+    }
     w.show();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreMessages.h"
+#include "store/WordMatches.h"
 
 using namespace DatabaseMethods;
 using services::yieldToEventLoop;
@@ -39,23 +40,57 @@ SqlQuery eligible(const QString& columns, int categoryId, const QString& word, i
     return q;
 }
 
+// With a word, the count of the rows that hold it: one pass over the names serves every category and the goal
+// list, instead of a test of every row of each category.
+int eligibleWithWord(int categoryId, const QString& word, int setAside, int upTo) {
+    const auto matches = WordQuery::matches(word);
+    if (!matches) {
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
+        return 0;
+    }
+    int n = 0;
+    for (const WordQuery::Match& m : *matches) {
+        if (m.category != categoryId) continue;
+        const bool item = (m.goalItem && (setAside == 0 || m.id != setAside)) ||
+                          (m.actionItem && (setAside == 0 || m.parentIsNot(setAside)));
+        if (item && ++n == upTo) break;
+    }
+    return n;
+}
+
 } // namespace
 
 int eligibleCount(int categoryId, const QString& word, int setAside) {
+    if (!word.isEmpty()) return eligibleWithWord(categoryId, word, setAside, 0);
     return DBreturnInteger(eligible(QStringLiteral("COUNT(*)"), categoryId, word, setAside, QString()));
 }
 
-std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside) {
-    auto rs = DBselect(eligible(QStringLiteral("step_id, views, priority, ") + kShownId, categoryId, word,
-                                setAside, QStringLiteral(" ORDER BY views, step_id")));
+int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upTo) {
+    if (!word.isEmpty()) return eligibleWithWord(categoryId, word, setAside, upTo);
+    SqlQuery q = eligible(QStringLiteral("1"), categoryId, word, setAside, QString());
+    q.sql = QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?%2)").arg(q.sql).arg(q.args.size() + 1);
+    q.args << upTo;
+    return DBreturnInteger(q);
+}
+
+std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside,
+                                                 bool withShown, int enough) {
+    const QString columns = withShown ? QStringLiteral("step_id, views, priority, ") + kShownId
+                                      : QStringLiteral("step_id, views, priority");
+    auto rs =
+        DBselect(eligible(columns, categoryId, word, setAside, QStringLiteral(" ORDER BY views, step_id")));
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorDash);
         return std::nullopt;
     }
     std::vector<Candidate> rows;
+    int priority = 0;
     for (; !rs->eof(); rs->moveNext()) {
-        rows.push_back({static_cast<int>(rs->integer(1)), static_cast<int>(rs->integer(4)),
-                        rs->text(3) == QLatin1String("true")});
+        const bool first = rs->text(3) == QLatin1String("true");
+        rows.push_back(
+            {static_cast<int>(rs->integer(1)), withShown ? static_cast<int>(rs->integer(4)) : 0, first});
+        priority += first ? 1 : 0;
+        if (enough > 0 && priority >= enough && static_cast<int>(rows.size()) - priority >= enough) break;
         yieldToEventLoop();
     }
     rs->close();

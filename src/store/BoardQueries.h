@@ -19,8 +19,15 @@ struct Candidate {
 // goals without steps whose name holds the word and its next actions that hold it. `setAside` (when not 0) is
 // left out, together with its steps. 0 after the alert when the select fails.
 int eligibleCount(int categoryId, const QString& word, int setAside);
-// The same rows, least shown first (ties by id). Nothing after the alert when the select fails.
-std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside);
+// The same count, but counting no further than `upTo` (1 or more): what the board's shares need when every
+// category has its share.
+int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upTo);
+// The same rows, least shown first (ties by id). Nothing after the alert when the select fails. Without
+// `withShown` each candidate's `shown` is left 0 and not read (a new draw looks it up only for the items it
+// chooses); with `enough` above 0 the reading stops once that many priority items and that many others are
+// read.
+std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside,
+                                                 bool withShown = true, int enough = 0);
 // The item a chosen goal shows: its next action when it has steps (0 without one), else itself.
 int shownIdOf(int entry);
 

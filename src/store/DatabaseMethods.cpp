@@ -38,6 +38,16 @@ QString DBfile;
 
 namespace {
 
+// The changes of the store's connection that the goal list does not show (views, categories shown or hidden).
+struct Unshown {
+    quint64 connection = 0;
+    qint64 changes = 0;
+};
+Unshown& unshown() {
+    static Unshown u;
+    return u;
+}
+
 void alertDash() {
     DBerrorAlert(storemsg::kDatabaseErrorDash);
 }
@@ -193,6 +203,32 @@ void DBerrorAlert(const QString& form) {
 }
 
 // --- Connection and schema -------------------------------------------------------------------------------
+
+namespace detail {
+void notShownInGoalList(qint64 changes) {
+    if (!DB) return;
+    Unshown& u = unshown();
+    if (u.connection != DB->serial()) u = {DB->serial(), 0};
+    u.changes += changes;
+}
+} // namespace detail
+
+QString DBcontentVersion() {
+    if (!DB || !DB->isOpen()) return QString();
+    Unshown& u = unshown();
+    if (u.connection != DB->serial()) u = {DB->serial(), 0};
+    // Another connection's commits change the file's data version; a change of the tables, its schema
+    // version.
+    const auto pragma = [](const QString& sql) -> qint64 {
+        auto rs = DB->select(sql);
+        return rs && !rs->eof() ? rs->integer(1) : -1;
+    };
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(DB->serial())
+        .arg(DB->totalChanges() - u.changes)
+        .arg(pragma(QStringLiteral("PRAGMA data_version")))
+        .arg(pragma(QStringLiteral("PRAGMA schema_version")));
+}
 
 bool DBconnect(const QString& file) {
     DB = std::make_unique<Database>();
@@ -538,7 +574,9 @@ void DBincreaseViews(const QString& stepId, bool up, int n) {
     writeEachRow({QStringLiteral("SELECT views FROM steps WHERE step_id = ?1"), {sqltext::id(stepId)}},
                  [&](RecordSet& rs) {
                      const qint64 v = rs.integer(1);
-                     return rs.edit(1, qlonglong(up ? v + n : v - n));
+                     const bool written = rs.edit(1, qlonglong(up ? v + n : v - n));
+                     if (written) detail::notShownInGoalList(1);
+                     return written;
                  });
 }
 

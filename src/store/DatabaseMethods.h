@@ -64,6 +64,13 @@ public:
     static bool failed();
 };
 
+// What the store holds, as far as the goal list shows it: a text that changes with every row inserted,
+// changed or deleted through the store's connection or another one, with every change of the tables and with
+// every new connection, but not
+// with the views that the board counts nor with a category shown or hidden. Two equal texts mean that the
+// goal list of the same view would be filled the same.
+QString DBcontentVersion();
+
 // Connection and schema.
 bool DBconnect(const QString& file);
 bool DBcreateDatabase(const QString& file);

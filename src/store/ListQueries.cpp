@@ -2,6 +2,7 @@
 
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 
 namespace ListQuery {
@@ -32,16 +33,27 @@ CategoryRow categoryOf(const RecordSet& rs) {
 
 const QString kCategories = QStringLiteral(
     "SELECT category_id, description, myorder, mycolor, onview FROM categories ORDER BY myorder");
+// Goals of equal order (none after the opening's repair) come by id, whichever read gives them.
 const QString kGoals =
     QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild "
-                   "FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder");
+                   "FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id");
+const QString kEveryGoal =
+    QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild, cat_id "
+                   "FROM steps WHERE parent_id = 0 ORDER BY cat_id, myorder, step_id");
 // The search test (the goal's name or any of its steps, pending or completed, holds the word) runs inside the
 // select instead of two lookups per goal.
 const QString kGoalsWithWord = QStringLiteral(
     "SELECT g.myorder, g.description, g.step_id, g.completiondate, g.priority, g.uchild FROM steps AS g "
     "WHERE g.parent_id = 0 AND g.cat_id = ?1 AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 "
     "FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY "
-    "g.myorder");
+    "g.myorder, g.step_id");
+const QString kEveryGoalWithWord = QStringLiteral(
+    "SELECT g.myorder, g.description, g.step_id, g.completiondate, g.priority, g.uchild, g.cat_id FROM steps "
+    "AS "
+    "g WHERE g.parent_id = 0 AND (g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 FROM steps AS s "
+    "WHERE "
+    "s.parent_id = g.step_id AND s.description LIKE '%' || ?1 || '%')) ORDER BY g.cat_id, g.myorder, "
+    "g.step_id");
 const QString kSteps =
     QStringLiteral("SELECT myorder, description, step_id, completiondate, description LIKE "
                    "'%' || ?2 || '%' FROM steps WHERE parent_id = ?1 ORDER BY myorder");
@@ -58,12 +70,42 @@ std::optional<CategoryRow> category(int categoryId) {
     return CategoryRow{r.id, r.name, r.order, r.color, r.onview};
 }
 
+bool eachGoal(int categoryId, const QString& word, const std::function<void(GoalRow&&)>& each) {
+    auto rs = DBselect(word.isEmpty() ? SqlQuery{kGoals, {categoryId}}
+                                      : SqlQuery{kGoalsWithWord, {categoryId, word}});
+    if (!rs) {
+        DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        return false;
+    }
+    for (; !rs->eof(); rs->moveNext()) {
+        each(GoalRow{rs->text(1), rs->text(2), rs->text(3), rs->text(4), rs->text(5), rs->text(6)});
+        services::yieldToEventLoop();
+    }
+    rs->close();
+    return true;
+}
+
+bool eachGoalOfEveryCategory(const QString& word, const std::function<void(qint64, GoalRow&&)>& each) {
+    auto rs = DBselect(word.isEmpty() ? SqlQuery{kEveryGoal} : SqlQuery{kEveryGoalWithWord, {word}});
+    if (!rs) {
+        DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        return false;
+    }
+    for (; !rs->eof(); rs->moveNext()) {
+        // A category id that is not a whole number is no category's: "cat_id = ?1" never selects it.
+        if (!rs->isInteger(7)) continue;
+        each(rs->integer(7),
+             GoalRow{rs->text(1), rs->text(2), rs->text(3), rs->text(4), rs->text(5), rs->text(6)});
+        services::yieldToEventLoop();
+    }
+    rs->close();
+    return DB->lastError().isEmpty();
+}
+
 std::optional<QVector<GoalRow>> goals(int categoryId, const QString& word) {
-    const SqlQuery q =
-        word.isEmpty() ? SqlQuery{kGoals, {categoryId}} : SqlQuery{kGoalsWithWord, {categoryId, word}};
-    return readAll<GoalRow>(q, [](const RecordSet& rs) {
-        return GoalRow{rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6)};
-    });
+    QVector<GoalRow> rows;
+    if (!eachGoal(categoryId, word, [&](GoalRow&& g) { rows.append(std::move(g)); })) return std::nullopt;
+    return rows;
 }
 
 std::optional<QVector<StepRow>> steps(const QVariant& goalId, const QString& word) {
@@ -73,8 +115,11 @@ std::optional<QVector<StepRow>> steps(const QVariant& goalId, const QString& wor
 }
 
 void setShown(const QVariant& categoryId, bool shown) {
+    const qint64 before = DB && DB->isOpen() ? DB->totalChanges() : 0;
     DBeditCategoryRecord(StoreQuery::categoryColumn(QStringLiteral("onview"), categoryId),
                          QStringLiteral("null"), 0, shown, EditKind::Boolean);
+    // The goal list does not show it: a category's goals are listed or not by the view's inputs.
+    if (DB && DB->isOpen()) detail::notShownInGoalList(DB->totalChanges() - before);
 }
 
 } // namespace ListQuery

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace ListQuery {
@@ -34,6 +35,14 @@ std::optional<CategoryRow> category(int categoryId);
 // the name of any of their steps (pending or completed), holds it; the word is bound as typed, its "%" and
 // "_" keeping their pattern meaning. Nothing, after the plain alert, when the select fails.
 std::optional<QVector<GoalRow>> goals(int categoryId, const QString& word);
+// The same rows handed to `each` one at a time as they are read, none kept; false after the plain alert when
+// the select fails.
+bool eachGoal(int categoryId, const QString& word, const std::function<void(GoalRow&&)>& each);
+// The goals of every category in one read, by category id and then as eachGoal gives them, each handed to
+// `each` with its category's id. One read of the goals costs less than one read per category once many
+// categories are shown; false after the plain alert when the select fails.
+bool eachGoalOfEveryCategory(const QString& word,
+                             const std::function<void(qint64 categoryId, GoalRow&&)>& each);
 // The steps of a goal in order, each marked by whether its name holds the word. An id that is not a whole
 // number selects nothing. Nothing, after the plain alert, when the select fails.
 std::optional<QVector<StepRow>> steps(const QVariant& goalId, const QString& word);

@@ -1,9 +1,10 @@
 // The order repair of opening. DBcheckStepOrder and DBcheckNameOrder mend one defect per sibling set per
-// call, so a gap of a million places took a million calls. Here each set is read once, the same calls are
-// played on a copy of its rows in memory until they change nothing (a run of calls that would each close a
-// gap by one place is played as one move), and only the rows whose order ends up different are written, in
-// one transaction. Each sibling set evolves on its own under the calls, so settling the sets one by one gives
-// what the repeated calls give.
+// call, so a gap of a million places took a million calls. Here one pass over the table reads every row's
+// order once and finds the sets out of order; for each of those the same calls are played on a copy of its
+// rows in memory until they change nothing (a run of calls that would each close a gap by one place is played
+// as one move), and only the rows whose order ends up different are written, in one transaction. Each
+// sibling set evolves on its own under the calls, so settling the sets one by one gives what the repeated
+// calls give, and a set in order is one they leave as it is.
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
@@ -13,7 +14,9 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace DatabaseMethods {
@@ -186,27 +189,38 @@ struct ParentSteps {
     qint64 last = 0; // the largest step order, 0 when none is above 0
 };
 
-} // namespace
-
-bool DBsettleOrders() {
-    if (!DB || !DB->isOpen()) return false;
-    StoreAction action; // one transaction, one alert
-    const auto fail = [] {
-        DBerrorAlert(storemsg::kDatabaseErrorDash);
-        return false;
-    };
-    const auto unsettled = [] {
-        detail::showStoreAlert(storemsg::kDatabaseErrorDash + storemsg::kRepairUnfinished);
-        return false;
-    };
+// The sets that the repair must settle, each already settled in memory; the sets in order are left out.
+struct Unsettled {
     std::vector<SiblingSet> sets;
+    std::vector<qint64> stepParents;    // the goals whose steps were found out of order
+    std::vector<qint64> goalCategories; // the categories whose goals were found out of order
+};
 
-    // The steps of every parent at once, grouped by parent as "parent_id = ?1" groups them.
+enum class Scan { Done, Odd, Failed, NotSettling };
+
+// The categories that the goal repair visits, in its order: for k = 1 .. the number of categories, the one
+// whose order is k (none when no category has it).
+std::optional<std::vector<qint64>> visitedCategories() {
+    std::vector<qint64> ids;
+    const int n = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
+    for (int k = 1; k <= n; ++k) {
+        const QVariant c =
+            sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
+        if (!c.isNull()) ids.push_back(c.toLongLong());
+    }
+    if (!DB->lastError().isEmpty()) return std::nullopt;
+    return ids;
+}
+
+// Every sibling set read with its orders, as the repair reads them: the steps of every parent, then the goals
+// of each category visited. Rows of any kind of value are kept as they are stored.
+Scan readEverySet(Unsettled& out) {
+    std::vector<SiblingSet> sets;
     {
         auto rs =
             DBselect({QStringLiteral("SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 "
                                      "ORDER BY parent_id, myorder, step_id")});
-        if (!rs) return fail();
+        if (!rs) return Scan::Failed;
         for (; !rs->eof(); rs->moveNext()) {
             const QVariant p = rs->value(1);
             if (sets.empty() || compareValues(p, sets.back().parent) != 0) {
@@ -219,13 +233,13 @@ bool DBsettleOrders() {
             r.read = rs->integer(3);
             sets.back().rows.push_back(std::move(r));
         }
-        if (!DB->lastError().isEmpty()) return fail();
+        if (!DB->lastError().isEmpty()) return Scan::Failed;
     }
     // What the goal repair reads of each goal's steps once the step repair has settled them. A goal's steps
     // are those whose parent equals its id, as a whole number stored as an integer or as a real.
     std::map<qint64, ParentSteps> stepsOf;
     for (SiblingSet& s : sets) {
-        if (!s.settle()) return unsettled();
+        if (!s.settle()) return Scan::NotSettling;
         const QVariant& p = s.parent;
         const bool whole = p.typeId() == QMetaType::LongLong ||
                            (p.typeId() == QMetaType::Double && p.toDouble() == std::trunc(p.toDouble()) &&
@@ -239,33 +253,186 @@ bool DBsettleOrders() {
         }
         services::yieldToEventLoop();
     }
-
-    // The goals of each category visited by its order, as DBcheckNameOrder visits them.
-    const int n = DBreturnCount({QStringLiteral("SELECT category_id FROM categories")});
-    for (int k = 1; k <= n; ++k) {
-        const QVariant c =
-            sqltext::id(CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryByOrder(k))).id);
-        if (c.isNull()) continue;
+    const auto categories = visitedCategories();
+    if (!categories) return Scan::Failed;
+    for (qint64 c : *categories) {
         SiblingSet goals;
         goals.goals = true;
         if (!readSet({QStringLiteral("SELECT step_id, myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1 "
                                      "ORDER BY myorder, step_id"),
                       {c}},
                      goals))
-            return fail();
+            return Scan::Failed;
         for (SetRow& g : goals.rows) {
             const auto found = stepsOf.find(g.id);
             if (found == stepsOf.end() || !found->second.any) continue;
             g.wants = found->second.last >= 1 ? Wants::Pending : Wants::Completed;
         }
-        if (!goals.settle()) return unsettled();
+        if (!goals.settle()) return Scan::NotSettling;
         sets.push_back(std::move(goals));
         services::yieldToEventLoop();
+    }
+    out.sets = std::move(sets);
+    return Scan::Done;
+}
+
+// One row of the single pass: the set it belongs to (a goal's id for a step, a category's for a goal), its
+// order and its id, all whole numbers as stored.
+struct Entry {
+    qint64 set;
+    qint64 order;
+    qint64 id;
+    bool operator<(const Entry& o) const {
+        return set != o.set ? set < o.set : order != o.order ? order < o.order : id < o.id;
+    }
+};
+
+// The orders of a set read ascending follow each other by one.
+bool consecutive(const Entry* begin, const Entry* end) {
+    for (const Entry* e = begin + 1; e < end; ++e)
+        if (e->order != e[-1].order + 1) return false;
+    return true;
+}
+
+SiblingSet siblingSetOf(const Entry* begin, const Entry* end, bool goals) {
+    SiblingSet s;
+    s.goals = goals;
+    s.parent = QVariant(qlonglong(begin->set));
+    for (const Entry* e = begin; e < end; ++e) {
+        SetRow r;
+        r.id = e->id;
+        r.stored = r.value = QVariant(qlonglong(e->order));
+        r.read = e->order;
+        s.rows.push_back(std::move(r));
+    }
+    return s;
+}
+
+// One pass over the table: every row's parent, category, id and order, sorted in memory into the sets the
+// repair walks. A set found in order is done with; only the others are settled. A store whose parents,
+// categories or orders are not all whole numbers stored as integers (nothing that the program writes) is
+// "odd": its sets are read again as the repair reads them, value by value.
+Scan scanEverySet(Unsettled& out) {
+    std::vector<Entry> steps, goals;
+    {
+        auto rs = DBselect({QStringLiteral("SELECT parent_id, cat_id, step_id, myorder FROM steps")});
+        if (!rs) return Scan::Failed;
+        for (; !rs->eof(); rs->moveNext()) {
+            if (rs->isNull(1)) continue; // in no set
+            if (!rs->isInteger(1)) {
+                // A real parent below 0 is in no set; anything else might be in one: "parent_id > 0" holds
+                // for every text.
+                if (rs->value(1).typeId() == QMetaType::Double && rs->value(1).toDouble() < 0) continue;
+                return Scan::Odd;
+            }
+            const qint64 parent = rs->integer(1);
+            if (parent < 0) continue;
+            if (parent == 0 && !rs->isInteger(2)) continue; // no category's id selects it
+            if (!rs->isInteger(4)) return Scan::Odd;
+            const Entry e{parent == 0 ? rs->integer(2) : parent, rs->integer(4), rs->integer(3)};
+            (parent == 0 ? goals : steps).push_back(e);
+        }
+        if (!DB->lastError().isEmpty()) return Scan::Failed;
+    }
+    std::sort(steps.begin(), steps.end());
+    std::sort(goals.begin(), goals.end());
+
+    // Each goal's highest step order once its steps are settled, by goal.
+    std::vector<std::pair<qint64, qint64>> lastStep;
+    for (size_t i = 0; i < steps.size();) {
+        size_t end = i;
+        while (end < steps.size() && steps[end].set == steps[i].set)
+            ++end;
+        const Entry* b = steps.data() + i;
+        const Entry* e = steps.data() + end;
+        qint64 last = std::max<qint64>(0, e[-1].order);
+        if (!consecutive(b, e)) {
+            SiblingSet s = siblingSetOf(b, e, false);
+            if (!s.settle()) return Scan::NotSettling;
+            last = 0;
+            for (const SetRow& r : s.rows)
+                last = std::max(last, r.read);
+            out.stepParents.push_back(b->set);
+            out.sets.push_back(std::move(s));
+        }
+        lastStep.push_back({b->set, last});
+        i = end;
+    }
+    services::yieldToEventLoop();
+
+    const auto categories = visitedCategories();
+    if (!categories) return Scan::Failed;
+    for (qint64 c : *categories) {
+        const auto b = std::lower_bound(
+            goals.begin(), goals.end(),
+            Entry{c, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min()});
+        auto e = b;
+        while (e != goals.end() && e->set == c)
+            ++e;
+        if (b == e) continue;
+        const auto wants = [&](const Entry& g) {
+            const auto found =
+                std::lower_bound(lastStep.begin(), lastStep.end(),
+                                 std::pair<qint64, qint64>{g.id, std::numeric_limits<qint64>::min()});
+            if (found == lastStep.end() || found->first != g.id) return Wants::Nothing;
+            return found->second >= 1 ? Wants::Pending : Wants::Completed;
+        };
+        bool inOrder = consecutive(&*b, &*b + (e - b));
+        for (auto g = b; inOrder && g != e; ++g) {
+            const Wants w = wants(*g);
+            inOrder = !(w == Wants::Pending && g->order <= 0) && !(w == Wants::Completed && g->order >= 1);
+        }
+        if (inOrder) continue;
+        SiblingSet s = siblingSetOf(&*b, &*b + (e - b), true);
+        for (SetRow& r : s.rows)
+            r.wants = wants(Entry{c, r.read, r.id});
+        if (!s.settle()) return Scan::NotSettling;
+        out.goalCategories.push_back(c);
+        out.sets.push_back(std::move(s));
+        services::yieldToEventLoop();
+    }
+    return Scan::Done;
+}
+
+Scan unsettledSets(Unsettled& out) {
+    const Scan scan = scanEverySet(out);
+    if (scan != Scan::Odd) return scan;
+    out = Unsettled{};
+    return readEverySet(out);
+}
+
+} // namespace
+
+namespace detail {
+std::optional<std::pair<std::vector<qint64>, std::vector<qint64>>> setsFoundOutOfOrder() {
+    Unsettled found;
+    if (scanEverySet(found) != Scan::Done) return std::nullopt;
+    return std::pair{found.stepParents, found.goalCategories};
+}
+} // namespace detail
+
+bool DBsettleOrders() {
+    if (!DB || !DB->isOpen()) return false;
+    StoreAction action; // one transaction, one alert
+    const auto fail = [] {
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
+        return false;
+    };
+    Unsettled found;
+    switch (unsettledSets(found)) {
+    case Scan::Failed:
+    case Scan::Odd:
+        return fail();
+    case Scan::NotSettling:
+        detail::showStoreAlert(storemsg::kDatabaseErrorDash + storemsg::kRepairUnfinished);
+        return false;
+    case Scan::Done:
+        break;
     }
 
     // Only the rows whose order changed are written, all in one transaction.
     Transaction t(DB.get());
-    for (const SiblingSet& s : sets) {
+    for (const SiblingSet& s : found.sets) {
         for (const SetRow& r : s.rows) {
             if (r.value.typeId() == r.stored.typeId() && compareValues(r.value, r.stored) == 0) continue;
             if (!detail::executeWrite(QStringLiteral("UPDATE steps SET myorder = ?1 WHERE step_id = ?2"),

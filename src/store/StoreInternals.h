@@ -4,7 +4,10 @@
 #include "store/DatabaseMethods.h"
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace DatabaseMethods::detail {
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
@@ -28,4 +31,10 @@ bool allOrNothing(const std::function<bool()>& work, const QString& what);
 // The views range of a category's pending goals with the given priority, as DBreturnViews answers it
 // (minimum, middle, maximum); nothing, with the reason as the store's last error, when the select fails.
 std::optional<std::array<int, 3>> viewsRange(int catId, bool priority);
+// Changes just made that the goal list does not show (see DBcontentVersion).
+void notShownInGoalList(qint64 changes);
+// The opening repair's single pass: the goals whose steps and the categories whose goals it finds out of
+// order. Nothing when the store could not be read, or holds orders, parents or categories that are not all
+// whole numbers stored as integers (the repair then reads each set as the call-by-call repair does).
+std::optional<std::pair<std::vector<qint64>, std::vector<qint64>>> setsFoundOutOfOrder();
 } // namespace DatabaseMethods::detail

@@ -1,6 +1,7 @@
 #include "store/StoreOpening.h"
 
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreMessages.h"
 
@@ -140,12 +141,14 @@ void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
     }
     // Damaged pages are found before anything writes to the file. The check reads every page; the pause that
     // start-up makes anyway is counted from before it, so it costs the user no time.
+    timings::begin(QStringLiteral("page check"));
     if (!isNew && !intact()) {
         const QString copy = folder() + QLatin1Char('/') + storemsg::kDamagedCopyName;
         const bool kept = keepCopy(path, copy);
         refuse(hooks, flags, kept ? storemsg::kDamaged : storemsg::kDamagedNoCopy);
         return;
     }
+    timings::begin(QStringLiteral("schema check"));
     // A file without any table was left by a start that was killed before its schema was written.
     if (!isNew) {
         const auto tables = DB->tableList();
@@ -174,7 +177,9 @@ void opendatabase(const OpenHooks& hooks, OpenFlags& flags) {
     call(hooks.resetBoardCells);
     call(hooks.createCategoryManagerHidden);
     // Where the repeated repair took one pass per place of a gap, this settles every set in one.
+    timings::begin(QStringLiteral("repair"));
     DBsettleOrders();
+    timings::begin(QStringLiteral("category list"));
     call(hooks.populateCatsList);
 }
 

@@ -1,8 +1,13 @@
 // The list fills on a fixture store with no window at all (this program has no widget application): rows in
 // the lists' column layouts from the value of view inputs alone.
+#include "store/ListQueries.h"
 #include "support/StoreFixture.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
+
+#include <QRandomGenerator>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace DatabaseMethods;
 
@@ -61,6 +66,88 @@ TEST_F(ListFill, GoalRowsFollowTheShownCategoriesWordAndShowCompletedOfTheValue)
     EXPECT_EQ(rows[0], (QStringList{"1", "", "", "Call Bob", "Work", QString::number(bob),
                                     QString::number(work), "&h7286EC", "false", "true", "false"}));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+// The goal rows keep what the store read until it changes (views aside), and a search word tests every name
+// once: whatever was read before, every fill gives the rows a fresh read of each category gives (the goals
+// whose name, or one of whose steps' names, holds the word), with one category or ten shown, after each kind
+// of change of the store, by the store's connection or another one.
+TEST_F(ListFill, GoalRowsAreWhatAFreshReadGivesAfterEveryChangeOfTheStore) {
+    std::vector<int> cats{homeId(), work};
+    for (int c = 0; c < 8; ++c)
+        cats.push_back(category("C" + QString::number(c), 4 + c));
+    QRandomGenerator rng(7);
+    std::vector<int> goals;
+    for (int cat : cats) {
+        for (int k = 1; k <= 4; ++k) {
+            const bool completed = rng.bounded(4) == 0;
+            goals.push_back(goal(cat, {.name = QStringLiteral("Goal %1 road").arg(rng.bounded(30)),
+                                       .order = completed ? 1 - k : k,
+                                       .completed = completed ? "2026-02-01 10:00:00" : ""}));
+            for (int s = 1, n = rng.bounded(3); s <= n; ++s)
+                step(goals.back(), {.name = QStringLiteral("Step %1 Oak").arg(rng.bounded(30)), .order = s});
+        }
+    }
+    const auto fresh = [&](const ViewInputs& view) {
+        QStringList ids;
+        for (int cat : view.shownCategoryIds) {
+            const auto goals = ListQuery::goals(cat, view.searchWord);
+            for (const ListQuery::GoalRow& g : goals.value())
+                if (view.showCompleted || g.completiondate.isEmpty()) ids << g.id + ":" + g.name;
+        }
+        return ids;
+    };
+    const auto filled = [&](const ViewInputs& view) {
+        QStringList ids;
+        for (const QStringList& row : listfill::goalRows(view))
+            ids << row[GoalsBoxRow::Id] + ":" + row[GoalsBoxRow::Name];
+        return ids;
+    };
+    const std::vector<std::function<void()>> changes{
+        [] {},
+        [&] { DBincreaseViews(QString::number(goals[3]), true, 2); },
+        [&] {
+            ASSERT_TRUE(
+                DB->execute("UPDATE steps SET description = 'oak tree' WHERE step_id = ?1", {goals[5]}));
+        },
+        [&] { goal(cats[4], {.name = "new oak", .order = 5}); },
+        [&] { ASSERT_TRUE(DB->execute("DELETE FROM steps WHERE step_id = ?1", {goals[9]})); },
+        [&] { step(goals[12], {.name = "an oak step", .order = 3}); },
+        [&] {
+            ASSERT_TRUE(DB->execute(
+                "UPDATE steps SET completiondate = '2026-03-01 10:00:00' WHERE step_id = ?1", {goals[14]}));
+        },
+        [&] { // another program's connection
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+            const QByteArray sql =
+                QStringLiteral("UPDATE steps SET description = 'Other OAK' WHERE step_id = %1")
+                    .arg(goals[20])
+                    .toUtf8();
+            EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        },
+    };
+    int compared = 0;
+    for (size_t k = 0; k < changes.size(); ++k) {
+        changes[k]();
+        for (const std::vector<int>& shown :
+             {cats, std::vector<int>{work}, std::vector<int>(cats.begin(), cats.begin() + 9)}) {
+            for (const char* word : {"", "oak", "OAK", "%", "_oad", "Goal 1", "zz"}) {
+                for (bool showCompleted : {true, false}) {
+                    ViewInputs view;
+                    view.shownCategoryIds = shown;
+                    view.searchWord = QString::fromUtf8(word);
+                    view.showCompleted = showCompleted;
+                    ASSERT_EQ(filled(view), fresh(view))
+                        << "change " << k << ", word " << word << ", " << shown.size() << " categories";
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }
 
 TEST_F(ListFill, StepRowsMarkSearchMissesAndAnIdThatIsNoNumberListsNothing) {

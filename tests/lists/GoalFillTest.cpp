@@ -4,6 +4,8 @@
 #include "support/ControlSupport.h"
 
 #include <QLineEdit>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace DatabaseMethods;
 
@@ -201,6 +203,80 @@ TEST_F(GoalFillTest, StoreRefillsTheGoalListAfterAddsAndRemovals) {
     EXPECT_TRUE(goals().contains("New goal"));
     DBremoveNameRecord(bob);
     EXPECT_FALSE(goals().contains("Call Bob"));
+}
+
+// A refill of exactly what the goal list shows (a rattle only counts views) leaves the list as it is; every
+// change of what it would show, of the store by this or another connection, of the view's inputs, or of the
+// list itself, refills it.
+TEST_F(GoalFillTest, ARefillOfWhatTheListShowsIsLeftOutAndEveryChangeRefills) {
+    ListBox* l = w->GoalsBox;
+    DBpopulateGoalsBox();
+    const QStringList all = goals();
+    quint64 written = l->contentGeneration();
+    DBpopulateGoalsBox();
+    EXPECT_EQ(l->contentGeneration(), written) << "the same rows again: left out";
+    const int viewsBefore = orders("SELECT SUM(views) FROM steps").at(0);
+    w->updateGrid(true); // a rattle
+    EXPECT_GT(orders("SELECT SUM(views) FROM steps").at(0), viewsBefore);
+    EXPECT_EQ(l->contentGeneration(), written) << "views are not listed";
+    EXPECT_EQ(goals(), all);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> undo;
+        QStringList want;
+    };
+    const auto sql = [](const QString& text, const SqlArgs& args = {}) {
+        return [text, args] { ASSERT_TRUE(DB->execute(text, args)) << DB->lastError().toStdString(); };
+    };
+    const auto other = [this](const char* text) {
+        return [this, text] {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+    };
+    QStringList renamed = all;
+    renamed[renamed.indexOf("Call Bob")] = "Call Ann";
+    QStringList pending = all;
+    pending.removeAll("Old done");
+    const Case cases[] = {
+        {"a goal renamed", sql("UPDATE steps SET description = 'Call Ann' WHERE step_id = ?1", {bob}),
+         sql("UPDATE steps SET description = 'Call Bob' WHERE step_id = ?1", {bob}), renamed},
+        {"renamed by another program",
+         other("UPDATE steps SET description = 'Call Ann' WHERE description = 'Call Bob'"),
+         other("UPDATE steps SET description = 'Call Bob' WHERE description = 'Call Ann'"), renamed},
+        {"a cell edited in the list", [&] { l->setCell(1, GoalsBoxRow::Name, "scribble"); }, [] {}, all},
+        {"a row added to the list",
+         [&] {
+             l->addRow(QStringList{"9", "", "", "typed"});
+         },
+         [] {}, all},
+        {"a search word",
+         [&] { w->lists.searchword = "Bob"; },
+         [&] { w->lists.searchword.clear(); },
+         {"Call Bob"}},
+        {"show completed off", [&] { w->viewdone->setChecked(false); },
+         [&] { w->viewdone->setChecked(true); }, pending},
+        {"a category hidden",
+         [&] { w->CatsList->setCell(2, CatsListRow::OnView, listtext::False); },
+         [&] { w->CatsList->setCell(2, CatsListRow::OnView, listtext::True); },
+         {"Old done", "Write report"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        written = l->contentGeneration();
+        c.make();
+        DBpopulateGoalsBox();
+        EXPECT_NE(l->contentGeneration(), written);
+        EXPECT_EQ(goals(), c.want);
+        c.undo();
+        DBpopulateGoalsBox();
+        EXPECT_EQ(goals(), all);
+    }
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }
 
 TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {

@@ -109,6 +109,58 @@ TEST(ListBox, DataColumnsLiveOnlyInTheRows) {
     EXPECT_EQ(list->lastIndex(), -1);
 }
 
+// All rows at once leave what clearing the list and adding each row leaves: the rows, the last index, no
+// selection (reported once), an empty row made one empty cell. Every change of rows or cells, whoever makes
+// it, moves the content generation on.
+TEST(ListBox, SetRowsLeavesWhatRowByRowLeavesAndEveryChangeMovesTheGeneration) {
+    QWidget host;
+    ListBox* bulk = makeList(&host, QStringLiteral("a"), 2, QStringLiteral("1*,0,0"), QRect(0, 0, 200, 100));
+    ListBox* single =
+        makeList(&host, QStringLiteral("b"), 2, QStringLiteral("1*,0,0"), QRect(0, 100, 200, 100));
+    const QVector<QStringList> rows{{"1", "x", "id1"}, {}, {"3", "z"}};
+    for (ListBox* list : {bulk, single}) {
+        list->addRow(QStringList{"old"});
+        list->setListIndex(0);
+    }
+    int bulkChanges = 0, singleChanges = 0;
+    bulk->onChange = [&] { ++bulkChanges; };
+    single->onChange = [&] { ++singleChanges; };
+    bulk->setRows(rows);
+    single->deleteAllRows();
+    for (const QStringList& row : rows)
+        single->addRow(row);
+    ASSERT_EQ(bulk->listCount(), single->listCount());
+    for (int r = 0; r < bulk->listCount(); ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(bulk->cell(r, c), single->cell(r, c)) << r << "," << c;
+    EXPECT_EQ(bulk->lastIndex(), single->lastIndex());
+    EXPECT_EQ(bulk->listIndex(), -1);
+    EXPECT_EQ(bulkChanges, singleChanges);
+    EXPECT_EQ(bulkChanges, 1);
+    bulk->setRows({});
+    EXPECT_EQ(bulk->listCount(), 0);
+    EXPECT_EQ(bulk->lastIndex(), -1);
+
+    bulk->setRows(rows);
+    const std::vector<std::function<void()>> changes{
+        [&] { bulk->setCell(0, 2, "id9"); },
+        [&] { bulk->addRow(QStringList{"4"}); },
+        [&] { bulk->insertRow(1, "5"); },
+        [&] { bulk->removeRow(0); },
+        [&] { bulk->model()->setData(bulk->model()->index(0, 0), "edited", Qt::EditRole); },
+        [&] { bulk->deleteAllRows(); },
+        [&] { bulk->setRows(rows); },
+    };
+    for (size_t k = 0; k < changes.size(); ++k) {
+        const quint64 before = bulk->contentGeneration();
+        changes[k]();
+        EXPECT_NE(bulk->contentGeneration(), before) << "change " << k;
+    }
+    const quint64 before = bulk->contentGeneration();
+    bulk->setListIndex(1); // a selection is no change of the rows
+    EXPECT_EQ(bulk->contentGeneration(), before);
+}
+
 TEST(ListBox, PaintHooksDrawCellsAndTheRowsBelowTheLast) {
     QWidget host;
     ListBox* list =

@@ -1,10 +1,12 @@
 // The real program, started offscreen in a temporary home: it creates its store, and ends cleanly when asked.
+#include "RealProgram.h"
 #include "platform/sql/Database.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -49,4 +51,51 @@ TEST(Smoke, StartsCreatesItsStoreAndWritesItsPreferencesWhenClosed) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(prefs)) << "closing the window writes the preferences";
+}
+
+// With --timings the program writes each phase of its start to standard error with its time, in the order
+// they run, ending with the window's first paint; without it, none.
+TEST(Smoke, TimingsListTheStartUpPhasesUpToTheFirstPaint) {
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "with --timings" : "without");
+        const ProgramHome home;
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(QM_BINARY), asked ? QStringList{"--timings"} : QStringList{});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QByteArray err;
+        const bool painted = QTest::qWaitFor(
+            [&] {
+                err += program.readAllStandardError();
+                return err.contains("first paint at");
+            },
+            asked ? 20000 : 3000);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(15000));
+        err += program.readAllStandardError();
+        if (!asked) {
+            EXPECT_FALSE(painted);
+            EXPECT_FALSE(err.contains("timings")) << err.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(painted) << err.toStdString();
+        QStringList phases;
+        for (const QByteArray& line : err.split('\n')) {
+            if (!line.startsWith("quillmarch timings: ")) continue;
+            const QString text = QString::fromUtf8(line.mid(20));
+            EXPECT_TRUE(
+                text.contains(QRegularExpression(R"(( [0-9.]+ ms \(ended at [0-9.]+ ms\)| at [0-9.]+ ms)$)")))
+                << text.toStdString();
+            phases << text.left(text.indexOf(QRegularExpression(R"( (at )?[0-9.]+ ms)")));
+        }
+        const QStringList order{"open store", "page check", "schema check", "repair", "category list",
+                                "pause",      "goal list",  "board cells",  "show",   "first paint"};
+        int at = -1;
+        for (const QString& phase : order) {
+            const int found = static_cast<int>(phases.indexOf(phase));
+            EXPECT_GT(found, at) << phase.toStdString() << " in " << phases.join(", ").toStdString();
+            at = std::max(at, found);
+        }
+        EXPECT_EQ(phases.last(), "first paint");
+    }
 }

@@ -1,4 +1,5 @@
 // The single-value, record and range queries: which rows they reduce and how.
+#include "store/BoardQueries.h"
 #include "store/StoreMessages.h"
 #include "support/StoreFixture.h"
 
@@ -175,4 +176,78 @@ TEST_F(StoreFixture, PercentageCompleted) {
         EXPECT_FALSE(std::isnan(got));
         EXPECT_DOUBLE_EQ(got, want) << orders.size();
     }
+}
+
+// The board's counts with a search word come from one pass over the names; capped counts stop at their cap;
+// a new draw's candidates skip what each shows and stop once it has enough. Each gives what the one statement
+// per category gives, on odd values too (orders as text or fractions, a NULL flag, a goal set aside).
+TEST_F(StoreFixture, BoardCountsAndCandidatesAreWhatOneStatementPerCategoryGives) {
+    const int work = category("Work", 2);
+    std::vector<int> goals;
+    for (int cat : {homeId(), work}) {
+        for (int k = 1; k <= 6; ++k) {
+            goals.push_back(goal(cat, {.name = QStringLiteral("road %1").arg(k),
+                                       .order = k,
+                                       .views = k % 3,
+                                       .priority = k % 2 == 0}));
+            if (k % 2 == 0) step(goals.back(), {.name = QStringLiteral("Road step %1").arg(k), .order = 1});
+            if (k == 4) step(goals.back(), {.name = "second road", .order = 2});
+        }
+    }
+    for (const char* odd : {"UPDATE steps SET uchild = 1 WHERE step_id IN (SELECT parent_id FROM steps)",
+                            "UPDATE steps SET myorder = '1' WHERE step_id = (SELECT MAX(step_id) FROM steps)",
+                            "UPDATE steps SET myorder = 1.5 WHERE description = 'road 5'",
+                            "UPDATE steps SET uchild = NULL WHERE description = 'road 3'"})
+        ASSERT_TRUE(DB->execute(odd)) << odd << ": " << DB->lastError().toStdString();
+    const auto statementCount = [](int cat, const QString& word, int setAside) {
+        const QString notGoal = setAside != 0 ? " AND step_id <> ?3" : "";
+        const QString notSteps = setAside != 0 ? " AND parent_id <> ?3" : "";
+        SqlArgs args{cat, word};
+        if (setAside != 0) args << setAside;
+        return DBreturnInteger({"SELECT COUNT(*) FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder "
+                                "> 0 AND uchild = 0" +
+                                    notGoal +
+                                    " AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 "
+                                    "AND parent_id <> 0" +
+                                    notSteps + " AND description LIKE '%' || ?2 || '%')",
+                                args});
+    };
+    int counted = 0;
+    for (const char* word : {"", "road", "ROAD", "Road step", "%", "_oad 3", "zz"}) {
+        for (int cat : {homeId(), work}) {
+            for (int setAside : {0, goals[1], goals[3], goals[8]}) {
+                SCOPED_TRACE(std::string(word) + " " + std::to_string(cat) + " " + std::to_string(setAside));
+                const int whole =
+                    *word ? statementCount(cat, word, setAside)
+                          : DBreturnCount({"SELECT step_id FROM steps WHERE cat_id = ?1 AND parent_id = 0 "
+                                           "AND myorder > 0" +
+                                               QString(setAside != 0 ? " AND step_id <> ?2" : ""),
+                                           setAside != 0 ? SqlArgs{cat, setAside} : SqlArgs{cat}});
+                EXPECT_EQ(BoardQuery::eligibleCount(cat, word, setAside), whole);
+                for (int upTo : {1, 2, 5})
+                    EXPECT_EQ(BoardQuery::eligibleCountUpTo(cat, word, setAside, upTo),
+                              std::min(upTo, whole));
+                counted += whole;
+                const auto all = BoardQuery::candidates(cat, word, setAside);
+                ASSERT_TRUE(all);
+                ASSERT_EQ(static_cast<int>(all->size()), whole);
+                const auto some = BoardQuery::candidates(cat, word, setAside, false, 1);
+                ASSERT_TRUE(some);
+                ASSERT_LE(some->size(), all->size());
+                bool priority = false, other = false;
+                for (size_t k = 0; k < some->size(); ++k) {
+                    EXPECT_EQ((*some)[k].id, (*all)[k].id);
+                    EXPECT_EQ((*some)[k].priority, (*all)[k].priority);
+                    EXPECT_EQ((*some)[k].shown, 0);
+                    ((*some)[k].priority ? priority : other) = true;
+                }
+                // It stops only once it has one of each, or at the end.
+                if (some->size() < all->size()) {
+                    EXPECT_TRUE(priority && other);
+                }
+            }
+        }
+    }
+    EXPECT_GT(counted, 20);
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }

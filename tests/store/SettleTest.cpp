@@ -1,10 +1,13 @@
 // The order repair of opening: the orders that the call-by-call repair reaches when it is run until it
 // settles, in a number of statements that does not grow with the size of the gaps.
+#include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
 
 #include <QRandomGenerator>
+#include <map>
+#include <set>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
@@ -131,6 +134,113 @@ TEST_F(SettleFixture, RandomlyBrokenStoresSettleAsTheRepeatedRepairDoes) {
         ASSERT_TRUE(doubles.alerts->messages.isEmpty())
             << "seed " << seed << ": " << doubles.alerts->messages.join("|").toStdString();
     }
+}
+
+// Every set's rows (id and order, as stored), by set: a goal's steps under "s<goal id>", a category's goals
+// under "c<category id>".
+std::map<QString, QStringList> rowsBySet() {
+    std::map<QString, QStringList> sets;
+    auto rs = DB->select("SELECT step_id, parent_id, cat_id, myorder FROM steps ORDER BY step_id");
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        const QString set = rs->integer(2) == 0 ? "c" + rs->text(3) : "s" + rs->text(2);
+        sets[set] << rs->text(1) + ":" + rs->text(4);
+    }
+    return sets;
+}
+
+// The sets whose rows differ between two snapshots.
+std::set<QString> changedSets(const std::map<QString, QStringList>& before,
+                              const std::map<QString, QStringList>& after) {
+    std::set<QString> changed;
+    for (const auto& [set, rows] : after)
+        if (!before.count(set) || before.at(set) != rows) changed.insert(set);
+    return changed;
+}
+
+// The opening's single pass finds exactly the sets that the call-by-call repair finds out of order: the steps
+// of the goals that one DBcheckStepOrder call mends, and, once the steps are settled, the goals of the
+// categories that one DBcheckNameOrder call mends. Stores of whole-number orders broken at random: gaps,
+// repeats, goals on the wrong side of 0 for their steps, categories out of order (those the repair never
+// visits keep their disorder).
+TEST_F(SettleFixture, TheSinglePassFindsTheSetsThatTheCallByCallRepairMends) {
+    EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
+    int found = 0;
+    for (quint32 seed = 1; seed <= 150; ++seed) {
+        QRandomGenerator rng(seed);
+        EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
+        EXPECT_TRUE(DB->execute("DELETE FROM categories WHERE category_id <> ?1", {homeId()}))
+            << DB->lastError().toStdString();
+        std::vector<int> cats{homeId()};
+        for (int c = 0, extra = rng.bounded(4); c < extra; ++c)
+            cats.push_back(category("C" + QString::number(c), 2 + c + rng.bounded(2)));
+        const auto order = [&](int i) -> qlonglong {
+            switch (rng.bounded(8)) {
+            case 0:
+                return i + rng.bounded(4); // a gap
+            case 1:
+                return i - 1; // a repeat
+            case 2:
+                return -rng.bounded(4); // completed
+            default:
+                return i;
+            }
+        };
+        for (int cat : cats) {
+            for (int i = 1, goals = rng.bounded(7); i <= goals; ++i) {
+                const int g = insertGoal(QVariant(order(i)), cat);
+                for (int k = 1, steps = rng.bounded(4); k <= steps; ++k) {
+                    const qlonglong o = order(k);
+                    insert(QVariant(o), g, cat, o <= 0 ? kDone : QString());
+                }
+            }
+        }
+        const auto single = detail::setsFoundOutOfOrder();
+        ASSERT_TRUE(single) << "seed " << seed << ": whole numbers only, one pass";
+        std::set<QString> got;
+        for (qint64 p : single->first)
+            got.insert("s" + QString::number(p));
+        for (qint64 c : single->second)
+            got.insert("c" + QString::number(c));
+
+        const auto before = rowsBySet();
+        const QString copy = dir.path() + "/copy.rsd";
+        QFile::remove(copy);
+        ASSERT_TRUE(DB->backupTo(copy)) << DB->lastError().toStdString();
+        DBcheckStepOrder();
+        std::set<QString> want;
+        for (const QString& set : changedSets(before, rowsBySet()))
+            if (set.startsWith('s')) want.insert(set);
+        ASSERT_TRUE(DBconnect(copy));
+        EXPECT_TRUE(StoreOpening::repairUntilSettled(DBcheckStepOrder));
+        const auto stepsSettled = rowsBySet();
+        DBcheckNameOrder();
+        for (const QString& set : changedSets(stepsSettled, rowsBySet()))
+            if (set.startsWith('c')) want.insert(set);
+        ASSERT_TRUE(DBconnect(dbPath()));
+        EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
+
+        ASSERT_EQ(got, want) << "seed " << seed;
+        found += static_cast<int>(got.size());
+    }
+    EXPECT_GT(found, 100) << "the stores were broken";
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
+}
+
+// A store holding an order that is not a whole number is read set by set (the single pass gives up on it),
+// and a consistent one is found in order.
+TEST_F(SettleFixture, TheSinglePassGivesOverOddOrdersAndFindsNothingInAConsistentStore) {
+    const int g = insertGoal(QVariant(qlonglong(1)), homeId());
+    insert(QVariant(qlonglong(1)), g, homeId(), QString());
+    insert(QVariant(qlonglong(0)), g, homeId(), kDone);
+    insertGoal(QVariant(qlonglong(0)), homeId());
+    const auto consistent = detail::setsFoundOutOfOrder();
+    ASSERT_TRUE(consistent);
+    EXPECT_TRUE(consistent->first.empty());
+    EXPECT_TRUE(consistent->second.empty());
+    insert(QVariant(2.5), g, homeId(), QString());
+    EXPECT_FALSE(detail::setsFoundOutOfOrder());
+    const auto [repeated, settled] = bothRepairs();
+    EXPECT_EQ(settled, repeated);
 }
 
 // The cases that hid the window: a huge order, a huge negative one, a fraction and a gap of 400. Each takes

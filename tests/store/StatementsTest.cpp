@@ -1,13 +1,15 @@
 // Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations
-// do their work (opening, the lists, the board, the print list, the record operations, the repairs and the
-// removal), is listed below and uses the indexes: none walks the whole of `steps`, and only the two reads
-// that want every category walk `categories`.
+// do their work (opening, the lists, the board, the print list, the record operations, the step edits, the
+// repairs and the removal), is listed below and uses the indexes: only the opening's single pass over the
+// orders and the search word's one pass over the names walk the whole of `steps`, and only the two reads that
+// want every category walk `categories`.
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
 #include "store/ListQueries.h"
 #include "store/PrintQueries.h"
 #include "store/StepEditing.h"
 #include "store/StoreOpening.h"
+#include "store/WordMatches.h"
 #include "support/StoreFixture.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@ namespace {
 enum class Reads {
     Rows,          // chosen rows through an index or the rowid: never a walk of steps or categories
     AllCategories, // every category, on purpose (a handful of rows)
+    AllSteps,      // every goal and step, on purpose: one pass instead of a lookup per row
 };
 
 struct Listed {
@@ -40,6 +43,8 @@ const Listed kStatements[] = {
     {"SELECT category_id FROM categories", Reads::AllCategories},
     {"SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE myorder = ?1"},
     {"SELECT step_id, myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id"},
+    {"SELECT parent_id, cat_id, step_id, myorder FROM steps", Reads::AllSteps},
+    // (a store whose orders are not all whole numbers is read set by set, as the repeated repair reads it)
     {"SELECT parent_id, step_id, myorder FROM steps WHERE parent_id > 0 ORDER BY parent_id, myorder, "
      "step_id"},
     {"UPDATE steps SET myorder = ?1 WHERE step_id = ?2"},
@@ -55,17 +60,47 @@ const Listed kStatements[] = {
      Reads::AllCategories},
     {"SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE category_id = ?1"},
     {"SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE parent_id = "
-     "0 AND cat_id = ?1 ORDER BY myorder"},
+     "0 AND cat_id = ?1 ORDER BY myorder, step_id"},
     {"SELECT g.myorder, g.description, g.step_id, g.completiondate, g.priority, g.uchild FROM steps AS g "
      "WHERE g.parent_id = 0 AND g.cat_id = ?1 AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT "
      "1 FROM steps AS s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?2 || '%')) ORDER BY "
-     "g.myorder"},
+     "g.myorder, g.step_id"},
+    {"SELECT myorder, description, step_id, completiondate, priority, uchild, cat_id FROM steps WHERE "
+     "parent_id = 0 ORDER BY cat_id, myorder, step_id"},
+    {"SELECT g.myorder, g.description, g.step_id, g.completiondate, g.priority, g.uchild, g.cat_id FROM "
+     "steps "
+     "AS g WHERE g.parent_id = 0 AND (g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 FROM steps AS "
+     "s WHERE s.parent_id = g.step_id AND s.description LIKE '%' || ?1 || '%')) ORDER BY g.cat_id, "
+     "g.myorder, g.step_id"},
+    // What the lists show changed or not since they were filled; the names that hold the search word.
+    {"PRAGMA data_version"},
+    {"PRAGMA schema_version"},
+    {"SELECT step_id, parent_id, cat_id, parent_id = 0 AND myorder > 0 AND uchild = 0, myorder = 1 AND "
+     "parent_id <> 0 FROM steps WHERE description LIKE '%' || ?1 || '%'",
+     Reads::AllSteps},
     {"SELECT myorder, description, step_id, completiondate, description LIKE '%' || ?2 || '%' FROM steps "
      "WHERE parent_id = ?1 ORDER BY myorder"},
     {"SELECT onview FROM categories WHERE category_id = ?1"},
     // The board: counts and candidates with and without a search word and a goal set aside, next actions, the
     // views of a draw, the cell records and what a cell reads at each paint.
     {"SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0"},
+    {"SELECT COUNT(*) FROM (SELECT 1 FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 LIMIT "
+     "?2)"},
+    {"SELECT COUNT(*) FROM (SELECT 1 FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
+     "step_id "
+     "<> ?2 LIMIT ?3)"},
+    {"SELECT step_id, views, priority FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 ORDER "
+     "BY "
+     "views, step_id"},
+    {"SELECT step_id, views, priority FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
+     "step_id <> ?2 ORDER BY views, step_id"},
+    {"SELECT step_id, views, priority FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
+     "uchild = 0 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 "
+     "AND description LIKE '%' || ?2 || '%') ORDER BY views, step_id"},
+    {"SELECT step_id, views, priority FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
+     "uchild = 0 AND step_id <> ?3 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 "
+     "AND parent_id <> 0 AND parent_id <> ?3 AND description LIKE '%' || ?2 || '%') ORDER BY views, "
+     "step_id"},
     {"SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND step_id <> ?2"},
     {"SELECT COUNT(*) FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND "
      "description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND "
@@ -200,13 +235,18 @@ protected:
         ListQuery::category(homeId());
         for (const QString& word : {QString(), QStringLiteral("trip")}) {
             ListQuery::goals(homeId(), word);
+            ListQuery::eachGoalOfEveryCategory(word, [](qint64, ListQuery::GoalRow&&) {});
             ListQuery::steps(g1, word);
             // The board.
             for (int setAside : {0, g2}) {
                 BoardQuery::eligibleCount(homeId(), word, setAside);
+                BoardQuery::eligibleCountUpTo(homeId(), word, setAside, 1);
                 BoardQuery::candidates(homeId(), word, setAside);
+                BoardQuery::candidates(homeId(), word, setAside, false, 1);
             }
         }
+        WordQuery::matches(QStringLiteral("pack"));
+        DBcontentVersion();
         ListQuery::setShown(work, false);
         BoardQuery::shownIdOf(g1);
         BoardQuery::countViews({s1, g2, 0});
@@ -326,8 +366,11 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
         const QString plan = planOf(sql);
         const auto found = listed.find(storeForm(sql));
         const bool allCategories = found != listed.end() && found->second == Reads::AllCategories;
-        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN steps")))
-            << sql.toStdString() << " -> " << plan.toStdString();
+        const bool allSteps = found != listed.end() && found->second == Reads::AllSteps;
+        if (!allSteps) {
+            EXPECT_FALSE(plan.contains(QStringLiteral("SCAN steps")))
+                << sql.toStdString() << " -> " << plan.toStdString();
+        }
         if (!allCategories) {
             EXPECT_FALSE(plan.contains(QStringLiteral("SCAN categories")))
                 << sql.toStdString() << " -> " << plan.toStdString();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,10 @@ QString Database::quoteIdentifier(const QString& name) {
 
 // --- Database --------------------------------------------------------------------------------------------
 
-Database::Database() : m_cache(std::make_shared<StatementCache>()) {}
+Database::Database() : m_cache(std::make_shared<StatementCache>()) {
+    static std::atomic<quint64> made{0};
+    m_serial = ++made;
+}
 
 Database::~Database() {
     close();
@@ -55,7 +59,8 @@ bool Database::open(const QString& path, int flags) {
     clearError();
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    // One thread uses a connection: SQLite need not lock it around every call.
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         if (db) sqlite3_close(db);
@@ -185,14 +190,7 @@ std::unique_ptr<RecordSet> Database::runSelect(const QString& sql, const SqlArgs
     sqlite3_stmt* s = stmt->get();
     const int first = editable ? 1 : 0;
     const int count = sqlite3_column_count(s);
-    for (int i = first; i < count; ++i) {
-        RecordSet::Column c;
-        if (const char* n = sqlite3_column_origin_name(s, i)) c.name = QString::fromUtf8(n);
-        if (const char* t = sqlite3_column_table_name(s, i)) c.table = QString::fromUtf8(t);
-        if (const char* d = sqlite3_column_decltype(s, i))
-            c.boolean = QString::fromUtf8(d).compare(QLatin1String("boolean"), Qt::CaseInsensitive) == 0;
-        rs->m_columns.append(c);
-    }
+    rs->m_columns = stmt->columns(first);
     // The first step runs the query, so a failure is reported by the select itself.
     int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -235,6 +233,10 @@ bool Database::insertRecord(const QString& table, const DatabaseRecord& record) 
 
 qint64 Database::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+qint64 Database::totalChanges() const {
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
 }
 
 bool Database::inTransaction() const {

@@ -55,6 +55,10 @@ public:
     [[nodiscard]] std::unique_ptr<RecordSet> selectForEdit(const QString& sql, const SqlArgs& args = {});
     [[nodiscard]] bool insertRecord(const QString& table, const DatabaseRecord& record);
     qint64 lastInsertId() const;
+    // The rows inserted, changed or deleted through this connection since it opened.
+    qint64 totalChanges() const;
+    // Tells this object apart from every other one made in the process.
+    quint64 serial() const { return m_serial; }
 
     [[nodiscard]] bool begin();
     // A commit that fails rolls the transaction back, so the connection is never left inside it.
@@ -98,6 +102,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;
+    quint64 m_serial;
 };
 
 // Begins a transaction and rolls it back unless committed; nests as a no-op inside an open one.

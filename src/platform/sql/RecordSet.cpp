@@ -77,14 +77,45 @@ QVariant RecordSet::value(int pos) const {
     return m_rows[m_current][pos - 1];
 }
 
+sqlite3_stmt* RecordSet::liveField(int pos) const {
+    if (m_editable || eof() || pos < 1 || pos > fieldCount()) return nullptr;
+    return m_live->get();
+}
+
 bool RecordSet::isNull(int pos) const {
+    if (sqlite3_stmt* s = liveField(pos)) return sqlite3_column_type(s, pos - 1) == SQLITE_NULL;
     return value(pos).isNull();
 }
 
+bool RecordSet::isInteger(int pos) const {
+    if (sqlite3_stmt* s = liveField(pos)) return sqlite3_column_type(s, pos - 1) == SQLITE_INTEGER;
+    return value(pos).typeId() == QMetaType::LongLong;
+}
+
 QString RecordSet::text(int pos) const {
+    // The common fields of a walk straight from the statement: no value is made on the way.
+    if (sqlite3_stmt* s = liveField(pos)) {
+        const int i = pos - 1;
+        const bool boolean = (*m_columns)[i].boolean;
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_INTEGER:
+            if (boolean)
+                return sqlite3_column_int64(s, i) != 0 ? QStringLiteral("true") : QStringLiteral("false");
+            return QString::number(sqlite3_column_int64(s, i));
+        case SQLITE_TEXT:
+            if (!boolean)
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                         sqlite3_column_bytes(s, i));
+            break;
+        default:
+            break;
+        }
+    }
     const QVariant v = value(pos);
     if (v.isNull()) return QString();
-    const Column& c = m_columns[pos - 1];
+    const Column& c = (*m_columns)[pos - 1];
     switch (v.typeId()) {
     case QMetaType::LongLong:
         if (c.boolean) return v.toLongLong() != 0 ? QStringLiteral("true") : QStringLiteral("false");
@@ -106,6 +137,8 @@ QString RecordSet::text(int pos) const {
 }
 
 qint64 RecordSet::integer(int pos) const {
+    if (sqlite3_stmt* s = liveField(pos); s && sqlite3_column_type(s, pos - 1) == SQLITE_INTEGER)
+        return sqlite3_column_int64(s, pos - 1);
     const QVariant v = value(pos);
     if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
     return sqltext::leadingInt64(text(pos));
@@ -129,7 +162,7 @@ bool RecordSet::writeRow(std::shared_ptr<Statement>& stmt, const QString& sql, c
 
 bool RecordSet::edit(int pos, const QVariant& value) {
     if (!m_db || !m_editable || eof() || pos < 1 || pos > fieldCount() || m_rowids.isEmpty()) return false;
-    const Column& c = m_columns[pos - 1];
+    const Column& c = (*m_columns)[pos - 1];
     if (c.table.isEmpty() || c.name.isEmpty()) {
         m_db->setError(QStringLiteral("the field cannot be written back"));
         return false;
@@ -152,11 +185,11 @@ bool RecordSet::edit(int pos, const QVariant& value) {
 }
 
 bool RecordSet::deleteRecord() {
-    if (!m_db || !m_editable || eof() || m_rowids.isEmpty() || m_columns.isEmpty() ||
-        m_columns[0].table.isEmpty())
+    if (!m_db || !m_editable || eof() || m_rowids.isEmpty() || fieldCount() == 0 ||
+        (*m_columns)[0].table.isEmpty())
         return false;
     const QString sql = m_delete ? QString()
                                  : QStringLiteral("DELETE FROM %1 WHERE rowid = ?1")
-                                       .arg(Database::quoteIdentifier(m_columns[0].table));
+                                       .arg(Database::quoteIdentifier((*m_columns)[0].table));
     return writeRow(m_delete, sql, {m_rowids[m_current]});
 }

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <memory>
 
+struct sqlite3_stmt;
+
 class Database;
 
 // The rows of one SELECT, walked one at a time; fields are read by position from 1. A plain record set reads
@@ -21,7 +23,7 @@ public:
 
     bool eof() const;
     void moveNext();
-    int fieldCount() const { return static_cast<int>(m_columns.size()); }
+    int fieldCount() const { return m_columns ? static_cast<int>(m_columns->size()) : 0; }
 
     // The field as text: booleans "true"/"false", NULL as empty text, numbers in decimal.
     QString text(int pos) const;
@@ -29,6 +31,8 @@ public:
     // text (0 when none), the fraction dropped.
     qint64 integer(int pos) const;
     bool isNull(int pos) const;
+    // The field holds a whole number as stored (SQLite's integer storage class).
+    bool isInteger(int pos) const;
     QVariant value(int pos) const;
 
     // Writes one field of the current row back to its table; false when the write fails.
@@ -41,11 +45,9 @@ private:
     friend class Database;
     RecordSet() = default;
     void release(); // hands the live statement back to the connection's cache
-    struct Column {
-        QString name;  // origin column name
-        QString table; // origin table name
-        bool boolean = false;
-    };
+    using Column = SqlColumn;
+    // The live statement's field at `pos` when the walk is on a row, else nullptr.
+    sqlite3_stmt* liveField(int pos) const;
     QVariant columnValue(int index) const; // from the live statement
     void step();
     // Runs `stmt` (prepared from `sql` when it is still empty) with `args`; false with the database's error
@@ -53,7 +55,7 @@ private:
     bool writeRow(std::shared_ptr<Statement>& stmt, const QString& sql, const SqlArgs& args);
 
     Database* m_db = nullptr;
-    QVector<Column> m_columns;
+    SqlColumns m_columns;
     // Live walk.
     std::unique_ptr<Statement> m_live;
     QString m_sql;

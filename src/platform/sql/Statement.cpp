@@ -45,13 +45,16 @@ Statement::~Statement() {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_lastError(std::move(other.m_lastError)) {}
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_lastError(std::move(other.m_lastError)),
+      m_columns(std::move(other.m_columns)), m_columnsFrom(other.m_columnsFrom) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         if (m_stmt) sqlite3_finalize(m_stmt);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_lastError = std::move(other.m_lastError);
+        m_columns = std::move(other.m_columns);
+        m_columnsFrom = other.m_columnsFrom;
     }
     return *this;
 }
@@ -107,6 +110,23 @@ bool Statement::run(const SqlArgs& args) {
     if (rc != SQLITE_DONE) m_lastError = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
     reset();
     return rc == SQLITE_DONE;
+}
+
+SqlColumns Statement::columns(int first) {
+    if (m_columns && m_columnsFrom == first) return m_columns;
+    auto columns = std::make_shared<QVector<SqlColumn>>();
+    const int count = m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    for (int i = first; i < count; ++i) {
+        SqlColumn c;
+        if (const char* n = sqlite3_column_origin_name(m_stmt, i)) c.name = QString::fromUtf8(n);
+        if (const char* t = sqlite3_column_table_name(m_stmt, i)) c.table = QString::fromUtf8(t);
+        if (const char* d = sqlite3_column_decltype(m_stmt, i))
+            c.boolean = QString::fromUtf8(d).compare(QLatin1String("boolean"), Qt::CaseInsensitive) == 0;
+        columns->append(c);
+    }
+    m_columns = std::move(columns);
+    m_columnsFrom = first;
+    return m_columns;
 }
 
 void Statement::reset() {

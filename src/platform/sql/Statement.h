@@ -2,6 +2,7 @@
 // One prepared sqlite3 statement, and the connection's cache of idle ones.
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 using SqlArgs = QVariantList;
+
+// What a result column is: its origin column and table (empty for an expression) and whether it is declared
+// boolean.
+struct SqlColumn {
+    QString name;
+    QString table;
+    bool boolean = false;
+};
+using SqlColumns = std::shared_ptr<const QVector<SqlColumn>>;
 
 // A prepared statement. Refuses a text that holds more than one statement, and values that do not match its
 // parameters in number. Every failure leaves its reason in lastError().
@@ -31,6 +41,9 @@ public:
     void reset();
 
     sqlite3_stmt* get() const { return m_stmt; }
+    // The result columns from position `first` on, read from SQLite once per prepared statement: a statement
+    // taken from the cache again costs nothing here.
+    SqlColumns columns(int first);
     explicit operator bool() const { return m_stmt != nullptr; }
     // Why the last prepare, bind or run failed; empty after one that succeeded.
     QString lastError() const { return m_lastError; }
@@ -40,6 +53,8 @@ private:
 
     sqlite3_stmt* m_stmt = nullptr;
     QString m_lastError;
+    SqlColumns m_columns;
+    int m_columnsFrom = -1;
 };
 
 // Idle prepared statements kept by their text: the store runs the same few statements many times. A statement

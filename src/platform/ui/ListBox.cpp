@@ -53,6 +53,7 @@ QString ListModel::cell(int row, int column) const {
 void ListModel::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0) return;
     QStringList& cells = m_rows[static_cast<size_t>(row)];
+    ++m_generation;
     while (cells.size() <= column)
         cells.append(QString());
     cells[column] = text;
@@ -61,13 +62,25 @@ void ListModel::setCell(int row, int column, const QString& text) {
 
 void ListModel::insertRowCells(int row, const QStringList& cells) {
     row = std::clamp(row, 0, rowCount());
+    ++m_generation;
     beginInsertRows({}, row, row);
     m_rows.insert(m_rows.begin() + row, cells);
     endInsertRows();
 }
 
+void ListModel::replaceRows(QVector<QStringList>&& rows) {
+    ++m_generation;
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(static_cast<size_t>(rows.size()));
+    for (QStringList& cells : rows)
+        m_rows.push_back(cells.isEmpty() ? QStringList{QString()} : std::move(cells));
+    endResetModel();
+}
+
 void ListModel::removeRowAt(int row) {
     if (row < 0 || row >= rowCount()) return;
+    ++m_generation;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -75,6 +88,7 @@ void ListModel::removeRowAt(int row) {
 
 void ListModel::moveRowTo(int from, int to) {
     if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount()) return;
+    ++m_generation;
     beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
     QStringList moved = std::move(m_rows[static_cast<size_t>(from)]);
     m_rows.erase(m_rows.begin() + from);
@@ -83,6 +97,7 @@ void ListModel::moveRowTo(int from, int to) {
 }
 
 void ListModel::clear() {
+    ++m_generation;
     beginResetModel();
     m_rows.clear();
     endResetModel();
@@ -307,6 +322,17 @@ void ListBox::deleteAllRows() {
     m_model->clear();
     m_lastIndex = -1;
     reportSelection();
+}
+
+void ListBox::setRows(QVector<QStringList> rows) {
+    if (isEditing()) endEdit();
+    m_model->replaceRows(std::move(rows));
+    m_lastIndex = listCount() - 1;
+    reportSelection();
+}
+
+quint64 ListBox::contentGeneration() const {
+    return m_model->generation();
 }
 
 QString ListBox::text() const {

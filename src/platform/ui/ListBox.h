@@ -32,6 +32,9 @@ public:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     void insertRowCells(int row, const QStringList& cells);
+    void replaceRows(QVector<QStringList>&& rows); // one reset of the views, whatever the number of rows
+    // Counts every change of a row or a cell, so that whoever filled the list can tell it is as they left it.
+    quint64 generation() const { return m_generation; }
     void removeRowAt(int row);
     void moveRowTo(int from, int to);
     void clear();
@@ -39,6 +42,7 @@ public:
 private:
     std::vector<QStringList> m_rows; // every cell of a row, shown and data columns alike
     int m_shown = 1;
+    quint64 m_generation = 0;
 };
 
 class ListBox;
@@ -86,6 +90,11 @@ public:
     void insertRow(int row, const QString& firstCell = {});
     void removeRow(int row);
     void deleteAllRows();
+    // Every row replaced at once: what deleteAllRows() and then addRow() for each row leave, in one change
+    // of the view instead of one per row.
+    void setRows(QVector<QStringList> rows);
+    // Changes with every change of the rows or their cells, whoever makes it.
+    quint64 contentGeneration() const;
     int listCount() const { return m_model->rowCount(); }
     int lastIndex() const { return m_lastIndex; } // the row added or inserted last, -1 before any
     QString cell(int row, int column) const { return m_model->cell(row, column); }

@@ -1,6 +1,7 @@
 #include "ui/grid/Board.h"
 
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "ui/grid/BoardChoice.h"
@@ -120,7 +121,9 @@ void winMain::updateGrid(bool rattle) {
 }
 
 void winMain::remembergrid() {
+    timings::begin(QStringLiteral("goal list"));
     DatabaseMethods::DBpopulateGoalsBox();
+    timings::begin(QStringLiteral("board cells"));
     const QMpreferences* p = host().prefs.get();
     for (int i = 1; i <= 9; ++i) {
         board.gridstep[i] = p ? p->gsid[i] : 0;

@@ -15,9 +15,11 @@ namespace {
 using BoardQuery::Candidate;
 
 // The candidates of one category, priority items and the others, each least shown first (the query's order).
+// A new draw takes the first n of each group and looks up what they show itself; a refill compares what every
+// candidate shows with the board.
 bool readCandidates(int categoryId, const ViewInputs& view, std::vector<Candidate>& priority,
-                    std::vector<Candidate>& others) {
-    const auto rows = BoardQuery::candidates(categoryId, view.searchWord, view.setAside);
+                    std::vector<Candidate>& others, bool withShown = true, int enough = 0) {
+    const auto rows = BoardQuery::candidates(categoryId, view.searchWord, view.setAside, withShown, enough);
     if (!rows) return false;
     for (const Candidate& c : *rows)
         (c.priority ? priority : others).push_back(c);
@@ -35,7 +37,7 @@ template <typename T> void shuffle(std::vector<T>& items) {
 // New draw, one category: its n least shown items, priority items first.
 void DBformulateGridGoals(int categoryId, int n, const ViewInputs& view, std::vector<int>& gridgoal) {
     std::vector<Candidate> priority, others;
-    if (!readCandidates(categoryId, view, priority, others)) return;
+    if (!readCandidates(categoryId, view, priority, others, false, n)) return;
     const int fromPriority = std::min(n, static_cast<int>(priority.size()));
     for (int k = 0; k < fromPriority; ++k)
         gridgoal.push_back(priority[k].id);
@@ -79,15 +81,28 @@ void DBformulateSelectGridGoals(int categoryId, int n, const ViewInputs& view, s
 std::vector<int> DBformulateGridCats(const ViewInputs& view, bool inPlace) {
     std::vector<int> gridgoal;
     const std::vector<int>& ids = view.shownCategoryIds;
+    const int n = static_cast<int>(ids.size());
+    const int share = n >= 10 ? 1 : n > 0 ? 9 / n : 0;
+    const int setAside = inPlace ? view.setAside : 0;
+    // Each category's count up to its share first: when the shares fill the nine slots, no more of the counts
+    // is used; otherwise the whole count is read for each category that has its share (a count below it is
+    // whole already).
     std::vector<int> counts;
+    int filled = 0;
     for (int id : ids) {
-        counts.push_back(BoardQuery::eligibleCount(id, view.searchWord, inPlace ? view.setAside : 0));
+        counts.push_back(BoardQuery::eligibleCountUpTo(id, view.searchWord, setAside, share));
+        filled += counts.back();
         yieldToEventLoop();
     }
-    const int n = static_cast<int>(ids.size());
+    if (filled < 9) {
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (counts[k] < share) continue;
+            counts[k] = BoardQuery::eligibleCount(ids[k], view.searchWord, setAside);
+            yieldToEventLoop();
+        }
+    }
     std::vector<int> slotList;
     if (n > 0) {
-        const int share = n >= 10 ? 1 : 9 / n;
         for (int k = 0; k < n; ++k)
             for (int s = 0; s < std::min(share, counts[k]); ++s)
                 slotList.push_back(ids[k]);

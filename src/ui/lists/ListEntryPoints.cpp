@@ -33,12 +33,9 @@ void winMain::findsetfocus() {
 
 namespace {
 
-void writeRows(ListBox* list, const QVector<QStringList>& rows) {
-    list->deleteAllRows();
-    for (const QStringList& row : rows) {
-        list->addRow(row);
-        services::yieldToEventLoop();
-    }
+// All rows in one change of the list: row by row, each insertion made the view lay out its rows again.
+void writeRows(ListBox* list, QVector<QStringList> rows) {
+    list->setRows(std::move(rows));
 }
 
 } // namespace
@@ -64,7 +61,25 @@ void DBpopulateGoalsBox() {
     winMain& w = winMain::get();
     ListBox* goals = w.GoalsBox;
     const int remembered = std::max(0, goals->listIndex());
-    writeRows(goals, listfill::goalRows(w.viewInputs()));
+    // What the rows were filled from, kept on the list itself. A refill from the same inputs and the same
+    // store, of a list nobody has changed since, would write the very rows it shows (a rattle only counts
+    // views): it is left out.
+    static const char* const kFilledFrom = "qmFilledFrom";
+    const ViewInputs view = w.viewInputs();
+    const auto filledFrom = [&] {
+        QStringList key;
+        for (int id : view.shownCategoryIds)
+            key << QString::number(id);
+        key << view.searchWord << (view.showCompleted ? listtext::True : listtext::False)
+            << DBcontentVersion() << QString::number(goals->contentGeneration());
+        return key.join(QChar(0x1f));
+    };
+    if (goals->property(kFilledFrom).toString() != filledFrom()) {
+        bool whole = true;
+        writeRows(goals, listfill::goalRows(view, &whole));
+        // A list that misses a category after a failed read is filled again next time.
+        goals->setProperty(kFilledFrom, whole ? filledFrom() : QString());
+    }
     goals->setListIndex(remembered);
     goals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 

@@ -2,8 +2,16 @@
 
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
+#include "store/DatabaseMethods.h"
 #include "store/ListQueries.h"
+#include "store/StoreMessages.h"
+#include "store/WordMatches.h"
 #include "ui/lists/ListRows.h"
+
+#include <map>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace listfill {
 
@@ -31,22 +39,135 @@ std::optional<CategoryRows> categoryRows() {
     return out;
 }
 
-QVector<QStringList> goalRows(const ViewInputs& view) {
-    QVector<QStringList> rows;
-    for (int categoryId : view.shownCategoryIds) {
-        // Every goal selected by the category's id is of that category.
-        const auto cat = ListQuery::category(categoryId);
-        if (!cat) continue;
-        const auto goals = ListQuery::goals(categoryId, view.searchWord);
-        if (!goals) continue;
-        for (const ListQuery::GoalRow& g : *goals) {
-            const bool completed = !g.completiondate.isEmpty();
-            if (completed && !view.showCompleted) continue;
-            rows.append(QStringList{g.order, QString(), QString(), g.name, cat->name, g.id, cat->id,
-                                    cat->color, flag(completed), g.priority, g.hasSteps});
-        }
-        services::yieldToEventLoop();
+namespace {
+
+// From this many categories to read on, one read of every goal costs less than one read per category.
+constexpr size_t kOneReadFrom = 8;
+
+// The goal list's row of goal g of category cat.
+QStringList goalRow(ListQuery::GoalRow&& g, const ListQuery::CategoryRow& cat) {
+    QStringList row;
+    row.reserve(GoalsBoxRow::HasSteps + 1);
+    const bool completed = !g.completiondate.isEmpty();
+    row << std::move(g.order) << QString() << QString() << std::move(g.name) << cat.name << std::move(g.id)
+        << cat.id << cat.color << flag(completed) << std::move(g.priority) << std::move(g.hasSteps);
+    return row;
+}
+
+bool sameCategory(const ListQuery::CategoryRow& a, const ListQuery::CategoryRow& b) {
+    return a.id == b.id && a.name == b.name && a.color == b.color;
+}
+
+// The rows of every category read without a search word since the store last changed (views counted and
+// categories shown or hidden aside), every goal of each, completed ones included: showing or hiding a
+// category or the completed goals, a rattle, and a search then read no goal again.
+struct ReadGoals {
+    QString version; // the store's content version they were read at
+    std::map<int, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> categories;
+};
+
+ReadGoals& readGoals() {
+    static ReadGoals r;
+    return r;
+}
+
+// The goals that the search word selects: those whose name holds it and those one of whose steps' names does.
+std::optional<std::unordered_set<qint64>> goalsWithWord(const QString& word) {
+    const auto matches = WordQuery::matches(word);
+    if (!matches) {
+        DatabaseMethods::DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        return std::nullopt;
     }
+    std::unordered_set<qint64> ids;
+    for (const WordQuery::Match& m : *matches) {
+        ids.insert(m.id);
+        if (m.parent) ids.insert(*m.parent);
+    }
+    return ids;
+}
+
+} // namespace
+
+QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
+    ReadGoals& cache = readGoals();
+    const QString version = DatabaseMethods::DBcontentVersion();
+    if (version.isEmpty() || cache.version != version) cache = ReadGoals{version, {}};
+    const QString& word = view.searchWord;
+
+    bool read = true;
+    // Every goal selected by the category's id is of that category.
+    std::vector<std::optional<ListQuery::CategoryRow>> cats;
+    std::vector<int> missing;
+    for (int categoryId : view.shownCategoryIds) {
+        cats.push_back(ListQuery::category(categoryId));
+        if (!cats.back()) {
+            read = false;
+            continue;
+        }
+        const auto known = cache.categories.find(categoryId);
+        if (known != cache.categories.end() && sameCategory(known->second.first, *cats.back())) continue;
+        cache.categories.erase(categoryId);
+        missing.push_back(static_cast<int>(cats.size() - 1));
+    }
+    // The categories not read yet. Without a word, every goal of each is read and kept; with a word, only
+    // those the word selects are read, and not kept.
+    std::map<qint64, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> found;
+    for (int k : missing)
+        found.try_emplace(view.shownCategoryIds[k], *cats[k], QVector<QStringList>());
+    // Each row is made as it is read: nothing of it is kept on the way.
+    if (missing.size() < kOneReadFrom) {
+        for (auto& [id, rows] : found) {
+            const ListQuery::CategoryRow& cat = rows.first;
+            QVector<QStringList>& list = rows.second;
+            if (!ListQuery::eachGoal(static_cast<int>(id), word, [&](ListQuery::GoalRow&& g) {
+                    list.append(goalRow(std::move(g), cat));
+                })) {
+                read = false;
+                list.clear();
+            }
+            services::yieldToEventLoop();
+        }
+    } else if (!missing.empty() &&
+               !ListQuery::eachGoalOfEveryCategory(word, [&](qint64 id, ListQuery::GoalRow&& g) {
+                   const auto at = found.find(id);
+                   if (at != found.end()) at->second.second.append(goalRow(std::move(g), at->second.first));
+               })) {
+        read = false;
+        found.clear();
+    }
+    if (word.isEmpty() && read) {
+        for (auto& [id, rows] : found)
+            cache.categories[static_cast<int>(id)] = std::move(rows);
+        found.clear();
+    }
+
+    // The categories read before keep, with a word, the goals whose name or whose steps' names hold it.
+    std::optional<std::unordered_set<qint64>> selected;
+    QVector<QStringList> rows;
+    for (size_t k = 0; k < cats.size(); ++k) {
+        if (!cats[k]) continue;
+        const int id = view.shownCategoryIds[k];
+        const auto fresh = found.find(id);
+        const auto known = cache.categories.find(id);
+        const bool wasKnown = fresh == found.end() && known != cache.categories.end();
+        if (wasKnown && !word.isEmpty() && !selected) {
+            selected = goalsWithWord(word);
+            if (!selected) {
+                if (whole) *whole = false;
+                return {};
+            }
+        }
+        const QVector<QStringList>* part = fresh != found.end() ? &fresh->second.second
+                                           : wasKnown           ? &known->second.second
+                                                                : nullptr;
+        if (!part) continue;
+        for (const QStringList& row : *part) {
+            if (!view.showCompleted && row[GoalsBoxRow::Completed] == listtext::True) continue;
+            if (wasKnown && selected && !selected->count(row[GoalsBoxRow::Id].toLongLong())) continue;
+            rows.append(row);
+        }
+    }
+    if (whole) *whole = read;
     return rows;
 }
 

@@ -18,8 +18,9 @@ struct CategoryRows {
 std::optional<CategoryRows> categoryRows();
 
 // The goals of the shown categories, category by category in list order and each by its order, narrowed by
-// the search word and show completed. A category whose goals could not be read adds none, after its alert.
-QVector<QStringList> goalRows(const ViewInputs& view);
+// the search word and show completed. A category whose goals could not be read adds none, after its alert,
+// and `whole` (when given) is set false.
+QVector<QStringList> goalRows(const ViewInputs& view, bool* whole = nullptr);
 
 // The steps of the goal `goalId` (a list cell: an id that is not a whole number lists nothing), completed
 // ones only with show completed, each marked by whether its name holds the search word. Nothing (after the

@@ -1,0 +1,69 @@
+// The real program started offscreen on a copy of each store, in a home of its own, until its window's first
+// paint (as it reports it with --timings): from the start of the process to the window shown, the 0.5 s
+// pause included. The peak memory of the process at that moment is given beside it.
+#include "benchstore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+
+namespace {
+
+// The process's peak resident memory, in MB.
+double peakOf(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void StartToWindow(benchmark::State& st, const StoreSize& size) {
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/data/Quillmarch");
+    QDir().mkpath(data);
+    QDir().mkpath(home.path() + QStringLiteral("/config"));
+    QFile::copy(BenchStore::cached(size), data + QStringLiteral("/QuillmarchData.rsd"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    double peak = 0;
+    QByteArray report;
+    for (auto _ : st) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QStringLiteral(QM_BINARY), {QStringLiteral("--timings")});
+        QByteArray err;
+        while (!err.contains("first paint at") && program.state() != QProcess::NotRunning &&
+               clock.elapsed() < 20000) {
+            program.setReadChannel(QProcess::StandardError);
+            program.waitForReadyRead(20);
+            err += program.readAllStandardError();
+        }
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        st.SetIterationTime(seconds);
+        peak = std::max(peak, peakOf(program.processId()));
+        report = err;
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM); // quits as the session's end does
+        if (!program.waitForFinished(10000)) program.kill();
+        if (!err.contains("first paint at")) st.SkipWithError("the window was never painted");
+    }
+    st.counters["peak MB"] = peak;
+    std::fprintf(stderr, "%s", report.constData()); // the phases of the last start
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    registerForEachSize("Store/start to window shown", StartToWindow,
+                        [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(1); });
+    return runWithRatios(argc, argv);
+}
