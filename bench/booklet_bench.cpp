@@ -22,7 +22,7 @@ using namespace DatabaseMethods;
 namespace {
 
 struct Fixture : BenchFile {
-    Fixture() : BenchFile(QStringLiteral("booklet.rsd")) { DBpopulateCatsList(); }
+    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("booklet.rsd")) { DBpopulateCatsList(); }
 };
 
 Fixture& fx() {

@@ -26,7 +26,7 @@ struct PaintCounter : QObject {
 
 struct Fixture : BenchFile {
     PaintCounter counter;
-    Fixture() : BenchFile(QStringLiteral("resize.rsd")) {
+    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("resize.rsd")) {
         winMain& w = winMain::get();
         w.viewdone->setChecked(true); // every goal of the store in the list
         DBpopulateCatsList();

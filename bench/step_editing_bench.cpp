@@ -32,7 +32,7 @@ struct Fixture : BenchFile {
     int goal = 0;
     int first = 0; // the step at order 1
     int last = 0;  // the step at order 25
-    Fixture() : BenchFile(QStringLiteral("steps.rsd")) {
+    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("steps.rsd")) {
         // The goal follows the 400 pending goals of category 1.
         exec(raw, "BEGIN");
         RawStatement row(raw,

@@ -208,6 +208,10 @@ public:
     void AddStep();
     void AddPendingStep();
     void DeleteStep();
+    // Goal list editing: new goals, deletion, and moving a goal to another category.
+    void AddGoal();
+    void DeleteGoal();
+    void AssignCategory(int order, int row);
     // The goal list's selection change: the step list follows the selected goal.
     void GoalsBox_Change();
     // List buttons and edit mode.

@@ -1,0 +1,11 @@
+// The goal list's edits. Until they exist the keys and menu items that lead here do nothing.
+#include "ui/main/winMain.h"
+
+void winMain::AddGoal() {}
+
+void winMain::DeleteGoal() {}
+
+void winMain::AssignCategory(int order, int row) {
+    Q_UNUSED(order);
+    Q_UNUSED(row);
+}
