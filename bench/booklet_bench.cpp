@@ -22,7 +22,10 @@ using namespace DatabaseMethods;
 namespace {
 
 struct Fixture : BenchFile {
-    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("booklet.rsd")) { DBpopulateCatsList(); }
+    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("booklet.rsd")) {
+        connectStore();
+        DBpopulateCatsList();
+    }
 };
 
 Fixture& fx() {

@@ -27,6 +27,7 @@ struct PaintCounter : QObject {
 struct Fixture : BenchFile {
     PaintCounter counter;
     Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("resize.rsd")) {
+        connectStore();
         winMain& w = winMain::get();
         w.viewdone->setChecked(true); // every goal of the store in the list
         DBpopulateCatsList();

@@ -62,6 +62,7 @@ struct Fixture : BenchFile {
         for (int k = 0; k < kDone; ++k)
             insert(QStringLiteral("Done %1").arg(k).toUtf8().constData(), -k, goal, false);
         exec(raw, "COMMIT");
+        connectStore();
 
         winMain& w = winMain::get();
         w.viewdone->setChecked(true);
