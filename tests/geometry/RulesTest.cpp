@@ -48,9 +48,14 @@ TEST(SplitterRules, DockedTestAndFractions) {
     EXPECT_EQ(docking::proportionalPosition(1e12, 0, 648), INT_MAX);
 }
 
+// The stored bounds as the preferences file gives them: four numbers, any of them an end of int (a QRect of
+// those would overflow computing its right edge).
+struct Stored {
+    int left, top, width, height;
+};
 struct PlaceCase {
     const char* what;
-    QRect stored;
+    Stored stored;
     QRect placed;
 };
 
@@ -75,8 +80,8 @@ TEST(StartPlacement, OneScreen) {
         {"ends of int", {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {0, 44, 1024, 740 - kChrome}},
     };
     for (const PlaceCase& c : cases) {
-        const QRect s = c.stored;
-        EXPECT_EQ(placement::startBounds(s.x(), s.y(), s.width(), s.height(), screens, kChrome), c.placed)
+        const Stored s = c.stored;
+        EXPECT_EQ(placement::startBounds(s.left, s.top, s.width, s.height, screens, kChrome), c.placed)
             << c.what;
     }
 }
@@ -94,8 +99,8 @@ TEST(StartPlacement, TwoScreens) {
         {"below both", {100, 3000, 1200, 900}, {0, 44, 1024, 740 - kChrome}},
     };
     for (const PlaceCase& c : cases) {
-        const QRect s = c.stored;
-        EXPECT_EQ(placement::startBounds(s.x(), s.y(), s.width(), s.height(), screens, kChrome), c.placed)
+        const Stored s = c.stored;
+        EXPECT_EQ(placement::startBounds(s.left, s.top, s.width, s.height, screens, kChrome), c.placed)
             << c.what;
     }
 }
