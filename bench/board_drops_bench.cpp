@@ -38,28 +38,23 @@ Fixture& fx() {
     return f;
 }
 
-void DoneDrop(benchmark::State& st) {
+// Drops the first filled cell on `box` at each turn.
+void Drop(benchmark::State& st, void (winMain::*box)(const QString&)) {
     fx();
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
         const QString payload = Fixture::firstCell();
         st.ResumeTiming();
-        w.DoneCanvas_DropObject(payload);
+        (w.*box)(payload);
         QApplication::processEvents();
     }
 }
-
+void DoneDrop(benchmark::State& st) {
+    Drop(st, &winMain::DoneCanvas_DropObject);
+}
 void BackBurnerDrop(benchmark::State& st) {
-    fx();
-    winMain& w = winMain::get();
-    for (auto _ : st) {
-        st.PauseTiming();
-        const QString payload = Fixture::firstCell();
-        st.ResumeTiming();
-        w.BackburnerCanvas_DropObject(payload);
-        QApplication::processEvents();
-    }
+    Drop(st, &winMain::BackburnerCanvas_DropObject);
 }
 
 void timed(benchmark::internal::Benchmark* b) {
@@ -69,7 +64,9 @@ void timed(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(DoneDrop)->Name("done drop of a board cell, with the lists and the board")->Apply(timed);
-BENCHMARK(BackBurnerDrop)->Name("back-burner drop of a board cell, with the lists and the board")->Apply(timed);
+BENCHMARK(BackBurnerDrop)
+    ->Name("back-burner drop of a board cell, with the lists and the board")
+    ->Apply(timed);
 
 int main(int argc, char** argv) {
     return runWithRatiosInWindow(argc, argv, [] { fx(); });

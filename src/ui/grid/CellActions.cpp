@@ -63,35 +63,29 @@ void winMain::StepCanvas_OptionPress(int index) {
 }
 
 void winMain::DoneCanvas_DropObject(const QString& payload) {
-    showDragOver(DoneCanvas, board.doneDragOver, false);
-    const auto cell = gridpayload::parse(payload);
-    if (!cell) return;
-    bool completed = false;
-    {
-        DatabaseMethods::StoreAction action; // one transaction, one alert
-        const DatabaseMethods::BoardDrop drop = DatabaseMethods::DBdropDone(cell->id);
-        completed = drop.done();
-        // Also when nothing changed: the cell showed something the store no longer holds as it was.
-        updateGrid(false);
-    }
-    content()->repaint();
-    if (completed && soundsOn()) tickmp.play();
+    dropOnBox(DoneCanvas, board.doneDragOver, payload, false);
 }
 
 void winMain::BackburnerCanvas_DropObject(const QString& payload) {
-    showDragOver(BackburnerCanvas, board.backburnerDragOver, false);
+    dropOnBox(BackburnerCanvas, board.backburnerDragOver, payload, true);
+}
+
+void winMain::dropOnBox(Canvas* box, bool& dragOver, const QString& payload, bool backBurner) {
+    showDragOver(box, dragOver, false);
     const auto cell = gridpayload::parse(payload);
     if (!cell) return;
-    bool setAside = false;
+    bool changed = false;
     {
         DatabaseMethods::StoreAction action; // one transaction, one alert
-        const DatabaseMethods::BoardDrop drop = DatabaseMethods::DBdropBackBurner(cell->id);
-        setAside = drop.done();
-        // The goal, or its next action, leaves the board and its place is filled from the others.
-        if (setAside) board.backburner_id = drop.goalId;
+        const DatabaseMethods::BoardDrop drop =
+            backBurner ? DatabaseMethods::DBdropBackBurner(cell->id) : DatabaseMethods::DBdropDone(cell->id);
+        changed = drop.done();
+        // The goal set aside, or its next action, leaves the board and its place is filled from the others.
+        if (backBurner && changed) board.backburner_id = drop.goalId;
+        // Also when nothing changed: the cell showed something the store no longer holds as it was.
         updateGrid(false);
         board.backburner_id = 0;
     }
     content()->repaint();
-    if (setAside && soundsOn()) backburnermp.play();
+    if (changed && soundsOn()) (backBurner ? backburnermp : tickmp).play();
 }

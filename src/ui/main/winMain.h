@@ -325,5 +325,7 @@ private:
     // Board: the goal or step of a cell opened for typing in the lists; false when the lists do not hold it.
     bool openCellInLists(int index);
     static void showDragOver(Canvas* box, bool& flag, bool on);
+    // A board cell dropped on the done box, or on the back-burner box: one user action.
+    void dropOnBox(Canvas* box, bool& dragOver, const QString& payload, bool backBurner);
     QSize m_placedSize{kWidth, kHeight}; // the content size the bars were last placed for
 };
