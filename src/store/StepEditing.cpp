@@ -114,9 +114,8 @@ std::function<bool(int, qint64, qint64)> goalsOf(qint64 categoryId) {
     return [categoryId](int by, qint64 low, qint64 high) { return shiftGoals(categoryId, by, low, high); };
 }
 
-// The goal becomes its category's most recent completed goal.
 bool completeGoal(int goalId, const Row& goal) {
-    return completeAmong(goalsOf(goal.category), goal.order) && write(kPlace, {goalId, 0, now()});
+    return DatabaseMethods::detail::completeGoal(goalId, goal.category, goal.order);
 }
 // The goal becomes its category's next action.
 bool reopenGoal(int goalId, const Row& goal) {
@@ -154,6 +153,12 @@ bool refuse(DatabaseMethods::StepEdit& result) {
 } // namespace
 
 namespace DatabaseMethods {
+
+namespace detail {
+bool completeGoal(int goalId, qint64 categoryId, qint64 order) {
+    return completeAmong(goalsOf(categoryId), order) && write(kPlace, {goalId, 0, now()});
+}
+} // namespace detail
 
 StepEdit DBtickStep(int goalId, int stepId) {
     return edit(

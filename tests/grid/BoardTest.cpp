@@ -266,8 +266,8 @@ TEST_F(BoardPane, DoneAndBackBurnerBoxesLightUpWhileABoardCellIsDraggedOverThem)
         const auto look = [&] { return box.canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         ASSERT_EQ(look(), idle);
 
-        QMimeData cell;
-        cell.setData(QLatin1String(kPrivateDragType), "42<*>0<*>3<*>2");
+        const std::unique_ptr<QMimeData> data(Canvas::privateData(QStringLiteral("42<*>0<*>3<*>2")));
+        QMimeData& cell = *data;
         for (const char* end : {"leave", "drop"}) {
             SCOPED_TRACE(end);
             QImage during;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(Canvas, PaintHookDrawsTheControl) {
     QWidget window;
@@ -61,12 +62,25 @@ TEST(Canvas, AcceptsOnlyThePrivateDragType) {
     QApplication::sendEvent(done, &drop);
     EXPECT_TRUE(dropped.isEmpty());
 
-    QMimeData ours;
-    ours.setData(QLatin1String(kPrivateDragType), QByteArrayLiteral("42<*>0<*>3<*>2"));
-    QDragEnterEvent enter2(QPoint(10, 10), Qt::MoveAction, &ours, Qt::LeftButton, {});
+    // Our type from another process (another copy of the program), or with no process named.
+    for (const QByteArray& process :
+         {QByteArray::number(QCoreApplication::applicationPid() + 1), QByteArray()}) {
+        QMimeData other;
+        other.setData(QLatin1String(kPrivateDragType), QByteArrayLiteral("42<*>0<*>3<*>2"));
+        if (!process.isEmpty()) other.setData(QLatin1String(kPrivateDragProcess), process);
+        QDragEnterEvent enter1(QPoint(10, 10), Qt::MoveAction, &other, Qt::LeftButton, {});
+        QApplication::sendEvent(done, &enter1);
+        EXPECT_FALSE(enter1.isAccepted());
+        QDropEvent drop1(QPointF(10, 10), Qt::MoveAction, &other, Qt::LeftButton, {});
+        QApplication::sendEvent(done, &drop1);
+        EXPECT_TRUE(dropped.isEmpty());
+    }
+
+    std::unique_ptr<QMimeData> ours(Canvas::privateData(QStringLiteral("42<*>0<*>3<*>2")));
+    QDragEnterEvent enter2(QPoint(10, 10), Qt::MoveAction, ours.get(), Qt::LeftButton, {});
     QApplication::sendEvent(done, &enter2);
     EXPECT_TRUE(enter2.isAccepted());
-    QDropEvent drop2(QPointF(10, 10), Qt::MoveAction, &ours, Qt::LeftButton, {});
+    QDropEvent drop2(QPointF(10, 10), Qt::MoveAction, ours.get(), Qt::LeftButton, {});
     QApplication::sendEvent(done, &drop2);
     EXPECT_EQ(dropped, QStringList{QStringLiteral("42<*>0<*>3<*>2")});
 }

@@ -3,6 +3,7 @@
 // repairs and the removal), is listed below and uses the indexes: only the opening's single pass over the
 // orders and the search word's one pass over the names walk the whole of `steps`, and only the two reads that
 // want every category walk `categories`.
+#include "store/BoardDrops.h"
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
 #include "store/ListQueries.h"
@@ -298,6 +299,19 @@ protected:
         DBdeleteStep(trip, t1);
         DBtickStep(trip, t2);
         DBdeleteStep(trip, t2);
+
+        // The board's drops: a goal, a step and the last step done; a goal and a step's goal set aside.
+        trace().recording = false;
+        const int loose = goal(homeId(), {.name = "loose", .order = 1});
+        const int hike = goal(homeId(), {.name = "hike", .order = 2});
+        const int h1 = step(hike, {.name = "h1", .order = 1});
+        const int h2 = step(hike, {.name = "h2", .order = 2});
+        trace().recording = true;
+        DBdropBackBurner(loose);
+        DBdropBackBurner(h1);
+        DBdropDone(loose);
+        DBdropDone(h1);
+        DBdropDone(h2);
         trace().recording = false;
     }
 };
@@ -344,6 +358,8 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
         listed[QString::fromUtf8(l.sql)] = l.reads;
     for (const QString& sql : StepEditing::statements())
         listed[sql] = Reads::Rows;
+    for (const QString& sql : BoardDrops::statements())
+        listed[sql] = Reads::Rows;
 
     std::set<QString> checked;
     for (const QString& sql : trace().seen) {
@@ -360,6 +376,10 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     for (const QString& sql : StepEditing::statements()) {
         EXPECT_TRUE(trace().seen.count(sql))
             << "the step edits' list names a statement they never run: " << sql.toStdString();
+    }
+    for (const QString& sql : BoardDrops::statements()) {
+        EXPECT_TRUE(trace().seen.count(sql))
+            << "the drops' list names a statement they never run: " << sql.toStdString();
     }
 
     for (const QString& sql : checked) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDrag>
 #include <QMimeData>
@@ -22,8 +23,26 @@ void Canvas::setDragRunner(DragRunner runner) {
     runnerSlot() = std::move(runner);
 }
 
+namespace {
+QByteArray thisProcess() {
+    return QByteArray::number(QCoreApplication::applicationPid());
+}
+} // namespace
+
+QMimeData* Canvas::privateData(const QString& payload) {
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(kPrivateDragType), payload.toUtf8());
+    data->setData(QLatin1String(kPrivateDragProcess), thisProcess());
+    return data;
+}
+
+bool Canvas::isOurs(const QMimeData* data) {
+    return data && data->hasFormat(QLatin1String(kPrivateDragType)) &&
+           data->data(QLatin1String(kPrivateDragProcess)) == thisProcess();
+}
+
 QString Canvas::payloadOf(const QMimeData* data) {
-    if (!data || !data->hasFormat(QLatin1String(kPrivateDragType))) return {};
+    if (!isOurs(data)) return {};
     return QString::fromUtf8(data->data(QLatin1String(kPrivateDragType)));
 }
 
@@ -76,9 +95,7 @@ void Canvas::leaveEvent(QEvent*) {
 
 Qt::DropAction Canvas::startDrag(const QString& payload, const QPixmap& image, const QPoint& hotSpot) {
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setData(QLatin1String(kPrivateDragType), payload.toUtf8());
-    drag->setMimeData(data);
+    drag->setMimeData(privateData(payload));
     if (!image.isNull()) {
         drag->setPixmap(image);
         drag->setHotSpot(hotSpot);
@@ -96,7 +113,7 @@ Qt::DropAction Canvas::startDrag(const QString& payload, const QPixmap& image, c
 }
 
 void Canvas::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasFormat(QLatin1String(kPrivateDragType))) {
+    if (!isOurs(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -110,7 +127,7 @@ void Canvas::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Canvas::dragMoveEvent(QDragMoveEvent* event) {
-    if (!event->mimeData()->hasFormat(QLatin1String(kPrivateDragType))) {
+    if (!isOurs(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -128,7 +145,7 @@ void Canvas::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void Canvas::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasFormat(QLatin1String(kPrivateDragType))) {
+    if (!isOurs(event->mimeData())) {
         event->ignore();
         return;
     }

@@ -9,8 +9,11 @@
 class QDrag;
 class QMimeData;
 
-// The one drag type the program exchanges between its own controls; drop targets take nothing else.
+// The one drag type the program exchanges between its own controls; drop targets take nothing else. A drag
+// of that type also names the process that started it: another copy of the program (or anything else that
+// copies the type) is refused like any foreign drag.
 inline constexpr char kPrivateDragType[] = "application/x-quillmarch-item";
+inline constexpr char kPrivateDragProcess[] = "application/x-quillmarch-process";
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -46,6 +49,9 @@ public:
     using DragRunner = std::function<Qt::DropAction(QDrag& drag, QWidget* source)>;
     static void setDragRunner(DragRunner runner); // empty restores QDrag::exec
 
+    // The data of a drag of `payload` as this process starts it (the caller owns it).
+    static QMimeData* privateData(const QString& payload);
+    static bool isOurs(const QMimeData* data);       // our type, from this process
     static QString payloadOf(const QMimeData* data); // empty when the data is not ours
 
 protected:

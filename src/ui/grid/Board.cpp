@@ -6,6 +6,7 @@
 #include "store/DatabaseMethods.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/grid/CellPainting.h"
+#include "ui/grid/GridPayload.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
@@ -52,6 +53,8 @@ void winMain::wireBoard() {
     for (int i = 1; i <= 9; ++i) {
         DoubleClickCanvas* cell = StepCanvas[i];
         cell->onPaint = [cell](QPainter& g) { cell->Event_Paint(g); };
+        cell->onDoubleClick = [this](int index) { StepCanvas_DoubleClick(index); };
+        cell->onOptionPress = [this](int index) { StepCanvas_OptionPress(index); };
     }
     RattleCanvas->onPaint = [this](QPainter& g) { RattleCanvas_Paint(g); };
     RattleCanvas->onMouseDown = [this](int x, int y) { return RattleCanvas_MouseDown(x, y); };
@@ -208,15 +211,14 @@ void winMain::DoneCanvas_Paint(QPainter& g) {
 }
 
 // The "on" look lasts while the drag moves over the box; leaving it or dropping brings back the idle look.
-namespace {
-void showDragOver(Canvas* box, bool& flag, bool on) {
+void winMain::showDragOver(Canvas* box, bool& flag, bool on) {
     flag = on;
     box->repaint();
 }
-} // namespace
 
-bool winMain::BackburnerCanvas_DragEnter(const QString&) {
-    return false;
+// A drag whose text is no board cell's is refused where it enters.
+bool winMain::BackburnerCanvas_DragEnter(const QString& payload) {
+    return !gridpayload::parse(payload);
 }
 bool winMain::BackburnerCanvas_DragOver(int, int, const QString&) {
     showDragOver(BackburnerCanvas, board.backburnerDragOver, true);
@@ -225,19 +227,13 @@ bool winMain::BackburnerCanvas_DragOver(int, int, const QString&) {
 void winMain::BackburnerCanvas_DragExit() {
     showDragOver(BackburnerCanvas, board.backburnerDragOver, false);
 }
-void winMain::BackburnerCanvas_DropObject(const QString&) {
-    showDragOver(BackburnerCanvas, board.backburnerDragOver, false);
-}
-bool winMain::DoneCanvas_DragEnter(const QString&) {
-    return false;
+bool winMain::DoneCanvas_DragEnter(const QString& payload) {
+    return !gridpayload::parse(payload);
 }
 bool winMain::DoneCanvas_DragOver(int, int, const QString&) {
     showDragOver(DoneCanvas, board.doneDragOver, true);
     return false;
 }
 void winMain::DoneCanvas_DragExit() {
-    showDragOver(DoneCanvas, board.doneDragOver, false);
-}
-void winMain::DoneCanvas_DropObject(const QString&) {
     showDragOver(DoneCanvas, board.doneDragOver, false);
 }

@@ -1,11 +1,110 @@
 #include "ui/grid/DoubleClickCanvas.h"
 
 #include "platform/sql/SqlText.h"
+#include "platform/system/DesktopServices.h"
+#include "resources/Resources.h"
 #include "store/BoardQueries.h"
 #include "ui/grid/CellPainting.h"
+#include "ui/grid/GridPayload.h"
 #include "ui/main/winMain.h"
 
+#include <QCursor>
 #include <QPainter>
+#include <QPainterPath>
+#include <cstdlib>
+
+namespace {
+constexpr int kMargin = 10;     // around the tile
+constexpr int kClickSlack = 5;  // pixels two clicks of a double-click may lie apart on each axis
+constexpr double kCorner = 5.0; // radius of the tile's corners (ovals of 10 by 10)
+
+void setHand(QWidget* cell, const std::optional<QCursor>& hand) {
+    if (hand)
+        cell->setCursor(*hand);
+    else
+        cell->setCursor(Qt::OpenHandCursor);
+}
+} // namespace
+
+DoubleClickCanvas::DoubleClickCanvas(int index, QWidget* parent) : Canvas(parent), m_index(index) {
+    setFocusPolicy(Qt::NoFocus);
+    onMouseExit = [this] { Event_MouseExit(); };
+    onMouseMove = [this](int x, int y) { Event_MouseMove(x, y); };
+    onMouseDown = [this](int x, int y) { return Event_MouseDown(x, y); };
+    onMouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
+    onMouseEnter = [this] { Event_MouseEnter(); };
+    onMouseUp = [this](int x, int y) { Event_MouseUp(x, y); };
+}
+
+bool DoubleClickCanvas::filled() const {
+    return winMain::get().board.gs[m_index].id != 0;
+}
+
+bool DoubleClickCanvas::inInnerArea(int x, int y) const {
+    return x > kMargin && x < width() - kMargin && y > kMargin && y < height() - kMargin;
+}
+
+void DoubleClickCanvas::hoverCursor(int x, int y) {
+    if (inInnerArea(x, y) && filled())
+        setHand(this, builtin::OpenHand());
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void DoubleClickCanvas::Event_MouseExit() {
+    setCursor(Qt::ArrowCursor);
+}
+
+void DoubleClickCanvas::Event_MouseMove(int x, int y) {
+    hoverCursor(x, y);
+}
+
+void DoubleClickCanvas::Event_MouseEnter() {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    hoverCursor(at.x(), at.y());
+}
+
+bool DoubleClickCanvas::Event_MouseDown(int x, int y) {
+    takeWindowFocus(window()); // an edit in the lists ends before the board is worked
+    if (inInnerArea(x, y)) {
+        if (filled()) {
+            setHand(this, builtin::ClosedHand());
+            if (keyboard::optionKey() && onOptionPress) onOptionPress(m_index);
+        }
+    } else {
+        setCursor(Qt::ArrowCursor);
+    }
+    return true;
+}
+
+void DoubleClickCanvas::Event_MouseDrag(int x, int y) {
+    winMain& w = winMain::get();
+    const GridStep cell = w.board.gs[m_index];
+    if (cell.id == 0) return;
+    w.board.dragging = m_index;
+    repaint(); // the board shows the hole the item leaves
+    startDrag(gridpayload::compose(cell), dragImage(), QPoint(x, y));
+    // However the drag ended (dropped, refused, let go outside the window), the cell is filled again.
+    w.board.dragging = 0;
+    update();
+}
+
+void DoubleClickCanvas::Event_MouseUp(int x, int y) {
+    const qint64 t = Ticks();
+    // Every mouse-up starts a new interval, also the one that completes a double-click; the first one in a
+    // cell has nothing to be measured against (the tick count starts with the program, not long ago).
+    const bool doubleClick = m_clicked && t - lastClickTicks <= doubleClickTicks() &&
+                             std::abs(x - lastClickX) <= kClickSlack &&
+                             std::abs(y - lastClickY) <= kClickSlack;
+    if (doubleClick && onDoubleClick) onDoubleClick(m_index);
+    m_clicked = true;
+    lastClickTicks = t;
+    lastClickX = x;
+    lastClickY = y;
+    if (filled()) setHand(this, builtin::OpenHand());
+    winMain::get().board.dragging = 0;
+    update();
+}
 
 void DoubleClickCanvas::Event_Paint(QPainter& g) {
     const winMain& w = winMain::get();
@@ -14,6 +113,18 @@ void DoubleClickCanvas::Event_Paint(QPainter& g) {
         return;
     }
     paintFilledCell(g, width(), height());
+}
+
+QPixmap DoubleClickCanvas::dragImage() const {
+    const int W = width(), H = height();
+    QPixmap image(W, H);
+    image.fill(Qt::transparent);
+    QPainter g(&image);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(kMargin, kMargin, W - 2 * kMargin, H - 2 * kMargin), kCorner, kCorner);
+    g.setClipPath(tile); // the margins, the corners and the star beyond the tile never show
+    paintFilledCell(g, W, H);
+    return image;
 }
 
 void DoubleClickCanvas::paintFilledCell(QPainter& g, int W, int H) const {

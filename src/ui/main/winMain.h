@@ -268,8 +268,14 @@ public:
     void BackburnerCanvas_Paint(QPainter& g);
     bool BackburnerCanvas_MouseDown(int x, int y);
     void DoneCanvas_Paint(QPainter& g);
-    // Drags over the done and back-burner boxes; only the board's own drag type reaches these. The drops'
-    // work on the store is not built yet: a drop only brings back the idle look.
+    // A double-click on a cell, and a press on it with the Option key: the cell's goal or step is found in
+    // the lists (shown first when docked away) and its name opened for typing; the press ends that edit at
+    // once.
+    void StepCanvas_DoubleClick(int index);
+    void StepCanvas_OptionPress(int index);
+    // Drags over the done and back-burner boxes; only a board cell dragged in this process reaches these. A
+    // drop completes the cell's goal or step, or sets its goal aside, then refreshes the board in place and
+    // plays its sound; a drop whose row is no longer what the cell showed only refreshes the board.
     bool BackburnerCanvas_DragEnter(const QString& payload);
     bool BackburnerCanvas_DragOver(int x, int y, const QString& payload);
     void BackburnerCanvas_DragExit();
@@ -315,5 +321,11 @@ private:
     void showGoalControls(bool on); // GoalsTitle, GoalsBox and the goal buttons
     void showStepControls(bool on); // StepsTitle, StepsBox and the step buttons
     int menuBarHeight() const;
+
+    // Board: the goal or step of a cell opened for typing in the lists; false when the lists do not hold it.
+    bool openCellInLists(int index);
+    static void showDragOver(Canvas* box, bool& flag, bool on);
+    // A board cell dropped on the done box, or on the back-burner box: one user action.
+    void dropOnBox(Canvas* box, bool& dragOver, const QString& payload, bool backBurner);
     QSize m_placedSize{kWidth, kHeight}; // the content size the bars were last placed for
 };
