@@ -265,10 +265,13 @@ int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& pr
     return runWithRatios(argc, argv);
 }
 
-BenchFile& windowOn(const StoreSize& size) {
+BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, const StoreSize&)>& seed) {
     static std::map<std::string, std::unique_ptr<BenchFile>> files;
     auto& f = files[size.label];
-    if (!f) f = std::make_unique<BenchFile>(size, QStringLiteral("window-%1.rsd").arg(size.label));
+    if (!f) {
+        f = std::make_unique<BenchFile>(size, QStringLiteral("window-%1.rsd").arg(size.label));
+        if (seed) seed(f->raw, size);
+    }
     using namespace DatabaseMethods;
     if (DB && DB->isOpen() && DB->path() == f->path) return *f;
     f->connectStore();
