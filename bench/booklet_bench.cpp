@@ -103,6 +103,6 @@ int main(int argc, char** argv) {
     registerForEachSize("Store/print list, whole store", Store_PrintList);
     registerForEachSize("Raw/print list, whole store", Raw_PrintList);
     registerForEachSize("booklet of the whole store to a PDF file", Booklet_WholeStoreToAPdfFile,
-                        [](benchmark::internal::Benchmark* b) { b->Iterations(1); });
+                        [](benchmark::internal::Benchmark* b) { b->Iterations(1)->Repetitions(3); });
     return runWithRatiosInWindow(argc, argv, [] {});
 }
