@@ -200,7 +200,11 @@ public:
                 if (const auto cut = name.find(tail); cut != std::string::npos) name.erase(cut);
             const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
             Medians m{r.GetAdjustedRealTime() / unit * 1e3, r.GetAdjustedCPUTime() / unit * 1e3};
-            if (r.run_name.time_type == "manual_time") m.cpu = -1;
+            // A benchmark that times another process gives that process's processor time as a counter.
+            if (r.run_name.time_type == "manual_time") {
+                const auto processor = r.counters.find("processor ms");
+                m.cpu = processor != r.counters.end() ? static_cast<double>(processor->second) : -1;
+            }
             // A repeated benchmark is counted by its median, a single run by its own time.
             if (r.run_type == Run::RT_Iteration) times.try_emplace(name, m);
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = m;
