@@ -53,7 +53,8 @@ TEST_F(OneScreen, PlacedFromTheStoredBounds) {
         {"top at the bottom margin", {10, 969, 914, 648}, {10, 44, 914, 648}},
         {"top just inside", {10, 968, 914, 648}, {10, 968, 914, 648}},
         {"on no screen", {-3000, -2000, 914, 648}, {0, 44, 914, 648}},
-        {"larger than the screen", {0, 44, 32767, 32767}, {0, 44, 0, 0}},
+        {"larger than the screen", {0, 44, 32767, 32767}, {0, 44, 1280, 980}},               // ends at 1024
+        {"larger than the screen, lower down", {0, 300, 32767, 32767}, {0, 300, 1280, 724}}, // ends at 1024
         {"smaller than the window can be", {20, 60, 400, 300}, {20, 60, 914, 648}},
     };
     for (const StoredBounds& c : cases) {
@@ -68,7 +69,7 @@ TEST_F(TwoScreens, PlacedFromTheStoredBounds) {
     const StoredBounds cases[] = {
         {"on the second screen", {2000, 100, 1000, 700}, {2000, 100, 1000, 700}},
         {"no margin rule with two screens", {1270, 969, 914, 648}, {1270, 969, 914, 648}},
-        {"clamped to the second screen", {1400, 0, 32767, 32767}, {1400, 0, 0, 0}},
+        {"clamped to the second screen", {1400, 0, 32767, 32767}, {1400, 0, 1800, 0}}, // ends at 3200
         {"beyond both", {6000, 100, 914, 648}, {0, 44, 914, 648}},
     };
     for (const StoredBounds& c : cases) {

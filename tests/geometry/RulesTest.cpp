@@ -69,6 +69,8 @@ TEST(StartPlacement, OneScreen) {
         {"a little off the left edge", {-100, 50, 914, 648}, {-100, 50, 914, 648}},
         {"on no screen", {-3000, -3000, 914, 648}, {0, 44, 914, 648}},
         {"larger than the screen", {0, 44, 32767, 32767}, {0, 44, 1024, 740 - kChrome}},
+        {"larger than the screen, lower down", {0, 100, 32767, 32767}, {0, 100, 1024, 668}}, // ends at 768
+        {"larger than the screen, further right", {50, 44, 5000, 600}, {50, 44, 974, 648}},
         {"smaller than the window can be", {5, 50, 100, 0}, {5, 50, 914, 648}},
         {"ends of int", {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {0, 44, 1024, 740 - kChrome}},
     };
@@ -85,7 +87,9 @@ TEST(StartPlacement, TwoScreens) {
     const PlaceCase cases[] = {
         {"on the second screen", {2000, 100, 914, 648}, {2000, 100, 914, 648}},
         {"no margin rule with two screens", {1014, 713, 914, 648}, {1014, 713, 914, 648}},
-        {"clamped to the screen it is on", {1100, 0, 5000, 5000}, {1100, 0, 1280, 1024 - kChrome}},
+        {"clamped to the screen it is on",
+         {1100, 0, 5000, 5000},
+         {1100, 0, 1204, 1024 - kChrome}}, // ends at 2304
         {"beyond the second screen", {5000, 100, 914, 648}, {0, 44, 914, 648}},
         {"below both", {100, 3000, 1200, 900}, {0, 44, 1024, 740 - kChrome}},
     };

@@ -81,6 +81,24 @@ TEST_F(GuardTest, WithNoGoalSelectedANewStepIsDroppedUnwritten) {
     EXPECT_FALSE(w->lists.addingstep);
 }
 
+// While a new step is typed the step list keeps its rows with no goal selected: the selected step has no
+// category to take its colour from, and is painted plain.
+TEST_F(GuardTest, WithNoGoalSelectedTheSelectedStepIsPaintedPlain) {
+    show("A:1{a1:1 a2:2}", "A");
+    selectStep("a2");
+    ASSERT_EQ(rgbAt(render(w->StepsBox), centre(w->StepsBox, 1, StepsBoxRow::Name) + QPoint(60, 0)),
+              0x48BE78u)
+        << "in its goal's colour while the goal is selected";
+    w->butStepAdd->Press(); // the new row at the end
+    w->GoalsBox->setListIndex(-1);
+    ASSERT_EQ(w->StepsBox->listCount(), 3);
+    ASSERT_EQ(selectedStep(), "a2");
+    const QImage img = render(w->StepsBox);
+    EXPECT_EQ(rgbAt(img, centre(w->StepsBox, 1, StepsBoxRow::Name) + QPoint(60, 0)), 0xB7B7B7u);
+    typeAndReturn("");
+    EXPECT_EQ(home(), "A:1{a1:1 a2:2}");
+}
+
 // Whatever ends an edit, the buttons come back as the lists stand: Return, Escape, a click elsewhere, "+".
 TEST_F(GuardTest, EveryEndOfAnEditBringsTheButtonsBack) {
     show("A:1{a1:1 a2:2}", "A");

@@ -41,13 +41,20 @@ QRect startBounds(int left, int top, int width, int height, const QList<Screen>&
             home = &s;
         }
     }
+    bool placedHere = false;
     if (!home && !screens.isEmpty()) {
         r.moveTopLeft(QPoint(kLeft, kTop));
         home = &screens.first();
+        placedHere = true;
     }
     if (home) {
-        r.setWidth(std::min(r.width(), home->available.width()));
-        r.setHeight(std::min(r.height(), home->available.height() - chrome));
+        const QRect& area = home->available;
+        // A window moved here, or cut down to its screen, ends within the screen's area: its top stays, its
+        // size gives way. Bounds that fit as stored (partly off the screen or not) are kept as they are.
+        if (placedHere || r.width() > area.width() || r.height() > area.height() - chrome) {
+            r.setWidth(std::min({r.width(), area.width(), area.right() + 1 - r.left()}));
+            r.setHeight(std::min({r.height(), area.height() - chrome, area.bottom() + 1 - r.top()}));
+        }
     }
     r.setWidth(std::max(r.width(), kMinWidth));
     r.setHeight(std::max(r.height(), kMinHeight));
