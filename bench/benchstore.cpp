@@ -185,33 +185,53 @@ namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // The medians of a benchmark: the time it took on the wall clock and the processor time this process
+    // spent (none for a benchmark that times another process).
+    struct Medians {
+        double wall = 0;
+        double cpu = -1;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             std::string name = r.run_name.str();
-            if (const auto cut = name.find("/repeats:"); cut != std::string::npos) name.erase(cut);
-            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            for (const char* tail : {"/repeats:", "/manual_time", "/iterations:"})
+                if (const auto cut = name.find(tail); cut != std::string::npos) name.erase(cut);
+            const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+            Medians m{r.GetAdjustedRealTime() / unit * 1e3, r.GetAdjustedCPUTime() / unit * 1e3};
+            // A benchmark that times another process gives that process's processor time as a counter.
+            if (r.run_name.time_type == "manual_time") {
+                const auto processor = r.counters.find("processor ms");
+                m.cpu = processor != r.counters.end() ? static_cast<double>(processor->second) : -1;
+            }
             // A repeated benchmark is counted by its median, a single run by its own time.
-            if (const auto cut = name.find("/iterations:"); cut != std::string::npos) name.erase(cut);
-            if (r.run_type == Run::RT_Iteration) times.try_emplace(name, ms);
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = ms;
-            if (const auto peak = r.counters.find("peak MB"); peak != r.counters.end())
-                peaks[name] = std::max(peaks[name], static_cast<double>(peak->second));
+            if (r.run_type == Run::RT_Iteration) times.try_emplace(name, m);
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = m;
+            for (const char* counter : {"peak MB", "peak_MB"})
+                if (const auto peak = r.counters.find(counter); peak != r.counters.end())
+                    peaks[name] = std::max(peaks[name], static_cast<double>(peak->second));
         }
     }
+    // The ratio is that of the processor times: on a machine shared with other work, the time a benchmark
+    // waits for a processor falls on either side by chance, while the work each side does is its own.
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nmedians, ms\n| work | store | by hand | ratio |\n|---|---|---|---|\n");
+        std::printf(
+            "\nmedians, ms (processor time of this process; wall clock beside it)\n"
+            "| work | store | by hand | ratio | store, wall | by hand, wall |\n|---|---|---|---|---|---|\n");
         for (const auto& [name, t] : times) {
             const bool store = name.rfind("Store/", 0) == 0;
             const std::string rest = name.substr(name.find('/') + 1);
             if (!store && name.rfind("Raw/", 0) == 0 && times.count("Store/" + rest)) continue;
             const auto raw = times.find("Raw/" + rest);
-            if (store && raw != times.end() && raw->second > 0)
-                std::printf("| %s | %s | %s | %.2f |\n", rest.c_str(), format(t).c_str(),
-                            format(raw->second).c_str(), t / raw->second);
+            if (store && raw != times.end() && raw->second.cpu > 0)
+                std::printf("| %s | %s | %s | %.2f | %s | %s |\n", rest.c_str(), format(t.cpu).c_str(),
+                            format(raw->second.cpu).c_str(), t.cpu / raw->second.cpu, format(t.wall).c_str(),
+                            format(raw->second.wall).c_str());
             else
-                std::printf("| %s | %s | | |\n", store ? rest.c_str() : name.c_str(), format(t).c_str());
+                std::printf("| %s | %s | | | %s | |\n", store ? rest.c_str() : name.c_str(),
+                            t.cpu < 0 ? "" : format(t.cpu).c_str(), format(t.wall).c_str());
         }
         for (const auto& [name, mb] : peaks)
             std::printf("peak memory of %s: %.0f MB\n", name.c_str(), mb);
@@ -227,7 +247,7 @@ public:
             std::snprintf(text, sizeof text, "%.0f", ms);
         return text;
     }
-    std::map<std::string, double> times;
+    std::map<std::string, Medians> times;
     std::map<std::string, double> peaks;
 };
 
@@ -265,10 +285,13 @@ int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& pr
     return runWithRatios(argc, argv);
 }
 
-BenchFile& windowOn(const StoreSize& size) {
+BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, const StoreSize&)>& seed) {
     static std::map<std::string, std::unique_ptr<BenchFile>> files;
     auto& f = files[size.label];
-    if (!f) f = std::make_unique<BenchFile>(size, QStringLiteral("window-%1.rsd").arg(size.label));
+    if (!f) {
+        f = std::make_unique<BenchFile>(size, QStringLiteral("window-%1.rsd").arg(size.label));
+        if (seed) seed(f->raw, size);
+    }
     using namespace DatabaseMethods;
     if (DB && DB->isOpen() && DB->path() == f->path) return *f;
     f->connectStore();

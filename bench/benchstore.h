@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 struct StoreSize {
     const char* label; // "5k" or "50k": the goals, in thousands
     int categories;
@@ -35,9 +38,6 @@ struct BenchStore {
     // A temporary folder for the run.
     static QString folder();
 };
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 // A copy of a generated store opened twice: by the goal store (DatabaseMethods::DB) and by a plain sqlite3
 // connection for the hand-written side of each comparison.
@@ -81,14 +81,17 @@ double peakMemoryMB();
 
 // For the benchmarks of the windows: the main window shown on a copy of the store of that size (every
 // category shown, show completed on, the board empty), made the goal store's open file when another was.
-BenchFile& windowOn(const StoreSize& size);
+// `seed`, when given, writes the rows a benchmark adds to the copy through its plain connection, once, before
+// the goal store first opens it (a program's benchmarks all pass the same one).
+BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, const StoreSize&)>& seed = {});
 
 // The hand-written side of a benchmark of the windows: one T per store size, made from that store's plain
 // connection at the first call; the window is shown on that store at every call, so that the view's
 // categories are that store's.
-template <typename T> T& onWindowStore(const StoreSize& size) {
+template <typename T>
+T& onWindowStore(const StoreSize& size, const std::function<void(sqlite3*, const StoreSize&)>& seed = {}) {
     static std::map<std::string, std::unique_ptr<T>> made;
-    BenchFile& file = windowOn(size);
+    BenchFile& file = windowOn(size, seed);
     auto& t = made[size.label];
     if (!t) t = std::make_unique<T>(file.raw);
     return *t;

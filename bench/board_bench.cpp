@@ -1,8 +1,8 @@
 // The board on the store with every category shown, beside the same work by hand-written statements prepared
 // once: the new draw (each category's count of pending goals, the candidate rows of the categories drawn, the
 // next action of each item chosen, one view counted for each in one transaction), the in-place refill of one
-// vacated cell (the counts and candidates with the item each shows, one view counted) and the nine cell
-// records.
+// vacated cell (the counts and candidates, the item shown looked up for the cells' goals and the one placed,
+// one view counted) and the nine cell records.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
@@ -18,19 +18,16 @@ using namespace DatabaseMethods;
 namespace {
 
 struct RawBoard {
-    RawStatement countUpTo, candidates, candidatesShown, isGoalWithSteps, nextAction, parent, view, begin,
-        commit;
+    RawStatement countUpTo, candidates, shownOf, isGoalWithSteps, nextAction, parent, view, begin, commit;
     explicit RawBoard(sqlite3* db)
         : countUpTo(db, "SELECT COUNT(*) FROM (SELECT 1 FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND "
                         "myorder > 0 LIMIT ?2)"),
           candidates(
               db, "SELECT step_id, priority FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 "
                   "ORDER BY views, step_id"),
-          candidatesShown(
-              db, "SELECT step_id, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT "
-                  "MAX(n.step_id) FROM steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), "
-                  "0) ELSE step_id END FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 "
-                  "ORDER BY views, step_id"),
+          shownOf(db, "SELECT CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
+                      "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM "
+                      "steps WHERE step_id = ?1"),
           isGoalWithSteps(db, "SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"),
           nextAction(db, "SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"),
           parent(db, "SELECT parent_id FROM steps WHERE step_id = ?1"),
@@ -89,25 +86,33 @@ struct RawBoard {
         countViews(shown);
         return shown;
     }
-    // Nine categories drawn as for a new draw; each one's candidates read with what each shows: its item on
-    // the board, else its least shown one, is chosen; the chosen item not on the board fills the vacated
-    // cell.
+    // Nine categories drawn as for a new draw; each one's candidates read: a candidate that is a cell's item
+    // or its goal, when it shows a cell's item, is kept, else its least shown one is chosen; the chosen item
+    // not on the board fills the vacated cell.
     int refill(const std::vector<int>& categories, const std::array<int, 10>& cells) {
         const std::vector<int> drawn = drawCategories(categories);
+        std::vector<int> related;
+        for (int p = 1; p <= 9; ++p) {
+            related.push_back(cells[p]);
+            if (const int goal = single(parent.s, cells[p]); goal != 0) related.push_back(goal);
+        }
         const auto onBoard = [&](int shown) {
             return std::find(cells.begin() + 1, cells.end(), shown) != cells.end();
         };
         int placed = 0;
         for (int c : drawn) {
-            int kept = 0, least = 0;
-            sqlite3_bind_int(candidatesShown.s, 1, c);
-            while (sqlite3_step(candidatesShown.s) == SQLITE_ROW) {
-                const int shown = sqlite3_column_int(candidatesShown.s, 2);
-                if (kept == 0 && onBoard(shown)) kept = shown;
-                if (least == 0) least = shown;
+            int kept = 0, least = -1;
+            sqlite3_bind_int(candidates.s, 1, c);
+            while (sqlite3_step(candidates.s) == SQLITE_ROW) {
+                const int id = sqlite3_column_int(candidates.s, 0);
+                if (least < 0) least = single(shownOf.s, id);
+                if (kept == 0 && std::find(related.begin(), related.end(), id) != related.end()) {
+                    const int shown = single(shownOf.s, id);
+                    if (onBoard(shown)) kept = shown;
+                }
             }
-            sqlite3_reset(candidatesShown.s);
-            if (kept == 0 && placed == 0) placed = least;
+            sqlite3_reset(candidates.s);
+            if (kept == 0 && placed == 0) placed = std::max(least, 0);
         }
         countViews({placed});
         return placed;

@@ -3,8 +3,9 @@
 // of
 //   the store so that nothing read before is used), beside the same rows read by hand-written statements
 //   prepared once and made into the same cells;
-// - the goal list in the window (those rows written into the emptied list and the window repainted), beside
-//   the hand-read rows written into the same list the same way.
+// - the goal list in the window (those rows written into the emptied list, the selected goal's steps into
+//   the step list, and the window repainted), beside the hand-read rows written into the same lists the same
+//   way.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
@@ -35,7 +36,7 @@ const QString& flagOf(sqlite3_stmt* s, int c) {
 // whose name or one of whose steps' names holds the word, with a word), completed ones only with show
 // completed.
 struct RawGoalRows {
-    RawStatement category, goals, goalsWithWord, everyGoal, everyGoalWithWord;
+    RawStatement category, goals, goalsWithWord, everyGoal, everyGoalWithWord, steps;
     explicit RawGoalRows(sqlite3* db)
         : category(db, "SELECT description, mycolor FROM categories WHERE category_id = ?1"),
           goals(db, "SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE "
@@ -53,7 +54,24 @@ struct RawGoalRows {
                   "g.uchild, g.cat_id FROM steps AS g WHERE g.parent_id = 0 AND (g.description LIKE "
                   "'%' || ?1 || '%' OR EXISTS (SELECT 1 FROM steps AS s WHERE s.parent_id = "
                   "g.step_id AND s.description LIKE '%' || ?1 || '%')) ORDER BY g.cat_id, g.myorder, "
-                  "g.step_id") {}
+                  "g.step_id"),
+          steps(db, "SELECT myorder, description, step_id, completiondate, description LIKE '%' || ?2 || '%' "
+                    "FROM steps WHERE parent_id = ?1 ORDER BY myorder") {}
+
+    // The step list's rows of one goal, as the step list shows them.
+    QVector<QStringList> stepRows(const QString& goalId, const ViewInputs& view) {
+        const QByteArray word = view.searchWord.toUtf8();
+        sqlite3_bind_int64(steps.s, 1, goalId.toLongLong());
+        sqlite3_bind_text(steps.s, 2, word.constData(), static_cast<int>(word.size()), SQLITE_STATIC);
+        QVector<QStringList> rows;
+        while (sqlite3_step(steps.s) == SQLITE_ROW) {
+            if (!view.showCompleted && sqlite3_column_type(steps.s, 3) != SQLITE_NULL) continue;
+            rows.append(QStringList{textOf(steps.s, 0), QString(), textOf(steps.s, 1), textOf(steps.s, 2),
+                                    word.isEmpty() ? listtext::True : flagOf(steps.s, 4)});
+        }
+        sqlite3_reset(steps.s);
+        return rows;
+    }
 
     struct Category {
         QString name, color, id;
@@ -174,6 +192,8 @@ void RawWindow(benchmark::State& st, const StoreSize& size, const QString& word)
     for (auto _ : st) {
         emptyList(st);
         w.GoalsBox->setRows(raw.read(view));
+        w.GoalsBox->setListIndex(0);
+        w.StepsBox->setRows(raw.stepRows(w.GoalsBox->cell(0, GoalsBoxRow::Id), view));
         QApplication::processEvents();
     }
     st.counters["rows"] = w.GoalsBox->listCount();

@@ -1,6 +1,6 @@
-// One step of a live resize of the main window: the window 10 pixels wider and taller (or back), with the
-// 5,000 goals of the generated store in the goal list, the steps of the first goal in the step list and nine
-// cells on the board; the bars placed at their fractions, the board laid out, and the window painted again.
+// One step of a live resize of the main window: the window 10 pixels wider and taller (or back), with every
+// goal of each generated store in the goal list, the steps of the first goal in the step list and nine cells
+// on the board; the bars placed at their fractions, the board laid out, and the window painted again.
 // At 60 frames a second a step may take 16 ms.
 #include "benchstore.h"
 
@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <algorithm>
 
 using namespace DatabaseMethods;
 
@@ -24,29 +25,29 @@ struct PaintCounter : QObject {
     }
 };
 
-struct Fixture : BenchFile {
-    PaintCounter counter;
-    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("resize.rsd")) {
-        connectStore();
-        winMain& w = winMain::get();
-        w.viewdone->setChecked(true); // every goal of the store in the list
-        DBpopulateCatsList();
-        w.updateGrid(true);
-        w.show();
-        w.GoalsBox->viewport()->installEventFilter(&counter);
-        QApplication::processEvents();
-    }
-};
-
-Fixture& fx() {
-    static Fixture f;
-    return f;
+PaintCounter& counter() {
+    static auto* c = new PaintCounter; // kept to the end, past the window it watches
+    return *c;
 }
 
-void LiveResizeStep(benchmark::State& st) {
+// The window on that store with a full board, counted as it paints.
+void prepare(const StoreSize& size) {
+    windowOn(size);
+    winMain& w = winMain::get();
+    const auto& cells = w.board.gridstep;
+    if (std::all_of(cells.begin(), cells.end(), [](int id) { return id == 0; })) {
+        w.updateGrid(true);
+        QApplication::processEvents();
+    }
+    w.GoalsBox->viewport()->removeEventFilter(&counter());
+    w.GoalsBox->viewport()->installEventFilter(&counter());
+}
+
+void LiveResizeStep(benchmark::State& st, const StoreSize& size) {
+    prepare(size);
     winMain& w = winMain::get();
     const QSize extra = w.size() - w.content()->size();
-    fx().counter.paints = 0;
+    counter().paints = 0;
     int step = 0;
     for (auto _ : st) {
         const int d = (step++ % 2 == 0) ? 10 : 0;
@@ -54,13 +55,12 @@ void LiveResizeStep(benchmark::State& st) {
         QApplication::processEvents(); // the layout's and the lists' work, and the repaint
     }
     st.counters["goals"] = w.GoalsBox->listCount();
-    st.counters["paints/step"] = static_cast<double>(fx().counter.paints) / static_cast<double>(step);
+    st.counters["paints/step"] = static_cast<double>(counter().paints) / static_cast<double>(step);
 }
 
 } // namespace
 
-BENCHMARK(LiveResizeStep)->Name("live resize step, 10 px")->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
-    return runWithRatiosInWindow(argc, argv, [] { fx(); });
+    registerForEachSize("live resize step, 10 px", LiveResizeStep);
+    return runWithRatiosInWindow(argc, argv, [] {});
 }

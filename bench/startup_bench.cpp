@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,18 @@ double peakOf(qint64 pid) {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// The processor time the process has spent so far (its own threads), in ms.
+double processorMsOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name in parentheses: utime and stime are the 12th and 13th of them.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void StartToWindow(benchmark::State& st, const StoreSize& size) {
@@ -34,6 +49,7 @@ void StartToWindow(benchmark::State& st, const StoreSize& size) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     double peak = 0;
+    std::vector<double> processor;
     QByteArray report;
     for (auto _ : st) {
         QProcess program;
@@ -51,12 +67,17 @@ void StartToWindow(benchmark::State& st, const StoreSize& size) {
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         st.SetIterationTime(seconds);
         peak = std::max(peak, peakOf(program.processId()));
+        processor.push_back(processorMsOf(program.processId()));
         report = err;
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM); // quits as the session's end does
         if (!program.waitForFinished(10000)) program.kill();
         if (!err.contains("first paint at")) st.SkipWithError("the window was never painted");
     }
     st.counters["peak MB"] = peak;
+    // What a machine without other work would add to the 0.5 s pause: the processor time before the first
+    // paint (the pause itself sleeps).
+    std::sort(processor.begin(), processor.end());
+    if (!processor.empty()) st.counters["processor ms"] = processor[processor.size() / 2];
     std::fprintf(stderr, "%s", report.constData()); // the phases of the last start
 }
 

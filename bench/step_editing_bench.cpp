@@ -1,5 +1,5 @@
-// Editing the steps of a goal with 50 steps (25 pending, 25 done) on the generated store of 5,000 goals and
-// 20,000 steps, every category shown with its completed goals: ticking a step done, adding a step, dragging
+// Editing the steps of a goal with 50 steps (25 pending, 25 done) on each generated store, every category
+// shown with its completed goals: ticking a step done, adding a step, dragging
 // the last pending step to the first place. Each is timed as the user meets it (the handler, the store's
 // writes, the goal and step lists refilled, the board brought up to date in place, the repaint), and its
 // store work alone beside the same reads and writes by hand-written SQLite statements, prepared once, in one
@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <algorithm>
+#include <map>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
@@ -28,163 +30,176 @@ void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-struct Fixture : BenchFile {
+// The goal of 50 steps added to a store: its id and those of its pending steps at orders 1 and 25.
+struct Goal {
     int goal = 0;
     int first = 0; // the step at order 1
     int last = 0;  // the step at order 25
-    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("steps.rsd")) {
-        // The goal follows the 400 pending goals of category 1.
-        exec(raw, "BEGIN");
-        RawStatement row(raw,
-                         "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, "
-                         "parent_id, cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, "
-                         "?3, ?4, ?5, ?6, 10, 0, 0)");
-        const auto insert = [&](const char* name, int order, int parent, bool uchild) {
-            sqlite3_bind_text(row.s, 1, name, -1, SQLITE_TRANSIENT);
-            if (order < 1)
-                sqlite3_bind_text(row.s, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
-            else
-                sqlite3_bind_null(row.s, 2);
-            sqlite3_bind_int(row.s, 3, uchild ? 1 : 0);
-            sqlite3_bind_int(row.s, 4, order);
-            sqlite3_bind_int(row.s, 5, parent);
-            sqlite3_bind_int(row.s, 6, kCategory);
-            sqlite3_step(row.s);
-            sqlite3_reset(row.s);
-            return static_cast<int>(sqlite3_last_insert_rowid(raw));
-        };
-        goal = insert("Fifty steps", 401, 0, true);
-        for (int k = 1; k <= kPending; ++k) {
-            const int id = insert(QStringLiteral("Pending %1").arg(k).toUtf8().constData(), k, goal, false);
-            if (k == 1) first = id;
-            if (k == kPending) last = id;
-        }
-        for (int k = 0; k < kDone; ++k)
-            insert(QStringLiteral("Done %1").arg(k).toUtf8().constData(), -k, goal, false);
-        exec(raw, "COMMIT");
-        connectStore();
-
-        winMain& w = winMain::get();
-        w.viewdone->setChecked(true);
-        DBpopulateCatsList();
-        w.show();
-        QApplication::processEvents();
-        w.updateGrid(true); // a full board, kept in place by the edits
-        QApplication::processEvents();
-    }
-    // The goal selected in the goal list, as the user has it before each edit, its step list without a
-    // selection.
-    void selectGoal() {
-        ListBox* goals = winMain::get().GoalsBox;
-        for (int r = 0; r < goals->listCount(); ++r) {
-            if (goals->cell(r, GoalsBoxRow::Id) == QString::number(goal)) {
-                goals->setListIndex(r);
-                break;
-            }
-        }
-        winMain::get().StepsBox->setListIndex(-1);
-    }
-    static int stepRow(int stepId) {
-        ListBox* steps = winMain::get().StepsBox;
-        for (int r = 0; r < steps->listCount(); ++r)
-            if (steps->cell(r, StepsBoxRow::Id) == QString::number(stepId)) return r;
-        return -1;
-    }
 };
-
-Fixture& fx() {
-    static Fixture f;
-    return f;
+std::map<std::string, Goal>& goals() {
+    static std::map<std::string, Goal> made;
+    return made;
 }
 
-int newestStep() {
-    return DBreturnInteger(
-        {QStringLiteral("SELECT MAX(step_id) FROM steps WHERE parent_id = ?1"), {fx().goal}});
+// Adds the goal after the pending goals of category 1.
+void seed(sqlite3* raw, const StoreSize& size) {
+    Goal& made = goals()[size.label];
+    exec(raw, "BEGIN");
+    RawStatement row(raw, "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, "
+                          "parent_id, cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, "
+                          "?3, ?4, ?5, ?6, 10, 0, 0)");
+    const auto insert = [&](const char* name, int order, int parent, bool uchild) {
+        sqlite3_bind_text(row.s, 1, name, -1, SQLITE_TRANSIENT);
+        if (order < 1)
+            sqlite3_bind_text(row.s, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(row.s, 2);
+        sqlite3_bind_int(row.s, 3, uchild ? 1 : 0);
+        sqlite3_bind_int(row.s, 4, order);
+        sqlite3_bind_int(row.s, 5, parent);
+        sqlite3_bind_int(row.s, 6, kCategory);
+        sqlite3_step(row.s);
+        sqlite3_reset(row.s);
+        return static_cast<int>(sqlite3_last_insert_rowid(raw));
+    };
+    const int pendingGoals = size.goals / size.categories * 4 / 5;
+    made.goal = insert("Fifty steps", pendingGoals + 1, 0, true);
+    for (int k = 1; k <= kPending; ++k) {
+        const int id = insert(QStringLiteral("Pending %1").arg(k).toUtf8().constData(), k, made.goal, false);
+        if (k == 1) made.first = id;
+        if (k == kPending) made.last = id;
+    }
+    for (int k = 0; k < kDone; ++k)
+        insert(QStringLiteral("Done %1").arg(k).toUtf8().constData(), -k, made.goal, false);
+    exec(raw, "COMMIT");
+}
+
+// The window on that store with the goal added and a full board, kept in place by the edits.
+const Goal& on(const StoreSize& size) {
+    windowOn(size, seed);
+    winMain& w = winMain::get();
+    const auto& cells = w.board.gridstep;
+    if (std::all_of(cells.begin(), cells.end(), [](int id) { return id == 0; })) {
+        w.updateGrid(true);
+        QApplication::processEvents();
+    }
+    return goals()[size.label];
+}
+
+// The goal selected in the goal list, as the user has it before each edit, its step list without a
+// selection.
+void selectGoal(const Goal& g) {
+    ListBox* list = winMain::get().GoalsBox;
+    for (int r = 0; r < list->listCount(); ++r) {
+        if (list->cell(r, GoalsBoxRow::Id) == QString::number(g.goal)) {
+            list->setListIndex(r);
+            break;
+        }
+    }
+    winMain::get().StepsBox->setListIndex(-1);
+}
+int stepRow(int stepId) {
+    ListBox* steps = winMain::get().StepsBox;
+    for (int r = 0; r < steps->listCount(); ++r)
+        if (steps->cell(r, StepsBoxRow::Id) == QString::number(stepId)) return r;
+    return -1;
+}
+
+int newestStep(const Goal& g) {
+    return DBreturnInteger({QStringLiteral("SELECT MAX(step_id) FROM steps WHERE parent_id = ?1"), {g.goal}});
 }
 
 // --- As the user meets them -------------------------------------------------------------------------------
 
-void Tick(benchmark::State& st) {
+void Tick(benchmark::State& st, const StoreSize& size) {
+    const Goal& g = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        fx().selectGoal();
-        const int row = Fixture::stepRow(fx().first);
+        selectGoal(g);
+        const int row = stepRow(g.first);
         st.ResumeTiming();
         w.StepsBox_CellClick(row, StepsBoxRow::Tick, 5, 5);
         QApplication::processEvents();
         st.PauseTiming();
-        DBtickStep(fx().goal, fx().first); // reopened: the orders as they were
+        DBtickStep(g.goal, g.first); // reopened: the orders as they were
         st.ResumeTiming();
     }
 }
 
-void Add(benchmark::State& st) {
+void Add(benchmark::State& st, const StoreSize& size) {
+    const Goal& g = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        fx().selectGoal();
+        selectGoal(g);
         st.ResumeTiming();
         w.AddStep();
         w.StepsBox->activeEditor()->setText(QStringLiteral("A new step"));
         w.StepsBox->endEdit();
         QApplication::processEvents();
         st.PauseTiming();
-        DBdeleteStep(fx().goal, newestStep());
+        DBdeleteStep(g.goal, newestStep(g));
         st.ResumeTiming();
     }
 }
 
-void Drag(benchmark::State& st) {
+void Drag(benchmark::State& st, const StoreSize& size) {
+    const Goal& g = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        fx().selectGoal();
-        w.StepsBox->setListIndex(Fixture::stepRow(fx().last)); // the press on the dragged row selects it
-        const int to = Fixture::stepRow(fx().first);
+        selectGoal(g);
+        w.StepsBox->setListIndex(stepRow(g.last)); // the press on the dragged row selects it
+        const int to = stepRow(g.first);
         st.ResumeTiming();
         w.StepsBox_DragReorderRows(to, -1);
         w.dragstepstimer->setMode(Timer::Mode::Off); // its action runs here, not 10 ms later
         w.dragstepstimer_Action();
         QApplication::processEvents();
         st.PauseTiming();
-        DBmoveStep(fx().goal, fx().last, kPending);
+        DBmoveStep(g.goal, g.last, kPending);
         st.ResumeTiming();
     }
 }
 
 // --- The store work alone ---------------------------------------------------------------------------------
 
-void StoreTick(benchmark::State& st) {
+void StoreTick(benchmark::State& st, const StoreSize& size) {
+    const Goal& g = on(size);
     for (auto _ : st) {
-        benchmark::DoNotOptimize(DBtickStep(fx().goal, fx().first));
+        benchmark::DoNotOptimize(DBtickStep(g.goal, g.first));
         st.PauseTiming();
-        DBtickStep(fx().goal, fx().first);
+        DBtickStep(g.goal, g.first);
         st.ResumeTiming();
     }
 }
 
-void StoreAdd(benchmark::State& st) {
+void StoreAdd(benchmark::State& st, const StoreSize& size) {
+    const Goal& g = on(size);
     for (auto _ : st) {
-        benchmark::DoNotOptimize(DBaddStep(fx().goal, QStringLiteral("A new step"), kPending + 1));
+        benchmark::DoNotOptimize(DBaddStep(g.goal, QStringLiteral("A new step"), kPending + 1));
         st.PauseTiming();
-        DBdeleteStep(fx().goal, newestStep());
+        DBdeleteStep(g.goal, newestStep(g));
         st.ResumeTiming();
     }
 }
 
-void StoreDrag(benchmark::State& st) {
+void StoreDrag(benchmark::State& st, const StoreSize& size) {
+    const Goal& g = on(size);
     for (auto _ : st) {
-        benchmark::DoNotOptimize(DBmoveStep(fx().goal, fx().last, 1));
+        benchmark::DoNotOptimize(DBmoveStep(g.goal, g.last, 1));
         st.PauseTiming();
-        DBmoveStep(fx().goal, fx().last, kPending);
+        DBmoveStep(g.goal, g.last, kPending);
         st.ResumeTiming();
     }
 }
 
 // By hand: the rows the edit reads, its writes, one transaction.
 struct Raw {
-    sqlite3* db = fx().raw;
+    sqlite3* db;
+    Goal g;
+    explicit Raw(const StoreSize& size) : db(windowOn(size, seed).raw), g(on(size)) {}
     RawStatement row{db, "SELECT myorder, parent_id, cat_id FROM steps WHERE step_id = ?1"};
     RawStatement pendingLeft{db,
                              "SELECT 1 FROM steps WHERE parent_id = ?1 AND completiondate IS NULL LIMIT 1"};
@@ -212,7 +227,7 @@ struct Raw {
         return out;
     }
     void rowOf(int id) { run(row, {id}); }
-    void shiftSteps(int by, qint64 low, qint64 high) { run(shift, {fx().goal, by, low, high}); }
+    void shiftSteps(int by, qint64 low, qint64 high) { run(shift, {g.goal, by, low, high}); }
     void setPlace(int id, int o, const char* date) {
         sqlite3_bind_int(place.s, 1, id);
         sqlite3_bind_int(place.s, 2, o);
@@ -227,41 +242,41 @@ struct Raw {
 
 constexpr qint64 kLow = -1000000, kHigh = 1000000;
 
-void RawTick(benchmark::State& st) {
-    Raw r;
+void RawTick(benchmark::State& st, const StoreSize& size) {
+    Raw r(size);
     for (auto _ : st) {
         exec(r.db, "BEGIN");
-        r.rowOf(fx().first);
-        r.rowOf(fx().goal);
+        r.rowOf(r.g.first);
+        r.rowOf(r.g.goal);
         r.shiftSteps(-1, 2, kHigh);
         r.shiftSteps(-1, kLow, 0);
-        r.setPlace(fx().first, 0, "2026-03-14 09:26:53");
-        benchmark::DoNotOptimize(Raw::run(r.pendingLeft, {fx().goal}));
+        r.setPlace(r.g.first, 0, "2026-03-14 09:26:53");
+        benchmark::DoNotOptimize(Raw::run(r.pendingLeft, {r.g.goal}));
         exec(r.db, "COMMIT");
         st.PauseTiming();
         exec(r.db, "BEGIN");
         r.shiftSteps(1, kLow, -1);
         r.shiftSteps(1, 1, kHigh);
-        r.setPlace(fx().first, 1, nullptr);
+        r.setPlace(r.g.first, 1, nullptr);
         exec(r.db, "COMMIT");
         st.ResumeTiming();
     }
 }
 
-void RawAdd(benchmark::State& st) {
-    Raw r;
+void RawAdd(benchmark::State& st, const StoreSize& size) {
+    Raw r(size);
     for (auto _ : st) {
         exec(r.db, "BEGIN");
-        r.rowOf(fx().goal);
-        const int count = Raw::run(r.pendingCount, {fx().goal});
+        r.rowOf(r.g.goal);
+        const int count = Raw::run(r.pendingCount, {r.g.goal});
         Raw::run(r.views, {kCategory});
-        Raw::run(r.goal, {fx().goal});
+        Raw::run(r.goal, {r.g.goal});
         r.shiftSteps(1, count + 1, kHigh);
         const QByteArray name = QByteArrayLiteral("A new step");
         sqlite3_bind_text(r.add.s, 1, name.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(r.add.s, 2, "2026-03-14 09:26:53", -1, SQLITE_STATIC);
         sqlite3_bind_int(r.add.s, 3, count + 1);
-        sqlite3_bind_int(r.add.s, 4, fx().goal);
+        sqlite3_bind_int(r.add.s, 4, r.g.goal);
         sqlite3_bind_int(r.add.s, 5, kCategory);
         sqlite3_bind_int(r.add.s, 6, 10);
         sqlite3_step(r.add.s);
@@ -274,40 +289,39 @@ void RawAdd(benchmark::State& st) {
     }
 }
 
-void RawDrag(benchmark::State& st) {
-    Raw r;
+void RawDrag(benchmark::State& st, const StoreSize& size) {
+    Raw r(size);
     for (auto _ : st) {
         exec(r.db, "BEGIN");
-        r.rowOf(fx().last);
-        Raw::run(r.pendingCount, {fx().goal});
+        r.rowOf(r.g.last);
+        Raw::run(r.pendingCount, {r.g.goal});
         r.shiftSteps(1, 1, kPending - 1);
-        Raw::run(r.order, {fx().last, 1});
+        Raw::run(r.order, {r.g.last, 1});
         exec(r.db, "COMMIT");
         st.PauseTiming();
         exec(r.db, "BEGIN");
         r.shiftSteps(-1, 2, kPending);
-        Raw::run(r.order, {fx().last, kPending});
+        Raw::run(r.order, {r.g.last, kPending});
         exec(r.db, "COMMIT");
         st.ResumeTiming();
     }
 }
 
 void timed(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+    b->Iterations(10);
 }
 
 } // namespace
 
-BENCHMARK(Tick)->Name("tick a step done, with the lists and the board")->Apply(timed);
-BENCHMARK(Add)->Name("add a step, with the lists and the board")->Apply(timed);
-BENCHMARK(Drag)->Name("drag the last step to the first place, with the lists and the board")->Apply(timed);
-BENCHMARK(StoreTick)->Name("Store/tick a step done")->Apply(timed);
-BENCHMARK(RawTick)->Name("Raw/tick a step done")->Apply(timed);
-BENCHMARK(StoreAdd)->Name("Store/add a step")->Apply(timed);
-BENCHMARK(RawAdd)->Name("Raw/add a step")->Apply(timed);
-BENCHMARK(StoreDrag)->Name("Store/drag the last step to the first place")->Apply(timed);
-BENCHMARK(RawDrag)->Name("Raw/drag the last step to the first place")->Apply(timed);
-
 int main(int argc, char** argv) {
-    return runWithRatiosInWindow(argc, argv, [] { fx(); });
+    registerForEachSize("tick a step done, with the lists and the board", Tick, timed);
+    registerForEachSize("add a step, with the lists and the board", Add, timed);
+    registerForEachSize("drag the last step to the first place, with the lists and the board", Drag, timed);
+    registerForEachSize("Store/tick a step done", StoreTick, timed);
+    registerForEachSize("Raw/tick a step done", RawTick, timed);
+    registerForEachSize("Store/add a step", StoreAdd, timed);
+    registerForEachSize("Raw/add a step", RawAdd, timed);
+    registerForEachSize("Store/drag the last step to the first place", StoreDrag, timed);
+    registerForEachSize("Raw/drag the last step to the first place", RawDrag, timed);
+    return runWithRatiosInWindow(argc, argv, [] {});
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/DesktopServicesQt.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
+#include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,11 @@
 #include <QThread>
 
 namespace {
+// Read inside the pause, the goal list's rows cost the user no time when the window fills its list.
+void readGoalsAhead() {
+    if (DatabaseMethods::DB && DatabaseMethods::DB->isOpen())
+        listfill::readGoalsAhead(winMain::get().viewInputs());
+}
 QuillmarchApp*& appSlot() {
     static QuillmarchApp* app = nullptr;
     return app;
@@ -115,6 +121,8 @@ void QuillmarchApp::start() {
         step(QStringLiteral("remove completed"));
         DatabaseMethods::DBremoveCompleted(prefs->deletegoals, prefs->deletegoalsafter);
     }
+    step(QStringLiteral("goal rows"));
+    readGoalsAhead();
     step(QStringLiteral("pause"));
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -105,6 +105,10 @@ int shownIdOf(int entry) {
     return entry;
 }
 
+int shownOf(int id) {
+    return DBreturnInteger({QStringLiteral("SELECT %1 FROM steps WHERE step_id = ?1").arg(kShownId), {id}});
+}
+
 void countViews(const std::vector<int>& placed) {
     Transaction views(DB.get()); // one commit for the whole board
     for (int shownId : placed) {
@@ -131,7 +135,14 @@ std::optional<CellRow> cell(int stepId) {
         CellRow c;
         c.id = static_cast<int>(rs->integer(1));
         c.desc = rs->text(2);
-        c.catcolor = CategoryRecord::parse(DBreturnCategory(StoreQuery::categoryById(rs->value(5)))).color;
+        // The colour alone, not the whole category record joined and split again; none when the category
+        // is gone.
+        if (auto colour = DBselect(
+                {QStringLiteral("SELECT mycolor FROM categories WHERE category_id = ?1"), {rs->value(5)}});
+            !colour)
+            DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        else if (!colour->eof())
+            c.catcolor = colour->text(1);
         // Only a next action draws its goal's progress; a goal's siblings would be every goal of the store.
         c.percentage = rs->integer(4) != 0 ? DBreturnPercComp(StoreQuery::stepsOfGoal(rs->value(4))) : 0.0;
         c.parentid = rs->text(4);

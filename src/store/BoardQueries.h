@@ -30,6 +30,9 @@ std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& 
                                                  bool withShown = true, int enough = 0);
 // The item a chosen goal shows: its next action when it has steps (0 without one), else itself.
 int shownIdOf(int entry);
+// What the candidate `id` shows, as `candidates` reads it with `withShown`: for the few candidates whose
+// `shown` a refill needs.
+int shownOf(int id);
 
 // One more view for the goal of each placed item that is not 0 (a next action counts for its goal), in one
 // transaction; a failure is reported once and leaves no view counted.

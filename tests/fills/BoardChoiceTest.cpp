@@ -96,6 +96,39 @@ TEST_F(BoardChoice, RefillKeepsTheCellsOfTheValueAndLeavesTheGoalSetAsideOut) {
     EXPECT_EQ(view.cells[4], ids[3]) << "the value itself is left as it was";
 }
 
+// A refill on a full board reads what a candidate shows only for the cells' items and their goals: goals
+// shown by their next actions, goals without steps, and (with a word) next actions themselves stay in their
+// cells, and a vacated cell gets what the least shown candidate not on the board shows.
+TEST_F(BoardChoice, RefillOfAFullBoardKeepsWhatEachCellShows) {
+    std::vector<int> ids, shows; // each goal, and what its cell shows
+    for (int k = 1; k <= 14; ++k) {
+        const int g = goal(homeId(), {.name = QStringLiteral("Goal %1 key").arg(k), .order = k});
+        ids.push_back(g);
+        shows.push_back(g);
+        if (k % 2 == 1) {
+            shows.back() = step(g, {.name = QStringLiteral("key step %1").arg(k), .order = 1});
+            step(g, {.name = "later", .order = 2});
+        }
+        ASSERT_TRUE(DB->execute("UPDATE steps SET views = ?1 WHERE step_id = ?2", {k, g}));
+    }
+    for (const QString& word : {QString(), QStringLiteral("key")}) {
+        ViewInputs view = shown({homeId()}, word);
+        for (int p = 1; p <= 9; ++p)
+            view.cells[p] = shows[p + 2]; // the four least shown are off the board
+        boardchoice::Choice c = boardchoice::refill(view);
+        EXPECT_EQ(cellsOf(c), std::vector<int>(view.cells.begin() + 1, view.cells.end()))
+            << "nothing changed, nothing moves: " << word.toStdString();
+
+        view.cells[6] = -1; // an item no longer chosen
+        c = boardchoice::refill(view);
+        std::vector<int> expected(view.cells.begin() + 1, view.cells.end());
+        // The least shown not on the board: without a word goal 1, by its next action; with the word its
+        // next action is a candidate of its own with no views, and the least shown.
+        expected[5] = shows[0];
+        EXPECT_EQ(cellsOf(c), expected) << word.toStdString();
+    }
+}
+
 TEST_F(BoardChoice, ViewsOfADrawAreOneTransactionOfTheUserAction) {
     goals(homeId(), 4);
     // A trigger refuses the third view: within the user action the draw's first two go with it, and one

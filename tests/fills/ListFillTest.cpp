@@ -6,6 +6,7 @@
 #include "ui/lists/ListRows.h"
 
 #include <QRandomGenerator>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 
@@ -148,6 +149,33 @@ TEST_F(ListFill, GoalRowsAreWhatAFreshReadGivesAfterEveryChangeOfTheStore) {
     }
     EXPECT_GT(compared, 300);
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
+}
+
+// Start-up reads the goals during its pause: the first fill of the goal list then reads none of them again,
+// whatever word or show completed the view had when they were read ahead.
+TEST_F(ListFill, GoalsReadAheadAreNotReadAgainByTheFirstFill) {
+    ViewInputs view;
+    view.shownCategoryIds = {homeId(), work};
+    view.searchWord = QStringLiteral("oak");
+    listfill::readGoalsAhead(view);
+    view.searchWord.clear();
+    for (bool showCompleted : {false, true}) {
+        view.showCompleted = showCompleted;
+        int goalReads = 0;
+        sqlite3_trace_v2(
+            DB->handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* counter, void*, void* sql) {
+                if (std::strstr(static_cast<const char*>(sql), "FROM steps")) ++*static_cast<int*>(counter);
+                return 0;
+            },
+            &goalReads);
+        const QVector<QStringList> rows = listfill::goalRows(view);
+        sqlite3_trace_v2(DB->handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(goalReads, 0);
+        QStringList names{"Write report", "Call Bob", "ABC plan"};
+        if (showCompleted) names.prepend("Old done");
+        EXPECT_EQ(column(rows, GoalsBoxRow::Name), names);
+    }
 }
 
 TEST_F(ListFill, StepRowsMarkSearchMissesAndAnIdThatIsNoNumberListsNothing) {

@@ -88,8 +88,9 @@ TEST(Smoke, TimingsListTheStartUpPhasesUpToTheFirstPaint) {
                 << text.toStdString();
             phases << text.left(text.indexOf(QRegularExpression(R"( (at )?[0-9.]+ ms)")));
         }
-        const QStringList order{"open store", "page check", "schema check", "repair", "category list",
-                                "pause",      "goal list",  "board cells",  "show",   "first paint"};
+        const QStringList order{"open store",    "page check", "schema check", "repair",
+                                "category list", "goal rows",  "pause",        "goal list",
+                                "board cells",   "show",       "first paint"};
         int at = -1;
         for (const QString& phase : order) {
             const int found = static_cast<int>(phases.indexOf(phase));

@@ -3,8 +3,9 @@
 
 TEST_F(Startup, RunsInItsFixedOrderAndShowsTheWindow) {
     ASSERT_TRUE(startQuillmarch());
-    EXPECT_EQ(steps, QStringList({"update wrapper", "hide", "preferences", "font list", "open store", "pause",
-                                  "update settings", "palette", "logo", "placement", "board", "show"}));
+    EXPECT_EQ(steps,
+              QStringList({"update wrapper", "hide", "preferences", "font list", "open store", "goal rows",
+                           "pause", "update settings", "palette", "logo", "placement", "board", "show"}));
     EXPECT_TRUE(winMain::get().isVisible());
     EXPECT_TRUE(app->dbcheck);
     EXPECT_FALSE(app->memquit);

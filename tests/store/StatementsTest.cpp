@@ -126,10 +126,13 @@ const Listed kStatements[] = {
      "LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND parent_id <> ?3 AND "
      "description LIKE '%' || ?2 || '%') ORDER BY views, step_id"},
     {"SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"},
+    {"SELECT CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n WHERE n.parent_id = "
+     "steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE step_id = ?1"},
     {"SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"},
     {"SELECT parent_id FROM steps WHERE step_id = ?1"},
     {"SELECT views FROM steps WHERE step_id = ?1"},
     {"SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE step_id = ?1"},
+    {"SELECT mycolor FROM categories WHERE category_id = ?1"},
     {"SELECT myorder FROM steps WHERE parent_id = ?1"},
     {"SELECT priority FROM steps WHERE step_id = ?1"},
     {"SELECT description FROM steps WHERE step_id = ?1"},
@@ -250,6 +253,7 @@ protected:
         DBcontentVersion();
         ListQuery::setShown(work, false);
         BoardQuery::shownIdOf(g1);
+        BoardQuery::shownOf(g1);
         BoardQuery::countViews({s1, g2, 0});
         BoardQuery::cell(s1);
         BoardQuery::priority(g1);

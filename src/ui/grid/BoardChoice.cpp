@@ -5,6 +5,9 @@
 #include "store/DatabaseMethods.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 using services::yieldToEventLoop;
 
@@ -46,31 +49,64 @@ void DBformulateGridGoals(int categoryId, int n, const ViewInputs& view, std::ve
         gridgoal.push_back(others[k].id);
 }
 
+// What the board's cells show, for a refill that reads what a candidate shows only where it may matter.
+// Without an empty cell a candidate is on the board only when it is a cell's item or a cell's item's goal
+// (its next action is shown), so the others are never looked up for that test. With an empty cell, a goal
+// whose steps have no next action shows 0 and counts as on the board: what every candidate shows is read with
+// them then.
+struct Board {
+    const Cells& cells;
+    bool emptyCell = false;
+    std::unordered_set<int> related; // the cells' items and their goals
+
+    explicit Board(const Cells& c) : cells(c) {
+        emptyCell = std::find(cells.begin() + 1, cells.end(), 0) != cells.end();
+        if (emptyCell) return;
+        for (int p = 1; p <= 9; ++p) {
+            related.insert(cells[p]);
+            if (const int parent = DatabaseMethods::DBreturnParent(cells[p]); parent != 0)
+                related.insert(parent);
+            yieldToEventLoop();
+        }
+    }
+    bool holds(int shown) const { return std::find(cells.begin() + 1, cells.end(), shown) != cells.end(); }
+};
+
 // In-place refill, one category: its items already on the board first, then the least shown of those not yet
 // chosen; priority items before the others.
-void DBformulateSelectGridGoals(int categoryId, int n, const ViewInputs& view, std::vector<int>& gridgoal) {
+void DBformulateSelectGridGoals(int categoryId, int n, const ViewInputs& view, const Board& board,
+                                std::vector<int>& gridgoal) {
     std::vector<Candidate> priority, others;
-    if (!readCandidates(categoryId, view, priority, others)) return;
-    const Cells& cells = view.cells;
-    const auto onBoard = [&](int shown) {
-        return std::find(cells.begin() + 1, cells.end(), shown) != cells.end();
+    if (!readCandidates(categoryId, view, priority, others, board.emptyCell)) return;
+    // What a candidate shows, read once when it is first needed (read with the candidates with an empty
+    // cell).
+    std::unordered_map<int, int> shownById;
+    const auto shown = [&](const Candidate& c) {
+        if (board.emptyCell) return c.shown;
+        const auto [at, added] = shownById.try_emplace(c.id, 0);
+        if (added) at->second = BoardQuery::shownOf(c.id);
+        return at->second;
     };
-    const auto chosen = [&](int shown) {
-        return std::find(gridgoal.begin(), gridgoal.end(), shown) != gridgoal.end();
+    const auto onBoard = [&](const Candidate& c) {
+        if (!board.emptyCell && !board.related.count(c.id)) return false;
+        return board.holds(shown(c));
+    };
+    const auto chosen = [&](int item) {
+        return std::find(gridgoal.begin(), gridgoal.end(), item) != gridgoal.end();
     };
     int counter = 0;
     for (const auto* group : {&priority, &others}) {
         for (const Candidate& c : *group) {
             if (counter >= n) break;
-            if (onBoard(c.shown)) {
-                gridgoal.push_back(c.shown);
+            if (onBoard(c)) {
+                gridgoal.push_back(shown(c));
                 ++counter;
             }
         }
         for (const Candidate& c : *group) {
             if (counter >= n) break;
-            if (!chosen(c.shown)) {
-                gridgoal.push_back(c.shown);
+            if (!chosen(shown(c))) {
+                gridgoal.push_back(shown(c));
                 ++counter;
             }
         }
@@ -138,13 +174,16 @@ std::vector<int> DBformulateGridCats(const ViewInputs& view, bool inPlace) {
             yieldToEventLoop();
         }
         std::sort(slotList.begin(), slotList.end());
+        std::optional<Board> board;
+        if (inPlace) board.emplace(view.cells);
         for (size_t k = 0; k < slotList.size();) {
             size_t end = k;
             while (end < slotList.size() && slotList[end] == slotList[k])
                 ++end;
             if (slotList[k] != 0) {
                 if (inPlace)
-                    DBformulateSelectGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
+                    DBformulateSelectGridGoals(slotList[k], static_cast<int>(end - k), view, *board,
+                                               gridgoal);
                 else
                     DBformulateGridGoals(slotList[k], static_cast<int>(end - k), view, gridgoal);
             }

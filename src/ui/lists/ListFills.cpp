@@ -171,6 +171,12 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
     return rows;
 }
 
+void readGoalsAhead(const ViewInputs& view) {
+    ViewInputs every = view;
+    every.searchWord.clear();
+    static_cast<void>(goalRows(every));
+}
+
 std::optional<QVector<QStringList>> stepRows(const QString& goalId, const ViewInputs& view) {
     const auto steps = ListQuery::steps(sqltext::id(goalId), view.searchWord);
     if (!steps) return std::nullopt;

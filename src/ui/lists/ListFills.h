@@ -21,6 +21,10 @@ std::optional<CategoryRows> categoryRows();
 // the search word and show completed. A category whose goals could not be read adds none, after its alert,
 // and `whole` (when given) is set false.
 QVector<QStringList> goalRows(const ViewInputs& view, bool* whole = nullptr);
+// Reads the goals of the shown categories as goalRows does without a search word, and keeps them until the
+// store changes: start-up reads them during the pause it makes anyway, so that the first fill of the goal
+// list only writes them.
+void readGoalsAhead(const ViewInputs& view);
 
 // The steps of the goal `goalId` (a list cell: an id that is not a whole number lists nothing), completed
 // ones only with show completed, each marked by whether its name holds the search word. Nothing (after the
