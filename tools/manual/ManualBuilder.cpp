@@ -105,8 +105,8 @@ bool writePdf(const QString& markdown, const QString& shots, const QString& path
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     doc.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 24pt; } h2 { font-size: 16pt; }"));
+    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub); // clears the resources: pictures after
     if (!addPictures(doc, markdown, shots, nullptr)) return false;
-    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     fitPictures(doc, page.width() / 0.75);
     breakBeforeChapters(doc);
     doc.setPageSize(QSizeF(page.width(), page.height() - footer));
@@ -137,8 +137,8 @@ bool writePdf(const QString& markdown, const QString& shots, const QString& path
 bool writePage(const QString& markdown, const QString& shots, const QString& title, const QString& path) {
     QTextDocument doc;
     QStringList pictures;
-    if (!addPictures(doc, markdown, shots, &pictures)) return false;
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    if (!addPictures(doc, markdown, shots, &pictures)) return false;
     doc.setMetaInformation(QTextDocument::DocumentTitle, title);
     QString html = doc.toHtml();
     for (const QString& name : std::as_const(pictures)) {

@@ -101,10 +101,11 @@ void settle() {
         QTest::qWait(10);
 }
 
-bool save(QWidget* w, const QString& folder, const QString& name) {
+// What `w` draws of `area` (all of it when empty), as a PNG.
+bool save(QWidget* w, const QString& folder, const QString& name, const QRect& area = QRect()) {
     settle();
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!w || !w->grab().save(path)) {
+    if (!w || !w->grab(area.isEmpty() ? QRect(QPoint(0, 0), QSize(-1, -1)) : area).save(path)) {
         std::fprintf(stderr, "qm_screenshots: could not write %s\n", qPrintable(path));
         return false;
     }
@@ -151,7 +152,11 @@ int main(int argc, char* argv[]) {
     w.updateGrid(true); // a first run's board is empty until the first rattle
     selectGoal(w, 0);
     ok = save(&w, folder, QStringLiteral("main-window")) && ok;
-    ok = save(w.rect2, folder, QStringLiteral("board")) && ok;
+    // The board with its boxes: the cells and the boxes lie over the board's pane, in the content.
+    const QRect pane = w.layout().rect(w.rect2);
+    ok = save(w.content(), folder, QStringLiteral("board"), QRect(pane.left(), 0, w.Width() - pane.left(),
+                                                                  pane.bottom() + 1)) &&
+         ok;
 
     w.MacOSXSearchField1_Search(QStringLiteral("print"));
     selectGoal(w, 0);
