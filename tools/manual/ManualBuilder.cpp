@@ -63,7 +63,8 @@ void fitPictures(QTextDocument& doc, qreal width) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.charFormat().isImageFormat()) continue;
             QTextImageFormat format = fragment.charFormat().toImageFormat();
-            const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            const QImage image =
+                doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
             if (image.isNull()) continue;
             const qreal scale = std::min<qreal>(1.0, width / image.width()) * 0.75; // 96 pixels to 72 points
             format.setWidth(image.width() * scale);

@@ -154,8 +154,8 @@ int main(int argc, char* argv[]) {
     ok = save(&w, folder, QStringLiteral("main-window")) && ok;
     // The board with its boxes: the cells and the boxes lie over the board's pane, in the content.
     const QRect pane = w.layout().rect(w.rect2);
-    ok = save(w.content(), folder, QStringLiteral("board"), QRect(pane.left(), 0, w.Width() - pane.left(),
-                                                                  pane.bottom() + 1)) &&
+    ok = save(w.content(), folder, QStringLiteral("board"),
+              QRect(pane.left(), 0, w.Width() - pane.left(), pane.bottom() + 1)) &&
          ok;
 
     w.MacOSXSearchField1_Search(QStringLiteral("print"));

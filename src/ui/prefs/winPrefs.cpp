@@ -79,8 +79,7 @@ winPrefs::winPrefs()
     showTab(kGeneralTab);
 }
 
-template <class W>
-W* winPrefs::place(W* w, const QString& name, int tab, const QRect& r) {
+template <class W> W* winPrefs::place(W* w, const QString& name, int tab, const QRect& r) {
     w->setParent(this);
     w->setObjectName(name);
     w->setGeometry(r);
@@ -132,9 +131,9 @@ void winPrefs::CreateControls() {
                         QRect(58, 116, 200, 18));
     StaticText3->setFont(sized(this, 11));
     StaticText3->setTextFormat(Qt::PlainText);
-    deletegoalsafterEditField = place(new QLineEdit(QStringLiteral("4")),
-                                      QStringLiteral("deletegoalsafterEditField"), kGeneralTab,
-                                      QRect(90, 113, 40, 22));
+    deletegoalsafterEditField =
+        place(new QLineEdit(QStringLiteral("4")), QStringLiteral("deletegoalsafterEditField"), kGeneralTab,
+              QRect(90, 113, 40, 22));
     deletegoalsafterEditField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     deletegoalsafterEditField->setFrame(true);
     connect(deletegoalsafterEditField, &QLineEdit::textChanged, this,
@@ -161,8 +160,9 @@ void winPrefs::CreateControls() {
     MultistepGoalsPrintingHeader =
         header(QStringLiteral("MultistepGoalsPrintingHeader"), kPrintingTab, prefswin::kMultistepGoals, 146);
     DisplayMarkerLine1 = line(QStringLiteral("DisplayMarkerLine1"), kPrintingTab, 172);
-    MultistepGoalsPrintingText = place(new QLabel(prefswin::kShow), QStringLiteral("MultistepGoalsPrintingText"),
-                                       kPrintingTab, QRect(37, 188, 44, 20));
+    MultistepGoalsPrintingText =
+        place(new QLabel(prefswin::kShow), QStringLiteral("MultistepGoalsPrintingText"), kPrintingTab,
+              QRect(37, 188, 44, 20));
     MultistepGoalsPrintingText->setFont(sized(this, 12));
     MultistepGoalsPopupMenu = place(new QComboBox, QStringLiteral("MultistepGoalsPopupMenu"), kPrintingTab,
                                     QRect(81, 186, 140, 24));
@@ -176,9 +176,10 @@ void winPrefs::CreateControls() {
     FontPrintingPopup =
         place(new QComboBox, QStringLiteral("FontPrintingPopup"), kPrintingTab, QRect(76, 286, 224, 24));
 
-    Cancelbutton =
-        place(new QPushButton(prefswin::kCancel), QStringLiteral("Cancelbutton"), kNoTab, QRect(174, 449, 80, 20));
-    OKbutton = place(new QPushButton(prefswin::kOK), QStringLiteral("OKbutton"), kNoTab, QRect(266, 449, 80, 20));
+    Cancelbutton = place(new QPushButton(prefswin::kCancel), QStringLiteral("Cancelbutton"), kNoTab,
+                         QRect(174, 449, 80, 20));
+    OKbutton =
+        place(new QPushButton(prefswin::kOK), QStringLiteral("OKbutton"), kNoTab, QRect(266, 449, 80, 20));
     // Return presses OK; Escape (QDialog's reject) is Cancel.
     OKbutton->setDefault(true);
     OKbutton->setAutoDefault(true);
@@ -238,7 +239,8 @@ void winPrefs::FontPrintingPopup_Open() {
         if (family.compare(last, Qt::CaseInsensitive) == 0) continue;
         FontPrintingPopup->addItem(family);
         last = family;
-        if (found < 0 && family.compare(stored, Qt::CaseInsensitive) == 0) found = FontPrintingPopup->count() - 1;
+        if (found < 0 && family.compare(stored, Qt::CaseInsensitive) == 0)
+            found = FontPrintingPopup->count() - 1;
     }
     if (found < 0) {
         for (int row = 0; row < FontPrintingPopup->count() && found < 0; ++row)

@@ -78,8 +78,7 @@ private:
     winPrefs();
     void CreateControls();
     void showTab(int tab);
-    template <class W>
-    W* place(W* w, const QString& name, int tab, const QRect& r);
+    template <class W> W* place(W* w, const QString& name, int tab, const QRect& r);
     QLabel* header(const QString& name, int tab, const QString& text, int top);
     QFrame* line(const QString& name, int tab, int top);
     QCheckBox* checkBox(const QString& name, int tab, const QString& text, int top);
