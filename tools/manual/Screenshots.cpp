@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,9 +159,18 @@ int main(int argc, char* argv[]) {
               QRect(pane.left(), 0, w.Width() - pane.left(), pane.bottom() + 1)) &&
          ok;
 
-    w.MacOSXSearchField1_Search(QStringLiteral("print"));
+    // The search as a user makes it: the word typed into the search field, then Return.
+    auto* search = qobject_cast<QLineEdit*>(w.MacOSXSearchField1.widget());
+    if (search) {
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("print"));
+        QTest::keyClick(search, Qt::Key_Return);
+    } else {
+        w.MacOSXSearchField1_Search(QStringLiteral("print"));
+    }
     selectGoal(w, 0);
     ok = save(&w, folder, QStringLiteral("search")) && ok;
+    if (search) search->clear();
     w.MacOSXSearchField1_SearchCleared();
     settle();
 
