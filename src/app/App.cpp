@@ -91,6 +91,18 @@ std::optional<PrintFontRow> QuillmarchApp::printFont(const QString& family) {
     return PrintFontRow{font->id, font->style};
 }
 
+QStringList QuillmarchApp::fontFamilies() {
+    return fontlist::fontFamilies(dbfont);
+}
+
+bool QuillmarchApp::getSparkleprefs() {
+    return ::getSparkleprefs();
+}
+
+void QuillmarchApp::setSparkleprefs(bool on) {
+    ::setSparkleprefs(on);
+}
+
 void QuillmarchApp::step(const QString& name) {
     timings::begin(name);
     if (onStep) onStep(name);

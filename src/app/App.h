@@ -23,6 +23,9 @@ public:
     void unlockStore() override; // once the store is closed
     void checkForUpdates() override;
     std::optional<PrintFontRow> printFont(const QString& family) override;
+    QStringList fontFamilies() override;
+    bool getSparkleprefs() override;
+    void setSparkleprefs(bool on) override;
 
     // Raised once as the program starts; everything of start-up hangs off it.
     void Event_Open();

@@ -1,5 +1,7 @@
 #include "resources/Resources.h"
 
+#include "BuildOptions.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -142,12 +144,35 @@ QString bundleResourcePath(const QString& fileName) {
                            fileName);
 }
 
+QString installedResourcePath(const QString& fileName) {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QStringLiteral(QM_INSTALLED_RESOURCES) + QLatin1Char('/') + fileName);
+}
+
+namespace {
+QStringList& resourceFolders() {
+    static QStringList folders;
+    return folders;
+}
+} // namespace
+
+void setResourceFolders(const QStringList& folders) {
+    resourceFolders() = folders;
+}
+
 QString findResourceFile(const QString& fileName) {
-    const QString candidates[] = {
-        bundleResourcePath(fileName),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/") + fileName,
-    };
-    for (const QString& path : candidates)
+    QStringList candidates;
+    if (!resourceFolders().isEmpty()) {
+        for (const QString& folder : std::as_const(resourceFolders()))
+            candidates << folder + QLatin1Char('/') + fileName;
+    } else {
+        candidates = {
+            installedResourcePath(fileName),
+            bundleResourcePath(fileName),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/") + fileName,
+        };
+    }
+    for (const QString& path : std::as_const(candidates))
         if (QFileInfo(path).isFile()) return path;
     return {};
 }

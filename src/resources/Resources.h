@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 #include <span>
@@ -44,13 +45,19 @@ std::optional<QCursor> cursor(int id);
 // Empties every cache (process end); the next use reads again.
 void releaseResources();
 
-// The plain files that live in the "Resources" folder next to the folder that holds the executable.
-// In a build tree the folder sits beside the executable itself, which is looked at second.
+// The plain files of the program's Resources folder: the user manual, its pages and the print logo. An
+// installed program keeps them in <prefix>/share/quillmarch (QM_INSTALLED_RESOURCES from its bin folder),
+// which is looked at first; then the "Resources" folder beside the executable's folder, then the one beside
+// the executable itself (a build tree).
 inline constexpr const char* kUserManualFile = "Quillmarch User Manual.pdf";
 inline constexpr const char* kPrintLogoFile = "QM_print_logo.png";
 // The first existing path of `fileName` in those folders; empty when it is in neither.
 QString findResourceFile(const QString& fileName);
-// Where the program looks for it first: <executable's folder>/../Resources/<fileName>.
+// Tests look in these folders instead of the program's own places; an empty list restores those.
+void setResourceFolders(const QStringList& folders);
+// Where an installed program keeps it: <executable's folder>/<QM_INSTALLED_RESOURCES>/<fileName>.
+QString installedResourcePath(const QString& fileName);
+// <executable's folder>/../Resources/<fileName>.
 QString bundleResourcePath(const QString& fileName);
 
 } // namespace resources

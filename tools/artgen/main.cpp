@@ -1,6 +1,5 @@
-// Writes every built-in picture, cursor and sound, the print logo and the user manual into a folder.
+// Writes every built-in picture, cursor and sound, and the print logo into a folder.
 #include "Artwork.h"
-#include "Documents.h"
 #include "Sounds.h"
 
 #include <QDir>
@@ -51,6 +50,5 @@ int main(int argc, char** argv) {
     ok &= writeBytes(out.filePath(QStringLiteral("sounds/rattler1.wav")), rattleSound());
     ok &= writeBytes(out.filePath(QStringLiteral("sounds/flame1.wav")), flameSound());
     ok &= writeImage(out.filePath(QStringLiteral("files/QM_print_logo.png")), printLogo());
-    ok &= writeUserManual(out.filePath(QStringLiteral("files/Quillmarch User Manual.pdf")), version);
     return ok ? 0 : 1;
 }

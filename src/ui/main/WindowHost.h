@@ -7,6 +7,7 @@
 #include "prefs/QMpreferences.h"
 
 #include <QColor>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -27,4 +28,10 @@ public:
     virtual void checkForUpdates() {}
     // The print font of a family from the application's font list: the face with the highest version.
     virtual std::optional<PrintFontRow> printFont(const QString&) { return std::nullopt; }
+    // The families of the application's font list, sorted, each once: the print font's choices.
+    virtual QStringList fontFamilies() { return {}; }
+    // The update setting "check at start-up" as stored, and storing it (with its interval) for the
+    // preferences window.
+    virtual bool getSparkleprefs() { return false; }
+    virtual void setSparkleprefs(bool) {}
 };

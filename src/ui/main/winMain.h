@@ -164,6 +164,12 @@ public:
     void PerformSearch(const QString& text);
     void AddMenuHandlers();
     bool HelpCheckforUpdates_Action();
+    // Menu commands: File > Preferences and the Help menu's pages (in HelpCommands.cpp).
+    bool FilePreferences_Action();
+    bool HelpUserManual_Action();
+    bool HelpOnlineForum_Action();
+    bool HelpVideoTutorials_Action();
+    void updatetooltips();
 
     // --- Printing: the commands and the booklet printer, in src/print/ ---
     bool FilePrint_Action();

@@ -1,0 +1,82 @@
+// The Preferences command and the Help menu's pages: the user manual, the forum and the video tutorials.
+#include "BuildOptions.h"
+#include "platform/system/DesktopServices.h"
+#include "platform/system/Services.h"
+#include "resources/Resources.h"
+#include "ui/main/HelpMessages.h"
+#include "ui/main/winMain.h"
+#include "ui/prefs/PrefsWindowMessages.h"
+#include "ui/prefs/winPrefs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace {
+// The commands report nothing to the user about the page they open; a shipped page that is missing is
+// logged.
+void openHelpPage(const QString& address, const char* command) {
+    const QUrl url = helpmsg::helpPageUrl(address);
+    if (url.isEmpty()) {
+        services::systemLog(QStringLiteral("%1: \"%2\" not found").arg(QLatin1String(command), address));
+        return;
+    }
+    services::urlOpener().open(url);
+}
+} // namespace
+
+QUrl helpmsg::helpPageUrl(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1) return url; // one letter would be a drive, not a scheme
+    const QString page = resources::findResourceFile(address);
+    return page.isEmpty() ? QUrl() : QUrl::fromLocalFile(page);
+}
+
+QString helpmsg::onlineForumAddress() {
+    return QStringLiteral(QM_ONLINE_FORUM_ADDRESS);
+}
+
+QString helpmsg::videoTutorialsAddress() {
+    return QStringLiteral(QM_VIDEO_TUTORIALS_ADDRESS);
+}
+
+bool winMain::FilePreferences_Action() {
+    winPrefs& window = winPrefs::get();
+    const QMpreferences* p = host().prefs.get();
+    if (!p) return false;
+    window.tooltipscheckbox->setChecked(p->tooltips);
+    window.deletegoalscheckbox->setChecked(p->deletegoals);
+    window.deletegoalsafterEditField->setText(QString::number(p->deletegoalsafter));
+    window.soundfxcheckbox->setChecked(p->soundfx);
+    window.updatesstartupcheckbox->setChecked(host().getSparkleprefs());
+    window.showgridcheckbox->setChecked(p->printgrid);
+    // Any number but 0 and 1 prints every step: the pop-up says so rather than showing no choice.
+    const int lastRow = static_cast<int>(prefswin::kStepChoices.size()) - 1;
+    window.MultistepGoalsPopupMenu->setCurrentIndex(
+        p->printmultisteps == 0 || p->printmultisteps == 1 ? p->printmultisteps : lastRow);
+    return false;
+}
+
+bool winMain::HelpUserManual_Action() {
+    const QString manual = resources::findResourceFile(QString::fromLatin1(resources::kUserManualFile));
+    if (manual.isEmpty()) {
+        showAlert(helpmsg::kManualMissing);
+        return false;
+    }
+    openDocument(manual);
+    return false;
+}
+
+bool winMain::HelpOnlineForum_Action() {
+    openHelpPage(helpmsg::onlineForumAddress(), "HelpOnlineForum");
+    return false;
+}
+
+bool winMain::HelpVideoTutorials_Action() {
+    openHelpPage(helpmsg::videoTutorialsAddress(), "HelpVideoTutorials");
+    return false;
+}
+
+// The help tags are set by the main window's own code; this empty body only stands in until then.
+void winMain::updatetooltips() {}

@@ -1,0 +1,131 @@
+// The Help menu's manual and pages: opened through the desktop from the build tree and from an installed
+// tree, the missing manual's alert, and the addresses the build chose.
+#include "menubar/Menu.h"
+#include "resources/Resources.h"
+#include "support/Doubles.h"
+#include "support/UiDoubles.h"
+#include "ui/main/HelpMessages.h"
+#include "ui/main/winMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpCommandsTest : public ::testing::Test {
+protected:
+    ServiceDoubles doubles;
+    DesktopDoubles desktop;
+    QStringList logLines;
+    winMain* w = nullptr;
+    void SetUp() override {
+        services::setSystemLogSink([this](const QString& line) { logLines << line; });
+        w = &winMain::get();
+    }
+    void TearDown() override {
+        resources::setResourceFolders({});
+        services::setSystemLogSink({});
+    }
+    QString openedFile() const {
+        return desktop.urls->opened.size() == 1 ? desktop.urls->opened.front().toLocalFile() : QString();
+    }
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(HelpCommandsTest, UserManualOpensTheBuiltManualWithItsScreenshots) {
+    Menu& menu = Menu::instance();
+    menu.runEnablingPass();
+    menu.choose(menu.find("HelpUserManual"));
+    const QString manual = openedFile();
+    ASSERT_TRUE(manual.endsWith("/Resources/Quillmarch User Manual.pdf")) << manual.toStdString();
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+    const QByteArray pdf = bytesOf(manual);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.contains("/Title")); // the manual names itself
+    // The screenshots that the build took of the program: one picture for each in the manual.
+    EXPECT_GE(pdf.count("/Subtype /Image"), 7);
+}
+
+TEST_F(HelpCommandsTest, AMissingManualSaysSoAndOpensNothing) {
+    QTemporaryDir empty;
+    resources::setResourceFolders({empty.path()});
+    EXPECT_FALSE(w->HelpUserManual_Action());
+    EXPECT_EQ(doubles.alerts->messages, QStringList{"Sorry...the Quillmarch User Manual cannot be found"});
+    EXPECT_TRUE(desktop.urls->opened.isEmpty());
+}
+
+TEST_F(HelpCommandsTest, ForumAndTutorialsOpenTheShippedPagesByDefault) {
+    const struct {
+        const char* item;
+        const char* page;
+        const char* says;
+    } cases[] = {
+        {"HelpOnlineForum", "/Resources/Report a Problem.html", "reporting a problem"},
+        {"HelpVideoTutorials", "/Resources/Getting Started.html", "getting started"},
+    };
+    Menu& menu = Menu::instance();
+    for (const auto& c : cases) {
+        desktop.urls->opened.clear();
+        menu.runEnablingPass();
+        menu.choose(menu.find(c.item));
+        const QString page = openedFile();
+        ASSERT_TRUE(page.endsWith(c.page)) << c.item << ": " << page.toStdString();
+        const QByteArray html = bytesOf(page);
+        EXPECT_TRUE(html.contains(c.says)) << c.item;
+    }
+    // The getting-started page carries its screenshot inside: it is one file that works offline.
+    EXPECT_TRUE(bytesOf(openedFile()).contains("data:image/png;base64,"));
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+}
+
+TEST_F(HelpCommandsTest, AnAddressIsAWebAddressOrTheNameOfAShippedPage) {
+    QTemporaryDir folder;
+    QFile page(folder.filePath("Forum.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    resources::setResourceFolders({folder.path()});
+    const struct {
+        const char* address;
+        QUrl url;
+    } cases[] = {
+        {"https://forum.example.org/quillmarch", QUrl("https://forum.example.org/quillmarch")},
+        {"mailto:help@example.org", QUrl("mailto:help@example.org")},
+        {"Forum.html", QUrl::fromLocalFile(folder.filePath("Forum.html"))},
+        {"No Such Page.html", QUrl()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(helpmsg::helpPageUrl(c.address), c.url) << c.address;
+
+    // A shipped page that is not there: nothing opens, no alert, a line in the log.
+    resources::setResourceFolders({folder.filePath("none")});
+    EXPECT_FALSE(w->HelpOnlineForum_Action());
+    EXPECT_TRUE(desktop.urls->opened.isEmpty());
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+    EXPECT_EQ(logLines.size(), 1);
+}
+
+// Run by the test "install" from a copy of this program in the bin folder of a tree that cmake --install
+// made: the commands find the installed manual and pages from there.
+TEST_F(HelpCommandsTest, InstalledTreeFindsTheManualAndThePages) {
+    const QString prefix = qEnvironmentVariable("QM_INSTALLED_PREFIX");
+    if (prefix.isEmpty()) GTEST_SKIP() << "run by the test \"install\" from an installed tree";
+    const QString resources = QDir(prefix).absoluteFilePath("share/quillmarch");
+    EXPECT_TRUE(w->HelpUserManual_Action() == false && doubles.alerts->messages.isEmpty());
+    EXPECT_EQ(openedFile(), resources + "/Quillmarch User Manual.pdf");
+    desktop.urls->opened.clear();
+    w->HelpVideoTutorials_Action();
+    EXPECT_EQ(openedFile(), resources + "/Getting Started.html");
+    desktop.urls->opened.clear();
+    w->HelpOnlineForum_Action();
+    EXPECT_EQ(openedFile(), resources + "/Report a Problem.html");
+    EXPECT_EQ(resources::findResourceFile(resources::kPrintLogoFile), resources + "/QM_print_logo.png");
+}
+
+} // namespace
