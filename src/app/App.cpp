@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/FontList.h"
 #include "app/Sparkle.h"
+#include "app/winSplash.h"
 #include "menubar/Menu.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QLockFile>
-#include <QThread>
 
 namespace {
 QuillmarchApp*& appSlot() {
@@ -85,6 +85,10 @@ std::optional<PrintFontRow> QuillmarchApp::printFont(const QString& family) {
     return PrintFontRow{font->id, font->style};
 }
 
+AboutWindow* QuillmarchApp::aboutWindow() {
+    return winSplash::instance();
+}
+
 void QuillmarchApp::step(const QString& name) {
     timings::begin(name);
     if (onStep) onStep(name);
@@ -116,10 +120,7 @@ void QuillmarchApp::start() {
         DatabaseMethods::DBremoveCompleted(prefs->deletegoals, prefs->deletegoalsafter);
     }
     step(QStringLiteral("pause"));
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (Ticks() - began < 30) QThread::msleep(5);
-    } while (Ticks() - began < 30);
+    waitTicksSince(began, 30);
     if (winMain::get().closeWanted()) return;
     showmainscreen();
 }

@@ -23,6 +23,7 @@ public:
     void unlockStore() override; // once the store is closed
     void checkForUpdates() override;
     std::optional<PrintFontRow> printFont(const QString& family) override;
+    AboutWindow* aboutWindow() override;
 
     // Raised once as the program starts; everything of start-up hangs off it.
     void Event_Open();

@@ -11,6 +11,16 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
+// The about window as the About command uses it: one window, kept between showings.
+class AboutWindow {
+public:
+    virtual ~AboutWindow() = default;
+    virtual void focusCanvas() = 0;              // the picture takes the keyboard focus
+    virtual void showModal(QWidget* parent) = 0; // returns when the window has been dismissed
+};
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
@@ -27,4 +37,6 @@ public:
     virtual void checkForUpdates() {}
     // The print font of a family from the application's font list: the face with the highest version.
     virtual std::optional<PrintFontRow> printFont(const QString&) { return std::nullopt; }
+    // The about window, made on first use.
+    virtual AboutWindow* aboutWindow() { return nullptr; }
 };
