@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/FontList.h"
 #include "app/Sparkle.h"
+#include "app/winSplash.h"
 #include "menubar/Menu.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QLockFile>
-#include <QThread>
 
 namespace {
 // Read inside the pause, the goal list's rows cost the user no time when the window fills its list.
@@ -103,6 +103,10 @@ void QuillmarchApp::setSparkleprefs(bool on) {
     ::setSparkleprefs(on);
 }
 
+AboutWindow* QuillmarchApp::aboutWindow() {
+    return winSplash::instance();
+}
+
 void QuillmarchApp::step(const QString& name) {
     timings::begin(name);
     if (onStep) onStep(name);
@@ -136,10 +140,7 @@ void QuillmarchApp::start() {
     step(QStringLiteral("goal rows"));
     readGoalsAhead();
     step(QStringLiteral("pause"));
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (Ticks() - began < 30) QThread::msleep(5);
-    } while (Ticks() - began < 30);
+    waitTicksSince(began, 30);
     if (winMain::get().closeWanted()) return;
     showmainscreen();
 }

@@ -26,6 +26,7 @@ public:
     QStringList fontFamilies() override;
     bool getSparkleprefs() override;
     void setSparkleprefs(bool on) override;
+    AboutWindow* aboutWindow() override;
 
     // Raised once as the program starts; everything of start-up hangs off it.
     void Event_Open();

@@ -50,6 +50,10 @@ void winSplash::showModal(QWidget* parent) {
     exec();
 }
 
+void winSplash::focusCanvas() {
+    m_canvas->setFocus(Qt::OtherFocusReason);
+}
+
 bool winSplash::Canvas1_MouseDown(int, int) {
     hide();
     return false;

@@ -1,11 +1,13 @@
 #pragma once
 // The about window: the built-in splash picture over the whole window, with an empty status line. It is
 // shown modally by "About Quillmarch" and hidden by a click anywhere in it; no key closes it.
+#include "ui/main/WindowHost.h"
+
 #include <QDialog>
 
 class QLabel;
 
-class winSplash : public QDialog {
+class winSplash : public QDialog, public AboutWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 700;
@@ -16,7 +18,8 @@ public:
 
     // Centres the window on the screen that holds `parent` (the primary screen without one) and shows it
     // modally until it is clicked.
-    void showModal(QWidget* parent = nullptr);
+    void showModal(QWidget* parent = nullptr) override;
+    void focusCanvas() override;
 
     // Both hide the window and report the click as not handled.
     bool Canvas1_MouseDown(int x, int y);

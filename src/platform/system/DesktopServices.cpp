@@ -2,7 +2,9 @@
 
 #include "platform/system/Services.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace {
 
@@ -102,6 +104,13 @@ void setColorPicker(std::shared_ptr<ColorPicker> picker) {
 }
 
 } // namespace services
+
+void waitTicksSince(qint64 noted, qint64 ticks) {
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (Ticks() - noted < ticks) QThread::msleep(5);
+    } while (Ticks() - noted < ticks);
+}
 
 int doubleClickTicks() {
     const int ms = services::screen().doubleClickIntervalMs();

@@ -76,6 +76,9 @@ void setColorPicker(std::shared_ptr<ColorPicker> picker);
 inline qint64 Ticks() {
     return services::tickSource().ticks();
 }
+// Lets the event loop run, one turn at a time, until at least `ticks` ticks have passed since `noted` (a
+// reading of Ticks()); it runs at least one turn.
+void waitTicksSince(qint64 noted, qint64 ticks);
 // The system's double-click interval converted to ticks, rounded up so that a slow setting is not cut short.
 int doubleClickTicks();
 

@@ -77,6 +77,3 @@ bool winMain::HelpVideoTutorials_Action() {
     openHelpPage(helpmsg::videoTutorialsAddress(), "HelpVideoTutorials");
     return false;
 }
-
-// The help tags are set by the main window's own code; this empty body only stands in until then.
-void winMain::updatetooltips() {}

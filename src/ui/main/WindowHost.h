@@ -12,6 +12,16 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
+// The about window as the About command uses it: one window, kept between showings.
+class AboutWindow {
+public:
+    virtual ~AboutWindow() = default;
+    virtual void focusCanvas() = 0;              // the picture takes the keyboard focus
+    virtual void showModal(QWidget* parent) = 0; // returns when the window has been dismissed
+};
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
@@ -34,4 +44,6 @@ public:
     // preferences window.
     virtual bool getSparkleprefs() { return false; }
     virtual void setSparkleprefs(bool) {}
+    // The about window, made on first use.
+    virtual AboutWindow* aboutWindow() { return nullptr; }
 };

@@ -78,6 +78,7 @@ void winMain::sizewindow() {
             item->setText(geometrytext::HideCompleted);
     }
     viewdone->setChecked(p->viewdone);
+    updatetooltips();
 
     // The plain search field and its button are never seen: the native field is the one in use.
     SearchField->setEnabled(false);

@@ -257,26 +257,6 @@ void winMain::CreateControls() {
     };
 }
 
-void winMain::AddMenuHandlers() {
-    auto* handlers = new MenuHandlers(this);
-    handlers->add(QStringLiteral("HelpUserManual"), [this] { return HelpUserManual_Action(); });
-    handlers->add(QStringLiteral("FilePreferences"), [this] { return FilePreferences_Action(); });
-    handlers->add(QStringLiteral("ViewHideList"), [this] { return ViewHideList_Action(); });
-    handlers->add(QStringLiteral("HelpCheckforUpdates"), [this] { return HelpCheckforUpdates_Action(); });
-    handlers->add(QStringLiteral("WindowMinimize"), [this] { return WindowMinimize_Action(); });
-    handlers->add(QStringLiteral("WindowZoom"), [this] { return WindowZoom_Action(); });
-    handlers->add(QStringLiteral("FilePageSetup"), [this] { return FilePageSetup_Action(); });
-    handlers->add(QStringLiteral("FilePrint"), [this] { return FilePrint_Action(); });
-    handlers->add(QStringLiteral("HelpOnlineForum"), [this] { return HelpOnlineForum_Action(); });
-    handlers->add(QStringLiteral("HelpVideoTutorials"), [this] { return HelpVideoTutorials_Action(); });
-    handlers->onEnableMenuItems = [this] { FilePrint_EnableMenuItems(); };
-}
-
-bool winMain::HelpCheckforUpdates_Action() {
-    host().checkForUpdates();
-    return false;
-}
-
 void winMain::Event_Open() {
     if (MacOSXSearchField1.Create(this)) {
         if (QWidget* view = MacOSXSearchField1.widget())

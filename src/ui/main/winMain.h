@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,14 +163,34 @@ public:
     void getcompanylogo();
     void sizewindow();
     void PerformSearch(const QString& text);
+
+    // --- Menu commands, keyboard commands and help tags, in MenuCommands.cpp, KeyCommands.cpp,
+    // HelpTags.cpp and HelpCommands.cpp ---
     void AddMenuHandlers();
-    bool HelpCheckforUpdates_Action();
-    // Menu commands: File > Preferences and the Help menu's pages (in HelpCommands.cpp).
-    bool FilePreferences_Action();
+    // Before every menu opens and every shortcut is matched: the items' states, captions and checks from the
+    // window's state, and the list buttons. Nothing until the goal store is open.
+    void Event_EnableMenuItems();
+    bool CategoryEditCategories_Action();
+    bool CatItem_Action(int index);
     bool HelpUserManual_Action();
+    bool FilePreferences_Action();
+    bool FileNewGoal_Action();
+    bool FileNewStep_Action();
+    bool ViewHideCompleted_Action();
+    bool EditFind_Action();
+    bool FileAbout_Action();
+    bool HelpCheckforUpdates_Action();
     bool HelpOnlineForum_Action();
     bool HelpVideoTutorials_Action();
+    // The window's own keys; every key that reaches it is handled, also when it does nothing.
+    bool Event_KeyDown(const QString& key);
+    // The help tags of the twelve controls that have one, on or off as the preferences say.
     void updatetooltips();
+    // Told of each goal or step command that a key or a menu item hands to the lists ("AddGoal",
+    // "DeleteGoal", "AddStep", "DeleteStep", "AssignCategory <order>"), before it runs; tests follow the
+    // routes by it.
+    std::function<void(const QString& command)> onListCommand;
+    // --- end of the commands ---
 
     // --- Printing: the commands and the booklet printer, in src/print/ ---
     bool FilePrint_Action();
@@ -295,6 +316,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     winMain();
@@ -311,6 +333,8 @@ private:
     QMenuBar* m_menuBar = nullptr;
     std::unique_ptr<AnchorLayout> m_layout;
     bool closeMustWait() const;
+    void listCommand(const QString& command); // tells onListCommand
+    bool stepsPaneInStrip() const;            // the docked test on the vertical bar as it is now
     bool m_closed = false;
     bool m_closeWanted = false;
 
