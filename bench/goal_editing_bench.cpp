@@ -190,15 +190,7 @@ struct Raw {
     RawStatement removeSteps{db, "DELETE FROM steps WHERE parent_id = ?1"};
     RawStatement remove{db, "DELETE FROM steps WHERE step_id = ?1"};
 
-    static int run(const RawStatement& s, std::initializer_list<qint64> args) {
-        int i = 0;
-        for (qint64 a : args)
-            sqlite3_bind_int64(s.s, ++i, a);
-        int out = 0;
-        if (sqlite3_step(s.s) == SQLITE_ROW) out = sqlite3_column_int(s.s, 0);
-        sqlite3_reset(s.s);
-        return out;
-    }
+    static int run(const RawStatement& s, std::initializer_list<qint64> args) { return rawRun(s, args); }
     int orderOf(int id) { return run(row, {id}); }
     void shiftGoals(int by, qint64 low, qint64 high) { run(shift, {kCategory, by, low, high}); }
 };

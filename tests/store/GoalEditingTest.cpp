@@ -2,8 +2,8 @@
 // reopening it, switching a priority with its views, adding, renaming and deleting a goal; the refused cases;
 // and a failure in the middle of each, which leaves the store as it was with one alert.
 #include "store/GoalEditing.h"
+#include "EditFixture.h"
 #include "support/OrderInvariants.h"
-#include "support/StoreFixture.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@ using Outcome = GoalEdit::Outcome;
 
 namespace {
 
-class GoalEditing : public StoreFixture {
+class GoalEditing : public EditFixture {
 protected:
     QString dateOf(int id) {
         return DBreturnString({QStringLiteral("SELECT completiondate FROM steps WHERE step_id = ?1"), {id}});
@@ -175,34 +175,13 @@ TEST_F(GoalEditing, WhatTheOperationsDoNotApplyToIsRefused) {
 // A store that refuses the second write of an operation: the operation fails with one alert and leaves every
 // row as it was, whether it ran alone or inside a user action's transaction.
 TEST_F(GoalEditing, AFailureInTheMiddleLeavesTheStoreAsItWas) {
-    const std::pair<const char*, std::function<GoalEdit(std::map<QString, int>&)>> calls[] = {
-        {"complete", [](auto& ids) { return DBtickGoal(ids["B"]); }},
-        {"reopen", [](auto& ids) { return DBtickGoal(ids["D"]); }},
-        {"priority", [](auto& ids) { return DBswitchGoalPriority(ids["B"]); }},
-        {"add", [&](auto&) { return DBaddGoal(homeId(), "new", 1); }},
-        {"delete a goal with steps", [](auto& ids) { return DBdeleteGoal(ids["A"]); }},
-    };
     auto ids = sketch(homeId(), "A:1{a1:1 a2:2 a3:0} B:2 C:3 D:0 E:-1");
     refuseWritesAfter(1);
-    const QString before = sketchOf(homeId());
-    const QStringList rows = stepRows();
-    for (bool inAction : {false, true}) {
-        for (const auto& [what, call] : calls) {
-            SCOPED_TRACE(std::string(what) + (inAction ? ", inside a user action" : ""));
-            doubles.alerts->messages.clear();
-            {
-                std::optional<StoreAction> action;
-                if (inAction) action.emplace();
-                EXPECT_EQ(call(ids).outcome, Outcome::Failed);
-            }
-            ASSERT_EQ(doubles.alerts->messages.size(), 1)
-                << doubles.alerts->messages.join("\n").toStdString();
-            EXPECT_TRUE(doubles.alerts->messages[0].startsWith("Database Error - "));
-            EXPECT_TRUE(doubles.alerts->messages[0].contains(kRefused));
-            EXPECT_EQ(sketchOf(homeId()), before);
-            EXPECT_EQ(stepRows(), rows);
-            EXPECT_EQ(column("SELECT n FROM writes"), QStringList{"0"}) << "the first write was undone too";
-            EXPECT_FALSE(DB->inTransaction());
-        }
-    }
+    expectEachFailsWhole({
+        {"complete", [&] { return DBtickGoal(ids["B"]); }},
+        {"reopen", [&] { return DBtickGoal(ids["D"]); }},
+        {"priority", [&] { return DBswitchGoalPriority(ids["B"]); }},
+        {"add", [&] { return DBaddGoal(homeId(), "new", 1); }},
+        {"delete a goal with steps", [&] { return DBdeleteGoal(ids["A"]); }},
+    });
 }
