@@ -76,7 +76,8 @@ TEST_F(TickTest, TicksAndPrioritiesFromTheGoalList) {
         EXPECT_EQ(workGoals(), "V:0 W:1");
         EXPECT_EQ(priorityOf(c.goal), c.priority);
         EXPECT_EQ(ticksPlayed(), c.sounds);
-        EXPECT_EQ(grids, QList<bool>(c.refreshes, false));
+        EXPECT_EQ(grids.size(), c.refreshes);
+        EXPECT_FALSE(grids.contains(true)) << "refreshed in place, never a new draw";
         EXPECT_EQ(board(), c.board);
         EXPECT_EQ(goalList(), c.list);
         EXPECT_TRUE(ordersHold());
