@@ -217,15 +217,7 @@ struct Raw {
             "bb, priority) VALUES (?1, ?2, 0, ?3, ?4, ?5, ?6, 0, 0)"};
     RawStatement remove{db, "DELETE FROM steps WHERE step_id = ?1"};
 
-    static int run(const RawStatement& s, std::initializer_list<qint64> args) {
-        int i = 0;
-        for (qint64 a : args)
-            sqlite3_bind_int64(s.s, ++i, a);
-        int out = 0;
-        if (sqlite3_step(s.s) == SQLITE_ROW) out = sqlite3_column_int(s.s, 0);
-        sqlite3_reset(s.s);
-        return out;
-    }
+    static int run(const RawStatement& s, std::initializer_list<qint64> args) { return rawRun(s, args); }
     void rowOf(int id) { run(row, {id}); }
     void shiftSteps(int by, qint64 low, qint64 high) { run(shift, {g.goal, by, low, high}); }
     void setPlace(int id, int o, const char* date) {

@@ -6,6 +6,7 @@
 #include "store/BoardDrops.h"
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
+#include "store/GoalEditing.h"
 #include "store/ListQueries.h"
 #include "store/PrintQueries.h"
 #include "store/StepEditing.h"
@@ -176,7 +177,8 @@ const Listed kStatements[] = {
     {"SELECT step_id, myorder FROM steps WHERE parent_id = ?1 ORDER BY myorder, step_id"},
     {"SELECT myorder FROM steps WHERE parent_id = 0 AND cat_id = ?1"},
     {"SELECT myorder FROM steps WHERE step_id = ?1"},
-    // The step list's edits, each in a savepoint (StepEditing::statements() lists their own statements).
+    // The step and goal lists' edits, each in a savepoint (StepEditing::statements() and
+    // GoalEditing::statements() list their own statements).
     {"SAVEPOINT edit"},
     {"RELEASE edit"},
 };
@@ -292,6 +294,7 @@ protected:
         const int trip = goal(homeId(), {.name = "trip", .order = 1});
         const int t1 = step(trip, {.name = "t1", .order = 1});
         const int t2 = step(trip, {.name = "t2", .order = 2});
+        const int solo = goal(homeId(), {.name = "solo", .order = 2});
         trace().recording = true;
         DBtickStep(trip, t1);
         DBtickStep(trip, t2);
@@ -316,6 +319,15 @@ protected:
         DBdropDone(loose);
         DBdropDone(h1);
         DBdropDone(h2);
+
+        // The goal list's edits: a tick that completes a goal and one that reopens it, a priority, a new
+        // goal, a name and a deletion.
+        DBtickGoal(solo);
+        DBtickGoal(solo);
+        DBswitchGoalPriority(solo);
+        DBaddGoal(homeId(), QStringLiteral("new"), 1);
+        DBrenameGoal(solo, QStringLiteral("solo again"));
+        DBdeleteGoal(trip);
         trace().recording = false;
     }
 };
@@ -360,7 +372,8 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     std::map<QString, Reads> listed;
     for (const Listed& l : kStatements)
         listed[QString::fromUtf8(l.sql)] = l.reads;
-    for (const QString& sql : StepEditing::statements())
+    const QStringList edits = StepEditing::statements() + GoalEditing::statements();
+    for (const QString& sql : edits)
         listed[sql] = Reads::Rows;
     for (const QString& sql : BoardDrops::statements())
         listed[sql] = Reads::Rows;
@@ -377,9 +390,9 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     for (const auto& [sql, reads] : listed)
         checked.insert(sql);
     ASSERT_GT(checked.size(), listed.size()) << "the store ran";
-    for (const QString& sql : StepEditing::statements()) {
+    for (const QString& sql : edits) {
         EXPECT_TRUE(trace().seen.count(sql))
-            << "the step edits' list names a statement they never run: " << sql.toStdString();
+            << "the edits' lists name a statement they never run: " << sql.toStdString();
     }
     for (const QString& sql : BoardDrops::statements()) {
         EXPECT_TRUE(trace().seen.count(sql))

@@ -2,8 +2,8 @@
 // completing and reopening among its category's goals), adding, moving, deleting; the refused cases; and a
 // failure in the middle of each, which leaves the store as it was with one alert.
 #include "store/StepEditing.h"
+#include "EditFixture.h"
 #include "support/OrderInvariants.h"
-#include "support/StoreFixture.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@ using Outcome = StepEdit::Outcome;
 
 namespace {
 
-class StepEditing : public StoreFixture {
+class StepEditing : public EditFixture {
 protected:
     QString dateOf(int id) {
         return DBreturnString({QStringLiteral("SELECT completiondate FROM steps WHERE step_id = ?1"), {id}});
@@ -242,34 +242,13 @@ TEST_F(StepEditing, DeletingAStepSettlesItsGoal) {
 // A store that refuses the second write of an operation: the operation fails with one alert and leaves every
 // row as it was, whether it ran alone or inside a user action's transaction.
 TEST_F(StepEditing, AFailureInTheMiddleLeavesTheStoreAsItWas) {
-    const std::pair<const char*, std::function<StepEdit(std::map<QString, int>&)>> calls[] = {
-        {"tick done, completing the goal", [](auto& ids) { return DBtickStep(ids["B"], ids["b1"]); }},
-        {"reopen, reopening the goal", [](auto& ids) { return DBtickStep(ids["D"], ids["d1"]); }},
-        {"add", [](auto& ids) { return DBaddStep(ids["D"], "new", 1); }},
-        {"move", [](auto& ids) { return DBmoveStep(ids["A"], ids["a3"], 1); }},
-        {"delete", [](auto& ids) { return DBdeleteStep(ids["B"], ids["b1"]); }},
-    };
     auto ids = sketch(homeId(), "A:1{a1:1 a2:2 a3:3} B:2{b1:1 b2:0} C:3 D:0{d1:0}");
     refuseWritesAfter(1);
-    const QString before = sketchOf(homeId());
-    const QStringList rows = stepRows();
-    for (bool inAction : {false, true}) {
-        for (const auto& [what, call] : calls) {
-            SCOPED_TRACE(std::string(what) + (inAction ? ", inside a user action" : ""));
-            doubles.alerts->messages.clear();
-            {
-                std::optional<StoreAction> action;
-                if (inAction) action.emplace();
-                EXPECT_EQ(call(ids).outcome, Outcome::Failed);
-            }
-            ASSERT_EQ(doubles.alerts->messages.size(), 1)
-                << doubles.alerts->messages.join("\n").toStdString();
-            EXPECT_TRUE(doubles.alerts->messages[0].startsWith("Database Error - "));
-            EXPECT_TRUE(doubles.alerts->messages[0].contains(kRefused));
-            EXPECT_EQ(sketchOf(homeId()), before);
-            EXPECT_EQ(stepRows(), rows);
-            EXPECT_EQ(column("SELECT n FROM writes"), QStringList{"0"}) << "the first write was undone too";
-            EXPECT_FALSE(DB->inTransaction());
-        }
-    }
+    expectEachFailsWhole({
+        {"tick done, completing the goal", [&] { return DBtickStep(ids["B"], ids["b1"]); }},
+        {"reopen, reopening the goal", [&] { return DBtickStep(ids["D"], ids["d1"]); }},
+        {"add", [&] { return DBaddStep(ids["D"], "new", 1); }},
+        {"move", [&] { return DBmoveStep(ids["A"], ids["a3"], 1); }},
+        {"delete", [&] { return DBdeleteStep(ids["B"], ids["b1"]); }},
+    });
 }

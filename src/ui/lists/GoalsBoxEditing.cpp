@@ -1,11 +1,205 @@
-// The goal list's edits. Until they exist the keys and menu items that lead here do nothing.
-#include "ui/main/winMain.h"
+// Editing the goal list: a click in the tick column completes or reopens a goal without steps, one in the
+// priority column switches a pending goal's priority; "+" (File > New Goal) opens a new row after the
+// selected goal and the end of its edit stores it, an empty one goes; a double-click renames (an emptied name
+// comes back); "-" (Delete) asks and deletes the goal with its steps. Each is one user action on the store: a
+// failed one leaves the store as it was, shows one alert, and the lists show the store again. The board is
+// brought up to date in place after every change it may show.
+#include "platform/system/Services.h"
+#include "store/GoalEditing.h"
+#include "ui/lists/ListEditing.h"
+#include "ui/lists/ListMessages.h"
 
-void winMain::AddGoal() {}
+#include <QLineEdit>
 
-void winMain::DeleteGoal() {}
+using namespace listedit;
+using DatabaseMethods::GoalEdit;
 
-void winMain::AssignCategory(int order, int row) {
-    Q_UNUSED(order);
-    Q_UNUSED(row);
+namespace {
+
+// The order a new goal takes below the row `above`: the next pending place when that row is a pending goal,
+// else the category's first. (Read from a completed row, "its order + 1" would be 0 or below: a completed
+// place, and the completed goal there would be pushed among the pending ones.)
+int newGoalOrder(const ListBox* goals, int above) {
+    if (above < 0) return 1;
+    const int order = orderIn(goals, above);
+    return order >= 1 ? order + 1 : 1;
+}
+
+// The category a new goal in an empty list goes to: the first one shown, or, with every category shown (the
+// All row) or none, the category of order 1.
+int firstShownCategory(const winMain& w) {
+    const ListBox* cats = w.CatsList;
+    for (int row = 0; row < cats->listCount(); ++row) {
+        if (cats->cell(row, CatsListRow::OnView) != listtext::True) continue;
+        if (const int id = idIn(cats, row, CatsListRow::Id)) return id;
+        break; // the All row names no category
+    }
+    const CategoryRecord first =
+        CategoryRecord::parse(DatabaseMethods::DBreturnCategory(StoreQuery::categoryByOrder(1)));
+    const QVariant id = sqltext::id(first.id);
+    return first.valid && !id.isNull() ? id.toInt() : 0;
+}
+
+bool boardHasEmptyCell(const winMain& w) {
+    for (int k = 1; k <= 9; ++k)
+        if (w.board.gs[static_cast<size_t>(k)].id == 0) return true;
+    return false;
+}
+
+} // namespace
+
+// --- Ticks and priorities --------------------------------------------------------------------------------
+
+bool winMain::GoalsBox_CellClick(int row, int column, int, int) {
+    if (GoalsBox->isEditing()) {
+        // The click was placed on the list as it was before the edit's commit, which may refill it: the
+        // commit finishes first, and the click is not applied to whatever row now lies under it.
+        GoalsBox->endEdit();
+        updateGoalsbuts();
+        updateStepsbuts();
+        return true;
+    }
+    // Only a press on a name may start a row drag, and only where a reorder can be stored.
+    GoalsBox->setDragReorderRows(column == GoalsBoxRow::Name && GoalsBox->onDragReorderRows != nullptr);
+    const int goalId = idIn(GoalsBox, row, GoalsBoxRow::Id);
+    const bool pending = orderIn(GoalsBox, row) >= 1;
+    if (goalId != 0 && column == GoalsBoxRow::Priority && pending) {
+        action([&] {
+            if (DatabaseMethods::DBswitchGoalPriority(goalId).done()) updateGrid(false); // keeps the row
+        });
+    } else if (goalId != 0 && column == GoalsBoxRow::Tick) {
+        action([&] {
+            // A goal with steps is refused: its steps decide when it is done.
+            const GoalEdit tick = DatabaseMethods::DBtickGoal(goalId);
+            if (!tick.done()) return;
+            if (tick.goalCompleted && soundsOn()) tickmp.play();
+            // The goal has moved among its category's goals: the refill starts again at the first row.
+            GoalsBox->setListIndex(-1);
+            updateGrid(false);
+        });
+    }
+    updateGoalsbuts();
+    updateStepsbuts();
+    return false;
+}
+
+// --- Names and new goals ---------------------------------------------------------------------------------
+
+void winMain::GoalsBox_DoubleClick() {
+    GoalsBox->editCell(GoalsBox->listIndex(), GoalsBoxRow::Name);
+    // With no row selected no editor opens, and nothing may stay disabled for an edit that is not there.
+    if (GoalsBox->isEditing()) ineditmode(true);
+}
+
+void winMain::GoalsBox_CellGotFocus(int row, int column) {
+    if (column != GoalsBoxRow::Name) return;
+    lists.goalEdit = GoalsBox->cell(row, column);
+    if (QLineEdit* editor = GoalsBox->activeEditor()) {
+        editor->deselect();
+        editor->setCursorPosition(static_cast<int>(editor->text().size()));
+    }
+    lists.cellEdit = true;
+}
+
+void winMain::GoalsBox_CellTextChange(int, int) {
+    // A name of fewer than two characters may be empty the next moment: New Step follows it.
+    if (GoalsBox->text().size() < 2) updateStepsbuts();
+}
+
+void winMain::GoalsBox_CellLostFocus(int row, int column) {
+    const QString text = GoalsBox->cell(row, column);
+    const bool adding = lists.addingstep;
+    const int goalId = idIn(GoalsBox, row, GoalsBoxRow::Id);
+    // The edit is over before anything is stored: the refills below must find the lists out of edit mode.
+    lists.addingstep = lists.cellEdit = false;
+
+    if (!adding) {
+        if (text.isEmpty() || goalId == 0) {
+            GoalsBox->setCell(row, column, lists.goalEdit); // an emptied name comes back; nothing is stored
+        } else {
+            action([&] {
+                // Stored even when unchanged: an edit opened and closed at once (from the board) ends here
+                // too.
+                if (DatabaseMethods::DBrenameGoal(goalId, text).done() && boardShows(*this, goalId, true))
+                    updateGrid(false);
+            });
+        }
+    } else if (text.isEmpty()) {
+        GoalsBox->removeRow(row); // nothing typed: nothing is stored
+    } else {
+        // The row above gives the category and the place; a new goal in an empty list goes first.
+        const int order = row == 0 ? 1 : newGoalOrder(GoalsBox, row - 1);
+        const int categoryId =
+            row == 0 ? firstShownCategory(*this) : idIn(GoalsBox, row - 1, GoalsBoxRow::CategoryId);
+        action([&] {
+            const GoalEdit add = DatabaseMethods::DBaddGoal(categoryId, text, order);
+            if (!add.done()) {
+                GoalsBox->removeRow(row); // no category to hold it, or the store failed
+                return;
+            }
+            if (boardHasEmptyCell(*this))
+                updateGrid(false);
+            else
+                DatabaseMethods::DBpopulateGoalsBox();
+        });
+    }
+    ineditmode(false); // every button back as the lists now stand
+}
+
+void winMain::butGoalAdd_Action() {
+    AddGoal();
+}
+
+void winMain::AddGoal() {
+    if (lists.cellEdit) takeWindowFocus(this); // the running edit is committed first
+    AddPendingGoal();
+}
+
+void winMain::AddPendingGoal() {
+    StepsBox->deleteAllRows();
+    lists.addingstep = true;
+    const int selected = GoalsBox->listIndex();
+    const int count = GoalsBox->listCount();
+    int at = count; // no goal selected: at the end
+    if (selected >= 0) {
+        // After the selected goal; after a completed one, past the completed goals that follow it.
+        at = selected + 1;
+        if (orderIn(GoalsBox, selected) < 1) {
+            while (at < count && orderIn(GoalsBox, at) < 1)
+                ++at;
+        }
+    }
+    GoalsBox->insertRow(at, QString::number(newGoalOrder(GoalsBox, at - 1)));
+    GoalsBox->editCell(at, GoalsBoxRow::Name);
+    if (!GoalsBox->isEditing()) { // nowhere to type (the list cannot show an editor): the row goes again
+        GoalsBox->removeRow(at);
+        lists.addingstep = false;
+    }
+    updateGoalsbuts();
+    updateStepsbuts();
+}
+
+// --- Deleting --------------------------------------------------------------------------------------------
+
+void winMain::butGoalDelete_Action() {
+    DeleteGoal();
+}
+
+void winMain::DeleteGoal() {
+    const int row = GoalsBox->listIndex();
+    const int goalId = idIn(GoalsBox, row, GoalsBoxRow::Id);
+    if (goalId == 0) return; // no goal selected (or the new row, not stored yet): nothing to ask
+    const int answer =
+        services::alerts().ask(listmsg::kDeleteGoal, QString(), {listmsg::kDelete, listmsg::kCancel}, 0);
+    if (answer != 0) return;
+    action([&] {
+        if (!DatabaseMethods::DBdeleteGoal(goalId).done()) return;
+        GoalsBox->removeRow(row);
+        // The refill and the board: cells that showed the goal or its steps are filled again.
+        updateGrid(false);
+        // The row above takes the selection; in the first row, the goal that moved into its place.
+        const int next = row == 0 ? 0 : row - 1;
+        if (next < GoalsBox->listCount()) GoalsBox->setListIndex(next);
+    });
+    updateGoalsbuts();
 }

@@ -25,6 +25,16 @@ void winMain::wireLists() {
     GoalsBox->onGotFocus = [this] { GoalsBox_GotFocus(); };
     GoalsBox->onChange = [this] { GoalsBox_Change(); };
     GoalsBox->onEnableMenuItems = [this] { GoalsBox_EnableMenuItems(); };
+    // The goal list's edits: ticks, priorities, names, new goals and deletion.
+    GoalsBox->onCellClick = [this](int row, int column, int x, int y) {
+        return GoalsBox_CellClick(row, column, x, y);
+    };
+    GoalsBox->onDoubleClick = [this] { GoalsBox_DoubleClick(); };
+    GoalsBox->onCellGotFocus = [this](int row, int column) { GoalsBox_CellGotFocus(row, column); };
+    GoalsBox->onCellTextChange = [this](int row, int column) { GoalsBox_CellTextChange(row, column); };
+    GoalsBox->onCellLostFocus = [this](int row, int column) { GoalsBox_CellLostFocus(row, column); };
+    butGoalAdd->onAction = [this] { butGoalAdd_Action(); };
+    butGoalDelete->onAction = [this] { butGoalDelete_Action(); };
 
     StepsBox->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
         return StepsBox_CellBackgroundPaint(g, row, column, cell);

@@ -235,8 +235,17 @@ public:
     void AddStep();
     void AddPendingStep();
     void DeleteStep();
-    // Goal list editing: new goals, deletion, and moving a goal to another category.
+    // Goal list editing: ticks and priorities, names and new goals, deletion, and moving a goal to another
+    // category.
+    bool GoalsBox_CellClick(int row, int column, int x, int y);
+    void GoalsBox_DoubleClick();
+    void GoalsBox_CellGotFocus(int row, int column);
+    void GoalsBox_CellTextChange(int row, int column);
+    void GoalsBox_CellLostFocus(int row, int column);
+    void butGoalAdd_Action();
+    void butGoalDelete_Action();
     void AddGoal();
+    void AddPendingGoal();
     void DeleteGoal();
     void AssignCategory(int order, int row);
     // The goal list's selection change: the step list follows the selected goal.
