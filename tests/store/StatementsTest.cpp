@@ -5,6 +5,7 @@
 // want every category walk `categories`.
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
+#include "store/GoalMoving.h"
 #include "store/ListQueries.h"
 #include "store/PrintQueries.h"
 #include "store/StepEditing.h"
@@ -298,6 +299,15 @@ protected:
         DBdeleteStep(trip, t1);
         DBtickStep(trip, t2);
         DBdeleteStep(trip, t2);
+
+        // The goal list's moves: a reorder, and a pending and a completed goal into another category.
+        trace().recording = false;
+        const int garden = category(QStringLiteral("Garden goals"), 5);
+        const int first = goal(homeId(), {.name = "first", .order = 1});
+        trace().recording = true;
+        DBmoveGoal(first, 2);
+        DBassignCategory(first, garden);
+        DBassignCategory(trip, garden);
         trace().recording = false;
     }
 };
@@ -342,7 +352,7 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     std::map<QString, Reads> listed;
     for (const Listed& l : kStatements)
         listed[QString::fromUtf8(l.sql)] = l.reads;
-    for (const QString& sql : StepEditing::statements())
+    for (const QString& sql : StepEditing::statements() + GoalMoving::statements())
         listed[sql] = Reads::Rows;
 
     std::set<QString> checked;
@@ -357,9 +367,9 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     for (const auto& [sql, reads] : listed)
         checked.insert(sql);
     ASSERT_GT(checked.size(), listed.size()) << "the store ran";
-    for (const QString& sql : StepEditing::statements()) {
+    for (const QString& sql : StepEditing::statements() + GoalMoving::statements()) {
         EXPECT_TRUE(trace().seen.count(sql))
-            << "the step edits' list names a statement they never run: " << sql.toStdString();
+            << "the edits' lists name a statement they never run: " << sql.toStdString();
     }
 
     for (const QString& sql : checked) {

@@ -4,8 +4,3 @@
 void winMain::AddGoal() {}
 
 void winMain::DeleteGoal() {}
-
-void winMain::AssignCategory(int order, int row) {
-    Q_UNUSED(order);
-    Q_UNUSED(row);
-}
