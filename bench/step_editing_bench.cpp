@@ -33,6 +33,7 @@ struct Fixture : BenchFile {
     int first = 0; // the step at order 1
     int last = 0;  // the step at order 25
     Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("steps.rsd")) {
+        connectStore();
         // The goal follows the 400 pending goals of category 1.
         exec(raw, "BEGIN");
         RawStatement row(raw,
