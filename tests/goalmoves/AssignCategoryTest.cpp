@@ -136,3 +136,17 @@ TEST_F(AssignCategory, AFailedMoveLeavesTheStoreAsItWasWithOneAlert) {
         allowWrites();
     }
 }
+
+// A cell that shows the goal's next action stays on the board in a shown category, drawn in the colour of the
+// goal's new category.
+TEST_F(AssignCategory, TheBoardDrawsTheMovedGoalInItsNewColour) {
+    ASSERT_TRUE(DatabaseMethods::DB->execute(
+        "UPDATE categories SET mycolor = '&h0000FF' WHERE category_id = ?1", {work}));
+    show2("A:1{a1:1} B:2", "W:1", "A");
+    putOnBoard("a1");
+    ASSERT_NE(w->board.gs[1].catcolor, "&h0000FF");
+    w->AssignCategory(2, 0);
+    EXPECT_EQ(w->board.gridstep[1], ids["a1"]);
+    EXPECT_EQ(w->board.gs[1].catcolor, "&h0000FF");
+    EXPECT_EQ(w->board.gs[1].catid, QString::number(work));
+}
