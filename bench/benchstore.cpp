@@ -155,6 +155,16 @@ RawStatement::~RawStatement() {
     sqlite3_finalize(s);
 }
 
+int rawRun(const RawStatement& s, std::initializer_list<long long> args) {
+    int i = 0;
+    for (long long a : args)
+        sqlite3_bind_int64(s.s, ++i, a);
+    int out = 0;
+    if (sqlite3_step(s.s) == SQLITE_ROW) out = sqlite3_column_int(s.s, 0);
+    sqlite3_reset(s.s);
+    return out;
+}
+
 void rawExec(sqlite3* db, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ struct RawStatement {
     RawStatement& operator=(const RawStatement&) = delete;
 };
 void rawExec(sqlite3* db, const char* sql);
+// Runs the statement with the numbers bound in order; its first column's first row as a number (0: none).
+int rawRun(const RawStatement& s, std::initializer_list<long long> args);
 
 // Registers `fn` once per store size as "<name> [5k]" and "<name> [50k]", in milliseconds. A name "Store/X"
 // is paired with "Raw/X" in the ratio table.

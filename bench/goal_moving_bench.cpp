@@ -137,16 +137,6 @@ struct Raw {
     RawStatement order{db, "UPDATE steps SET myorder = ?2 WHERE step_id = ?1"};
     RawStatement goalTo{db, "UPDATE steps SET cat_id = ?2, myorder = ?3 WHERE step_id = ?1"};
     RawStatement stepsTo{db, "UPDATE steps SET cat_id = ?2 WHERE parent_id = ?1"};
-
-    static int run(const RawStatement& s, std::initializer_list<qint64> args) {
-        int i = 0;
-        for (qint64 a : args)
-            sqlite3_bind_int64(s.s, ++i, a);
-        int out = 0;
-        if (sqlite3_step(s.s) == SQLITE_ROW) out = sqlite3_column_int(s.s, 0);
-        sqlite3_reset(s.s);
-        return out;
-    }
 };
 
 constexpr qint64 kHigh = 1000000;
@@ -156,15 +146,15 @@ void RawDrag(benchmark::State& st) {
     const int n = fx().pending, id = fx().last;
     for (auto _ : st) {
         rawExec(r.db, "BEGIN");
-        Raw::run(r.goal, {id});
-        Raw::run(r.ends, {kFrom});
-        Raw::run(r.shift, {kFrom, 1, 1, n - 1});
-        Raw::run(r.order, {id, 1});
+        rawRun(r.goal, {id});
+        rawRun(r.ends, {kFrom});
+        rawRun(r.shift, {kFrom, 1, 1, n - 1});
+        rawRun(r.order, {id, 1});
         rawExec(r.db, "COMMIT");
         st.PauseTiming();
         rawExec(r.db, "BEGIN");
-        Raw::run(r.shift, {kFrom, -1, 2, n});
-        Raw::run(r.order, {id, n});
+        rawRun(r.shift, {kFrom, -1, 2, n});
+        rawRun(r.order, {id, n});
         rawExec(r.db, "COMMIT");
         st.ResumeTiming();
     }
@@ -175,18 +165,18 @@ void RawAssign(benchmark::State& st) {
     const int n = fx().pending, id = fx().last;
     for (auto _ : st) {
         rawExec(r.db, "BEGIN");
-        Raw::run(r.goal, {id});
-        Raw::run(r.category, {kTo});
-        const int highest = Raw::run(r.ends, {kTo});
-        Raw::run(r.shift, {kFrom, -1, n + 1, kHigh});
-        Raw::run(r.goalTo, {id, kTo, highest + 1});
-        Raw::run(r.stepsTo, {id, kTo});
+        rawRun(r.goal, {id});
+        rawRun(r.category, {kTo});
+        const int highest = rawRun(r.ends, {kTo});
+        rawRun(r.shift, {kFrom, -1, n + 1, kHigh});
+        rawRun(r.goalTo, {id, kTo, highest + 1});
+        rawRun(r.stepsTo, {id, kTo});
         rawExec(r.db, "COMMIT");
         st.PauseTiming();
         rawExec(r.db, "BEGIN");
-        Raw::run(r.shift, {kTo, -1, highest + 2, kHigh});
-        Raw::run(r.goalTo, {id, kFrom, n});
-        Raw::run(r.stepsTo, {id, kFrom});
+        rawRun(r.shift, {kTo, -1, highest + 2, kHigh});
+        rawRun(r.goalTo, {id, kFrom, n});
+        rawRun(r.stepsTo, {id, kFrom});
         rawExec(r.db, "COMMIT");
         st.ResumeTiming();
     }

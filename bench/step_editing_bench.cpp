@@ -202,17 +202,8 @@ struct Raw {
             "bb, priority) VALUES (?1, ?2, 0, ?3, ?4, ?5, ?6, 0, 0)"};
     RawStatement remove{db, "DELETE FROM steps WHERE step_id = ?1"};
 
-    static int run(const RawStatement& s, std::initializer_list<qint64> args) {
-        int i = 0;
-        for (qint64 a : args)
-            sqlite3_bind_int64(s.s, ++i, a);
-        int out = 0;
-        if (sqlite3_step(s.s) == SQLITE_ROW) out = sqlite3_column_int(s.s, 0);
-        sqlite3_reset(s.s);
-        return out;
-    }
-    void rowOf(int id) { run(row, {id}); }
-    void shiftSteps(int by, qint64 low, qint64 high) { run(shift, {fx().goal, by, low, high}); }
+    void rowOf(int id) { rawRun(row, {id}); }
+    void shiftSteps(int by, qint64 low, qint64 high) { rawRun(shift, {fx().goal, by, low, high}); }
     void setPlace(int id, int o, const char* date) {
         sqlite3_bind_int(place.s, 1, id);
         sqlite3_bind_int(place.s, 2, o);
@@ -236,7 +227,7 @@ void RawTick(benchmark::State& st) {
         r.shiftSteps(-1, 2, kHigh);
         r.shiftSteps(-1, kLow, 0);
         r.setPlace(fx().first, 0, "2026-03-14 09:26:53");
-        benchmark::DoNotOptimize(Raw::run(r.pendingLeft, {fx().goal}));
+        benchmark::DoNotOptimize(rawRun(r.pendingLeft, {fx().goal}));
         exec(r.db, "COMMIT");
         st.PauseTiming();
         exec(r.db, "BEGIN");
@@ -253,9 +244,9 @@ void RawAdd(benchmark::State& st) {
     for (auto _ : st) {
         exec(r.db, "BEGIN");
         r.rowOf(fx().goal);
-        const int count = Raw::run(r.pendingCount, {fx().goal});
-        Raw::run(r.views, {kCategory});
-        Raw::run(r.goal, {fx().goal});
+        const int count = rawRun(r.pendingCount, {fx().goal});
+        rawRun(r.views, {kCategory});
+        rawRun(r.goal, {fx().goal});
         r.shiftSteps(1, count + 1, kHigh);
         const QByteArray name = QByteArrayLiteral("A new step");
         sqlite3_bind_text(r.add.s, 1, name.constData(), -1, SQLITE_STATIC);
@@ -269,7 +260,7 @@ void RawAdd(benchmark::State& st) {
         const int added = static_cast<int>(sqlite3_last_insert_rowid(r.db));
         exec(r.db, "COMMIT");
         st.PauseTiming();
-        Raw::run(r.remove, {added});
+        rawRun(r.remove, {added});
         st.ResumeTiming();
     }
 }
@@ -279,14 +270,14 @@ void RawDrag(benchmark::State& st) {
     for (auto _ : st) {
         exec(r.db, "BEGIN");
         r.rowOf(fx().last);
-        Raw::run(r.pendingCount, {fx().goal});
+        rawRun(r.pendingCount, {fx().goal});
         r.shiftSteps(1, 1, kPending - 1);
-        Raw::run(r.order, {fx().last, 1});
+        rawRun(r.order, {fx().last, 1});
         exec(r.db, "COMMIT");
         st.PauseTiming();
         exec(r.db, "BEGIN");
         r.shiftSteps(-1, 2, kPending);
-        Raw::run(r.order, {fx().last, kPending});
+        rawRun(r.order, {fx().last, kPending});
         exec(r.db, "COMMIT");
         st.ResumeTiming();
     }

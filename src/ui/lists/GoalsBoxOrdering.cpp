@@ -7,6 +7,7 @@
 #include "platform/sql/SqlText.h"
 #include "store/DatabaseMethods.h"
 #include "store/GoalMoving.h"
+#include "ui/lists/ListActions.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
@@ -18,20 +19,7 @@ using DatabaseMethods::GoalMove;
 
 namespace {
 
-// One change of the goal list as one user action.
-template <typename Work> void goalAction(Work work) {
-    DatabaseMethods::StoreAction action; // one transaction, one alert
-    work();
-    // Rolled back: the lists show the store as it was, reading it inside the failed action.
-    if (DatabaseMethods::StoreAction::failed()) DatabaseMethods::DBpopulateGoalsBox();
-}
-
-// The stored row a goal-list cell names, or 0 when it names none (a new row not stored yet, no row).
-int goalIdIn(const ListBox* goals, int row, int column) {
-    if (row < 0 || row >= goals->listCount()) return 0;
-    const QVariant id = sqltext::id(goals->cell(row, column));
-    return id.isNull() ? 0 : id.toInt();
-}
+using listaction::idIn;
 
 int orderIn(const ListBox* goals, int row) {
     return sqltext::leadingInt(goals->cell(row, GoalsBoxRow::Order));
@@ -40,7 +28,7 @@ int orderIn(const ListBox* goals, int row) {
 // The goal's row, or -1 when it is not listed.
 int rowOfGoal(const ListBox* goals, int goalId) {
     for (int row = 0; row < goals->listCount(); ++row)
-        if (goalIdIn(goals, row, GoalsBoxRow::Id) == goalId) return row;
+        if (idIn(goals, row, GoalsBoxRow::Id) == goalId) return row;
     return -1;
 }
 
@@ -62,15 +50,15 @@ bool winMain::GoalsBox_DragReorderRows(int newPosition, int) {
     const int dragged = GoalsBox->listIndex();
     const int dropOrder = orderIn(GoalsBox, newPosition);
     const int draggedOrder = orderIn(GoalsBox, dragged);
-    const int goalId = goalIdIn(GoalsBox, dragged, GoalsBoxRow::Id);
+    const int goalId = idIn(GoalsBox, dragged, GoalsBoxRow::Id);
     // Only a pending goal taking the place of a pending goal of its own category moves. Categories are told
     // apart by id: two of them may share a name.
-    const int category = goalIdIn(GoalsBox, dragged, GoalsBoxRow::CategoryId);
+    const int category = idIn(GoalsBox, dragged, GoalsBoxRow::CategoryId);
     bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && category != 0 &&
                     newPosition < GoalsBox->listCount() &&
-                    goalIdIn(GoalsBox, newPosition, GoalsBoxRow::CategoryId) == category;
+                    idIn(GoalsBox, newPosition, GoalsBoxRow::CategoryId) == category;
     if (accepted)
-        goalAction([&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
+        listaction::run([&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
     if (!accepted) {
         lists.returndrag = true;
         lists.returndragpos = dragged;
@@ -133,9 +121,9 @@ bool winMain::GoalsBox_ContextualMenuAction(QAction* hitItem) {
 
 void winMain::AssignCategory(int order, int) {
     const int selected = GoalsBox->listIndex();
-    const int goalId = goalIdIn(GoalsBox, selected, GoalsBoxRow::Id);
+    const int goalId = idIn(GoalsBox, selected, GoalsBoxRow::Id);
     if (goalId == 0) return; // no goal to move
-    goalAction([&] {
+    listaction::run([&] {
         const CategoryRecord category =
             CategoryRecord::parse(DatabaseMethods::DBreturnCategory(StoreQuery::categoryByOrder(order)));
         const QVariant categoryId = sqltext::id(category.id);
@@ -167,7 +155,7 @@ void winMain::butviewdone_Action() {
 
 void winMain::viewdone_Action() {
     if (lists.addingstep || lists.cellEdit) return;
-    const int goalId = goalIdIn(GoalsBox, GoalsBox->listIndex(), GoalsBoxRow::Id);
+    const int goalId = idIn(GoalsBox, GoalsBox->listIndex(), GoalsBoxRow::Id);
     GoalsBox->setListIndex(-1);
     DatabaseMethods::DBpopulateGoalsBox(); // with no row selected it selects the first
     if (goalId == 0) return;

@@ -7,6 +7,7 @@
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
 #include "store/StepEditing.h"
+#include "ui/lists/ListActions.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListMessages.h"
 #include "ui/lists/ListRows.h"
@@ -18,20 +19,7 @@ using DatabaseMethods::StepEdit;
 
 namespace {
 
-// One edit of the step list as one user action.
-template <typename Work> void stepAction(Work work) {
-    DatabaseMethods::StoreAction action; // one transaction, one alert
-    work();
-    // Rolled back: the lists show the store as it was, reading it inside the failed action.
-    if (DatabaseMethods::StoreAction::failed()) DatabaseMethods::DBpopulateGoalsBox();
-}
-
-// The stored row a list cell names, or 0 when it names none (a new row not stored yet, an empty cell).
-int idIn(const ListBox* list, int row, int column) {
-    if (row < 0 || row >= list->listCount()) return 0;
-    const QVariant id = sqltext::id(list->cell(row, column));
-    return id.isNull() ? 0 : id.toInt();
-}
+using listaction::idIn;
 
 int orderIn(const ListBox* list, int row) {
     return sqltext::leadingInt(list->cell(row, StepsBoxRow::Order));
@@ -84,7 +72,7 @@ bool winMain::StepsBox_CellClick(int row, int column, int, int) {
     // A row that holds no stored step (the new row while its name is typed), or no goal to keep in step with
     // it: nothing to tick.
     if (column == StepsBoxRow::Tick && goalId != 0 && stepId != 0) {
-        stepAction([&] {
+        listaction::run([&] {
             const StepEdit tick = DatabaseMethods::DBtickStep(goalId, stepId);
             if (!tick.done()) return;
             if (tick.stepDone && soundsOn()) tickmp.play();
@@ -126,7 +114,7 @@ void winMain::StepsBox_CellLostFocus(int row, int column) {
         if (text.isEmpty() || stepId == 0) {
             StepsBox->setCell(row, column, lists.goalEdit); // an emptied name comes back; nothing is stored
         } else {
-            stepAction([&] {
+            listaction::run([&] {
                 if (!DatabaseMethods::DBrenameStep(stepId, text).done()) return;
                 // The board shows a step only as its goal's next action.
                 if (goalId != 0 && orderIn(StepsBox, row) == 1 && boardShows(*this, goalId, false))
@@ -137,7 +125,7 @@ void winMain::StepsBox_CellLostFocus(int row, int column) {
         StepsBox->removeRow(row); // nothing typed, or no goal to hold the step: nothing is stored
     } else {
         const int order = row == 0 ? 1 : orderIn(StepsBox, row - 1) + 1;
-        stepAction([&] {
+        listaction::run([&] {
             const StepEdit add = DatabaseMethods::DBaddStep(goalId, text, order);
             if (add.outcome == StepEdit::Outcome::Refused) StepsBox->removeRow(row);
             if (!add.done()) return;
@@ -194,7 +182,7 @@ bool winMain::StepsBox_DragReorderRows(int newPosition, int) {
     bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && stepId != 0 &&
                     newPosition < StepsBox->listCount();
     if (accepted) {
-        stepAction([&] { accepted = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); });
+        listaction::run([&] { accepted = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); });
     }
     if (!accepted) {
         lists.returndrag = true;
@@ -247,7 +235,7 @@ void winMain::DeleteStep() {
     const int goalId = selectedGoal(*this);
     const int stepId = idIn(StepsBox, stepRow, StepsBoxRow::Id);
     if (answer == 0 && goalId != 0 && stepId != 0) {
-        stepAction([&] {
+        listaction::run([&] {
             if (!DatabaseMethods::DBdeleteStep(goalId, stepId).done()) return;
             StepsBox->setListIndex(-1);
             // The goal list keeps its selected row, where a goal completed or reopened may have moved away.
