@@ -160,7 +160,6 @@ void winMain::viewdone_Action() {
     DatabaseMethods::DBpopulateGoalsBox(); // with no row selected it selects the first
     if (goalId == 0) return;
     const int row = rowOfGoal(GoalsBox, goalId);
-    if (row < 0) return; // no longer listed: the refill's selection stands
-    GoalsBox->setListIndex(row);
-    DatabaseMethods::DBpopulateStepsBox(row);
+    if (row < 0) return;         // no longer listed: the refill's selection stands
+    GoalsBox->setListIndex(row); // its steps: the refill filled them for its own row, a change refills them
 }
