@@ -7,6 +7,7 @@
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
 #include "store/GoalEditing.h"
+#include "store/GoalMoving.h"
 #include "store/ListQueries.h"
 #include "store/PrintQueries.h"
 #include "store/StepEditing.h"
@@ -320,6 +321,15 @@ protected:
         DBdropDone(h1);
         DBdropDone(h2);
 
+        // The goal list's moves: a reorder, and a pending and a completed goal into another category.
+        trace().recording = false;
+        const int garden = category(QStringLiteral("Garden goals"), 5);
+        const int first = goal(homeId(), {.name = "first", .order = 1});
+        trace().recording = true;
+        DBmoveGoal(first, 2);
+        DBassignCategory(first, garden);
+        DBassignCategory(trip, garden);
+
         // The goal list's edits: a tick that completes a goal and one that reopens it, a priority, a new
         // goal, a name and a deletion.
         DBtickGoal(solo);
@@ -372,7 +382,7 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     std::map<QString, Reads> listed;
     for (const Listed& l : kStatements)
         listed[QString::fromUtf8(l.sql)] = l.reads;
-    const QStringList edits = StepEditing::statements() + GoalEditing::statements();
+    const QStringList edits = StepEditing::statements() + GoalEditing::statements() + GoalMoving::statements();
     for (const QString& sql : edits)
         listed[sql] = Reads::Rows;
     for (const QString& sql : BoardDrops::statements())

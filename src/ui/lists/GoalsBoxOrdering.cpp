@@ -1,7 +1,165 @@
-// Moving a goal to another category. Until it exists the menu entries that lead here do nothing.
+// Ordering and filing goals in the goal list: a drag among a category's pending goals reorders them; the
+// contextual menu of the category column and Category > Assign Category move the selected goal with its steps
+// into another category; "show completed" adds the completed goals and steps to the lists or takes them away.
+// Each change of the store is one user action: a failed one leaves the store as it was, shows one alert, and
+// the lists show the store again.
+#include "menubar/Menu.h"
+#include "platform/sql/SqlText.h"
+#include "store/DatabaseMethods.h"
+#include "store/GoalMoving.h"
+#include "ui/lists/ListActions.h"
+#include "ui/lists/ListFills.h"
+#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
 
-void winMain::AssignCategory(int order, int row) {
-    Q_UNUSED(order);
-    Q_UNUSED(row);
+#include <QAction>
+#include <QMenu>
+
+using DatabaseMethods::GoalMove;
+
+namespace {
+
+using listaction::idIn;
+
+int orderIn(const ListBox* goals, int row) {
+    return sqltext::leadingInt(goals->cell(row, GoalsBoxRow::Order));
+}
+
+// The goal's row, or -1 when it is not listed.
+int rowOfGoal(const ListBox* goals, int goalId) {
+    for (int row = 0; row < goals->listCount(); ++row)
+        if (idIn(goals, row, GoalsBoxRow::Id) == goalId) return row;
+    return -1;
+}
+
+// Marks the contextual menu's entry of the goal's own category, which moves nothing.
+const char* const kOwnCategory = "qmOwnCategory";
+
+} // namespace
+
+// --- Reordering ------------------------------------------------------------------------------------------
+
+bool winMain::GoalsBox_MouseDown(int x, int) {
+    // Only a press on a description may start a drag: the tick and priority columns are for clicks, and a
+    // goal's place among its category's goals is not chosen from the category column.
+    GoalsBox->setDragReorderRows(GoalsBox->columnAt(x) == GoalsBoxRow::Name);
+    return false;
+}
+
+bool winMain::GoalsBox_DragReorderRows(int newPosition, int) {
+    const int dragged = GoalsBox->listIndex();
+    const int dropOrder = orderIn(GoalsBox, newPosition);
+    const int draggedOrder = orderIn(GoalsBox, dragged);
+    const int goalId = idIn(GoalsBox, dragged, GoalsBoxRow::Id);
+    // Only a pending goal taking the place of a pending goal of its own category moves. Categories are told
+    // apart by id: two of them may share a name.
+    const int category = idIn(GoalsBox, dragged, GoalsBoxRow::CategoryId);
+    bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && category != 0 &&
+                    newPosition < GoalsBox->listCount() &&
+                    idIn(GoalsBox, newPosition, GoalsBoxRow::CategoryId) == category;
+    if (accepted)
+        listaction::run([&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
+    if (!accepted) {
+        lists.returndrag = true;
+        lists.returndragpos = dragged;
+        return false;
+    }
+    lists.gooddrag = newPosition;
+    draggoalstimer->setMode(Timer::Mode::Single);
+    return false;
+}
+
+void winMain::GoalsBox_DropObject() {
+    if (lists.returndrag) {
+        // The list moved the row itself: the stored order puts it back.
+        DatabaseMethods::DBpopulateGoalsBox();
+        GoalsBox->setListIndex(lists.returndragpos);
+        lists.returndrag = false;
+        lists.returndragpos = -1;
+    }
+    GoalsBox->setDragReorderRows(false); // the next press decides again
+}
+
+void winMain::draggoalstimer_Action() {
+    updateGrid(false);
+    GoalsBox->setListIndex(lists.gooddrag);
+    lists.gooddrag = 0;
+}
+
+// --- Assigning a category --------------------------------------------------------------------------------
+
+bool winMain::GoalsBox_ConstructContextualMenu(QMenu& base, int x, int y) {
+    if (lists.cellEdit) return false; // a name is being typed
+    int left = 0;
+    for (int column = GoalsBoxRow::Tick; column <= GoalsBoxRow::Name; ++column)
+        left += GoalsBox->actualColumnWidth(column);
+    if (x <= left) return false; // offered on the category column only
+    const int row = GoalsBox->rowAt(y);
+    if (row < 0 || row >= GoalsBox->listCount() || GoalsBox->cell(row, GoalsBoxRow::CategoryId).isEmpty())
+        return false;
+    // The menu and the move are the goal under the pointer's.
+    GoalsBox->setListIndex(row);
+    const QString own = GoalsBox->cell(row, GoalsBoxRow::CategoryId);
+    // Category-list row k is the category of order k.
+    for (int k = 1; k < CatsList->listCount(); ++k) {
+        QString name = CatsList->cell(k, CatsListRow::Name);
+        auto* item = base.addAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setData(k);
+        item->setCheckable(true);
+        const bool isOwn = CatsList->cell(k, CatsListRow::Id) == own;
+        item->setChecked(isOwn);
+        item->setProperty(kOwnCategory, isOwn);
+    }
+    return true;
+}
+
+bool winMain::GoalsBox_ContextualMenuAction(QAction* hitItem) {
+    if (!hitItem || hitItem->property(kOwnCategory).toBool()) return false;
+    AssignCategory(hitItem->data().toInt(), 0);
+    return true;
+}
+
+void winMain::AssignCategory(int order, int) {
+    const int selected = GoalsBox->listIndex();
+    const int goalId = idIn(GoalsBox, selected, GoalsBoxRow::Id);
+    if (goalId == 0) return; // no goal to move
+    listaction::run([&] {
+        const CategoryRecord category =
+            CategoryRecord::parse(DatabaseMethods::DBreturnCategory(StoreQuery::categoryByOrder(order)));
+        const QVariant categoryId = sqltext::id(category.id);
+        // A category that cannot be found, or the goal's own: nothing moves, nothing is refilled.
+        if (!category.valid || categoryId.isNull()) return;
+        if (DatabaseMethods::DBassignCategory(goalId, categoryId.toInt()) != GoalMove::Done) return;
+        DatabaseMethods::DBpopulateGoalsBox();
+        const int row = rowOfGoal(GoalsBox, goalId);
+        // Moved into a hidden category, it leaves the list: the row above its old place is selected.
+        GoalsBox->setListIndex(row >= 0 ? row : selected - 1);
+        updateGrid(false);
+    });
+}
+
+// --- Show completed --------------------------------------------------------------------------------------
+
+void winMain::butviewdone_Open() {
+    butviewdone->Toggles = true;
+}
+
+void winMain::butviewdone_Action() {
+    takeWindowFocus(this); // a name being typed is committed first
+    // The switch follows the hidden box, which every change goes through.
+    const bool show = !viewdone->isChecked();
+    viewdone->setChecked(show); // refills the lists
+    if (MenuItem* item = Menu::instance().find(QStringLiteral("ViewHideCompleted")))
+        item->setText(show ? listtext::HideCompleted : listtext::ShowCompleted);
+}
+
+void winMain::viewdone_Action() {
+    if (lists.addingstep || lists.cellEdit) return;
+    const int goalId = idIn(GoalsBox, GoalsBox->listIndex(), GoalsBoxRow::Id);
+    GoalsBox->setListIndex(-1);
+    DatabaseMethods::DBpopulateGoalsBox(); // with no row selected it selects the first
+    if (goalId == 0) return;
+    const int row = rowOfGoal(GoalsBox, goalId);
+    if (row < 0) return;         // no longer listed: the refill's selection stands
+    GoalsBox->setListIndex(row); // its steps: the refill filled them for its own row, a change refills them
 }

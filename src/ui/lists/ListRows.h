@@ -62,6 +62,9 @@ inline const QString False = QStringLiteral("false");
 inline const QString All = QStringLiteral("All");
 inline const QString AllRowColor = QStringLiteral("&hB7B7B7");
 inline const QString HideList = QStringLiteral("Hide List"); // View > Hide/Show List while the pane is shown
+// View > Show/Hide Completed: what choosing it does.
+inline const QString HideCompleted = QStringLiteral("Hide Completed");
+inline const QString ShowCompleted = QStringLiteral("Show Completed");
 } // namespace listtext
 
 namespace listcolor {

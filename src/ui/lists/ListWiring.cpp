@@ -35,6 +35,23 @@ void winMain::wireLists() {
     GoalsBox->onCellLostFocus = [this](int row, int column) { GoalsBox_CellLostFocus(row, column); };
     butGoalAdd->onAction = [this] { butGoalAdd_Action(); };
     butGoalDelete->onAction = [this] { butGoalDelete_Action(); };
+    // Reordering, assigning a category and show completed.
+    GoalsBox->onMouseDown = [this](int x, int y) { return GoalsBox_MouseDown(x, y); };
+    GoalsBox->onDragReorderRows = [this](int newPosition, int parentRow) {
+        return GoalsBox_DragReorderRows(newPosition, parentRow);
+    };
+    GoalsBox->onDropObject = [this] { GoalsBox_DropObject(); };
+    draggoalstimer->onAction = [this] { draggoalstimer_Action(); };
+    GoalsBox->onConstructContextualMenu = [this](QMenu& base, int x, int y) {
+        return GoalsBox_ConstructContextualMenu(base, x, y);
+    };
+    GoalsBox->onContextualMenuAction = [this](QAction* hitItem) {
+        return GoalsBox_ContextualMenuAction(hitItem);
+    };
+    butviewdone->onOpen = [this] { butviewdone_Open(); };
+    butviewdone->onAction = [this] { butviewdone_Action(); };
+    // The box's change in code raises its action too; connected once however often the lists are wired.
+    connect(viewdone, &QCheckBox::toggled, this, &winMain::viewdone_Action, Qt::UniqueConnection);
 
     StepsBox->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
         return StepsBox_CellBackgroundPaint(g, row, column, cell);

@@ -10,5 +10,5 @@ inline const QString HideList = listtext::HideList; // the lists pane is shown
 inline const QString ShowList = QStringLiteral("Show List");
 inline const QString Zoom = QStringLiteral("Zoom"); // the window has its normal size
 inline const QString Restore = QStringLiteral("Restore");
-inline const QString HideCompleted = QStringLiteral("Hide Completed");
+inline const QString HideCompleted = listtext::HideCompleted;
 } // namespace geometrytext

@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QMenuBar;
 class MacMenu;
 class MacOSXMenu;
@@ -248,6 +250,16 @@ public:
     void AddPendingGoal();
     void DeleteGoal();
     void AssignCategory(int order, int row);
+    // Goal list ordering: reordering by dragging, the category column's contextual menu, show completed.
+    bool GoalsBox_MouseDown(int x, int y);
+    bool GoalsBox_DragReorderRows(int newPosition, int parentRow);
+    void GoalsBox_DropObject();
+    void draggoalstimer_Action();
+    bool GoalsBox_ConstructContextualMenu(QMenu& base, int x, int y);
+    bool GoalsBox_ContextualMenuAction(QAction* hitItem);
+    void butviewdone_Open();
+    void butviewdone_Action();
+    void viewdone_Action();
     // The goal list's selection change: the step list follows the selected goal.
     void GoalsBox_Change();
     // List buttons and edit mode.
