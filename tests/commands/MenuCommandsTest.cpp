@@ -189,6 +189,10 @@ TEST_F(MenuCommandsTest, NewGoalAndNewStepOpenTheirRows) {
     runPass();
     EXPECT_FALSE(choose("FileNewGoal"));
     EXPECT_EQ(routes, QStringList{"AddGoal"});
+    ASSERT_TRUE(w->GoalsBox->isEditing()) << "a new goal's row opened for typing";
+    // Nothing typed: the new goal's row goes when its edit ends, and the user selects a goal again.
+    w->GoalsBox->endEdit();
+    selectGoal("Write");
     runPass();
     EXPECT_FALSE(choose("FileNewStep"));
     EXPECT_EQ(routes, (QStringList{"AddGoal", "AddStep"}));

@@ -126,6 +126,8 @@ void winMain::GoalsBox_CellLostFocus(int row, int column) {
         }
     } else if (text.isEmpty()) {
         GoalsBox->removeRow(row); // nothing typed: nothing is stored
+        // The new row emptied the step list; the goal still selected shows its steps again.
+        DatabaseMethods::DBpopulateStepsBox(GoalsBox->listIndex());
     } else {
         // The row above gives the category and the place; a new goal in an empty list goes first.
         const int order = row == 0 ? 1 : newGoalOrder(GoalsBox, row - 1);
