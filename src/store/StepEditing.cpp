@@ -12,7 +12,8 @@ namespace DatabaseMethods {
 
 namespace detail {
 bool completeGoal(int goalId, qint64 categoryId, qint64 order) {
-    return edits::completeGoal(goalId, Row{.found = true, .order = order, .parent = 0, .category = categoryId});
+    return edits::completeGoal(goalId,
+                               Row{.found = true, .order = order, .parent = 0, .category = categoryId});
 }
 } // namespace detail
 

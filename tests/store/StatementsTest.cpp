@@ -382,7 +382,8 @@ TEST_F(Statements, EveryStatementRunIsListedAndUsesTheIndexes) {
     std::map<QString, Reads> listed;
     for (const Listed& l : kStatements)
         listed[QString::fromUtf8(l.sql)] = l.reads;
-    const QStringList edits = StepEditing::statements() + GoalEditing::statements() + GoalMoving::statements();
+    const QStringList edits =
+        StepEditing::statements() + GoalEditing::statements() + GoalMoving::statements();
     for (const QString& sql : edits)
         listed[sql] = Reads::Rows;
     for (const QString& sql : BoardDrops::statements())
