@@ -7,7 +7,7 @@
 #include "platform/sql/SqlText.h"
 #include "store/DatabaseMethods.h"
 #include "store/GoalMoving.h"
-#include "ui/lists/ListActions.h"
+#include "ui/lists/ListEditing.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
@@ -19,11 +19,8 @@ using DatabaseMethods::GoalMove;
 
 namespace {
 
-using listaction::idIn;
-
-int orderIn(const ListBox* goals, int row) {
-    return sqltext::leadingInt(goals->cell(row, GoalsBoxRow::Order));
-}
+using listedit::idIn;
+using listedit::orderIn;
 
 // The goal's row, or -1 when it is not listed.
 int rowOfGoal(const ListBox* goals, int goalId) {
@@ -58,7 +55,8 @@ bool winMain::GoalsBox_DragReorderRows(int newPosition, int) {
                     newPosition < GoalsBox->listCount() &&
                     idIn(GoalsBox, newPosition, GoalsBoxRow::CategoryId) == category;
     if (accepted)
-        listaction::run([&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
+        listedit::action(
+            [&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
     if (!accepted) {
         lists.returndrag = true;
         lists.returndragpos = dragged;
@@ -123,7 +121,7 @@ void winMain::AssignCategory(int order, int) {
     const int selected = GoalsBox->listIndex();
     const int goalId = idIn(GoalsBox, selected, GoalsBoxRow::Id);
     if (goalId == 0) return; // no goal to move
-    listaction::run([&] {
+    listedit::action([&] {
         const CategoryRecord category =
             CategoryRecord::parse(DatabaseMethods::DBreturnCategory(StoreQuery::categoryByOrder(order)));
         const QVariant categoryId = sqltext::id(category.id);
