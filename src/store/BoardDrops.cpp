@@ -1,6 +1,7 @@
 #include "store/BoardDrops.h"
 
 #include "store/DatabaseMethods.h"
+#include "store/GoalEditing.h"
 #include "store/StepEditing.h"
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
@@ -66,24 +67,17 @@ BoardDrop DBdropDone(int id) {
         return outcome(Outcome::Failed);
     }
     if (!row.pending()) return outcome(Outcome::Unchanged);
-    if (!row.goal()) {
-        // A step: the step list's tick, which completes at the stored order and settles the goal.
-        if (row.parent <= 0) return outcome(Outcome::Unchanged);
-        const int goalId = static_cast<int>(row.parent);
-        const StepEdit tick = DBtickStep(goalId, id);
-        if (tick.outcome == StepEdit::Outcome::Failed) return outcome(Outcome::Failed);
-        if (!tick.done()) return outcome(Outcome::Unchanged, goalId);
-        BoardDrop d = outcome(Outcome::Done, goalId);
-        d.goalCompleted = tick.goalCompleted;
-        return d;
-    }
     // A goal with steps is done by its steps, never at once.
-    if (row.hasSteps) return outcome(Outcome::Unchanged, id);
-    if (!detail::allOrNothing([&] { return detail::completeGoal(id, row.category, row.order); },
-                              QStringLiteral("completing a goal on the board")))
-        return outcome(Outcome::Failed);
-    BoardDrop d = outcome(Outcome::Done, id);
-    d.goalCompleted = true;
+    if (row.goal() && row.hasSteps) return outcome(Outcome::Unchanged, id);
+    if (!row.goal() && row.parent <= 0) return outcome(Outcome::Unchanged);
+    // The lists' own ticks: a step completes at its stored order and settles its goal; a goal without steps
+    // completes among its category's goals.
+    const int goalId = row.goal() ? id : static_cast<int>(row.parent);
+    const StepEdit tick = row.goal() ? DBtickGoal(id) : DBtickStep(goalId, id);
+    if (tick.outcome == StepEdit::Outcome::Failed) return outcome(Outcome::Failed);
+    if (!tick.done()) return outcome(Outcome::Unchanged, goalId);
+    BoardDrop d = outcome(Outcome::Done, goalId);
+    d.goalCompleted = tick.goalCompleted;
     return d;
 }
 

@@ -10,13 +10,6 @@ using namespace DatabaseMethods::edits;
 
 namespace DatabaseMethods {
 
-namespace detail {
-bool completeGoal(int goalId, qint64 categoryId, qint64 order) {
-    return edits::completeGoal(goalId,
-                               Row{.found = true, .order = order, .parent = 0, .category = categoryId});
-}
-} // namespace detail
-
 StepEdit DBtickStep(int goalId, int stepId) {
     return edit(
         [&](StepEdit& result) {

@@ -31,10 +31,6 @@ bool allOrNothing(const std::function<bool()>& work, const QString& what);
 // The views range of a category's pending goals with the given priority, as DBreturnViews answers it
 // (minimum, middle, maximum); nothing, with the reason as the store's last error, when the select fails.
 std::optional<std::array<int, 3>> viewsRange(int catId, bool priority);
-// The pending goal at `order` of its category becomes the category's most recent completed goal: the later
-// pending goals move one place up, the completed ones one further back, the goal takes order 0 and the
-// completion date now. False (the reason as the store's last error) when a write failed.
-bool completeGoal(int goalId, qint64 categoryId, qint64 order);
 // Changes just made that the goal list does not show (see DBcontentVersion).
 void notShownInGoalList(qint64 changes);
 // The opening repair's single pass: the goals whose steps and the categories whose goals it finds out of
