@@ -12,9 +12,11 @@
 class EditFixture : public StoreFixture {
 protected:
     using Call = std::pair<const char*, std::function<DatabaseMethods::StepEdit()>>;
+    // A call, and whether it reported the store's failure.
+    using FailingCall = std::pair<const char*, std::function<bool()>>;
     // Each call, on a store that refuses a write in the middle of it (set up by the caller), alone and inside
     // a user action: it fails with one alert and leaves every row as it was, its first writes undone too.
-    void expectEachFailsWhole(const std::vector<Call>& calls) {
+    void expectEachFailsWhole(const std::vector<FailingCall>& calls) {
         using namespace DatabaseMethods;
         const QString before = sketchOf(homeId());
         const QStringList rows = stepRows();
@@ -25,7 +27,7 @@ protected:
                 {
                     std::optional<StoreAction> action;
                     if (inAction) action.emplace();
-                    EXPECT_EQ(call().outcome, StepEdit::Outcome::Failed);
+                    EXPECT_TRUE(call()) << "the call reports the failure";
                 }
                 ASSERT_EQ(doubles.alerts->messages.size(), 1)
                     << doubles.alerts->messages.join("\n").toStdString();
@@ -38,5 +40,12 @@ protected:
                 EXPECT_FALSE(DB->inTransaction());
             }
         }
+    }
+    void expectEachFailsWhole(const std::vector<Call>& calls) {
+        std::vector<FailingCall> failing;
+        for (const auto& [what, call] : calls)
+            failing.emplace_back(
+                what, [call] { return call().outcome == DatabaseMethods::StepEdit::Outcome::Failed; });
+        expectEachFailsWhole(failing);
     }
 };

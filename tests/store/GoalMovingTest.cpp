@@ -3,6 +3,7 @@
 // orders kept; the refused cases; and a failure in the middle, which leaves the store as it was with one
 // alert.
 #include "store/GoalMoving.h"
+#include "EditFixture.h"
 #include "support/OrderInvariants.h"
 #include "support/StoreFixture.h"
 
@@ -12,7 +13,7 @@
 using namespace DatabaseMethods;
 
 namespace {
-class GoalMoves : public StoreFixture {
+class GoalMoves : public EditFixture {
 protected:
     QStringList categoriesOf(const QString& parentOrId, int id) {
         return column(
@@ -142,33 +143,15 @@ TEST_F(GoalMoves, AFailureInTheMiddleLeavesTheStoreAsItWas) {
     const int work = category(QStringLiteral("Work"), 2);
     sketch(work, "W:1 V:0");
     auto ids = sketch(homeId(), "A:1{a1:1 a2:0} B:2 C:3 X:0{x1:0} Y:-1");
-    const std::pair<const char*, std::function<GoalMove()>> calls[] = {
-        {"a move", [&] { return DBmoveGoal(ids["C"], 1); }},
-        {"assigning a pending goal", [&] { return DBassignCategory(ids["A"], work); }},
-        {"assigning a completed goal", [&] { return DBassignCategory(ids["X"], work); }},
+    const std::vector<FailingCall> calls = {
+        {"a move", [&] { return DBmoveGoal(ids["C"], 1) == GoalMove::Failed; }},
+        {"assigning a pending goal", [&] { return DBassignCategory(ids["A"], work) == GoalMove::Failed; }},
+        {"assigning a completed goal", [&] { return DBassignCategory(ids["X"], work) == GoalMove::Failed; }},
     };
     for (int allowed : {0, 1, 2}) {
+        SCOPED_TRACE("refused after " + std::to_string(allowed));
         refuseWritesAfter(allowed);
-        const QStringList rows = stepRows();
-        for (bool inAction : {false, true}) {
-            for (const auto& [what, call] : calls) {
-                SCOPED_TRACE(std::string(what) + ", refused after " + std::to_string(allowed) +
-                             (inAction ? ", inside a user action" : ""));
-                doubles.alerts->messages.clear();
-                {
-                    std::optional<StoreAction> action;
-                    if (inAction) action.emplace();
-                    EXPECT_EQ(call(), GoalMove::Failed);
-                }
-                ASSERT_EQ(doubles.alerts->messages.size(), 1)
-                    << doubles.alerts->messages.join("\n").toStdString();
-                EXPECT_TRUE(doubles.alerts->messages[0].startsWith("Database Error - "));
-                EXPECT_TRUE(doubles.alerts->messages[0].contains(kRefused));
-                EXPECT_EQ(stepRows(), rows);
-                EXPECT_EQ(column("SELECT n FROM writes"), QStringList{"0"}) << "earlier writes undone too";
-                EXPECT_FALSE(DB->inTransaction());
-            }
-        }
+        expectEachFailsWhole(calls);
     }
     allowWrites();
 }
