@@ -1,5 +1,7 @@
 #include "print/BookletText.h"
 
+#include "platform/print/DrawContext.h"
+
 namespace {
 
 bool sameStyle(const TextStyle& a, const TextStyle& b) {

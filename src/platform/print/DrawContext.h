@@ -4,6 +4,8 @@
 // joins, a dash pattern in points, the path being built) and hands each finished shape, in device coordinates
 // (y growing downward from the top of the page), to its destination: a QPainter (PainterContext) or a record
 // of what was drawn (RecordingContext).
+#include "platform/text/GlyphSink.h"
+
 #include <QColor>
 #include <QGlyphRun>
 #include <QImage>
@@ -13,10 +15,10 @@
 #include <QVector>
 #include <optional>
 
-class DrawContext {
+class DrawContext : public GlyphSink {
 public:
     explicit DrawContext(double pageHeight = 0.0);
-    virtual ~DrawContext() = default;
+    ~DrawContext() override = default;
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
 
@@ -60,7 +62,7 @@ public:
     // Glyphs placed relative to a baseline origin at (x, y); `colour` none: the fill colour. `text` is what
     // the glyphs show (for the record).
     void drawGlyphs(const QGlyphRun& glyphs, double x, double y, const std::optional<QColor>& colour,
-                    const QString& text);
+                    const QString& text) override;
     // The image scaled into the rectangle whose lower-left corner is (x, y).
     void drawImage(const QImage& image, double x, double y, double width, double height);
     void flush();

@@ -1,7 +1,5 @@
 #include "platform/text/TextLayout.h"
 
-#include "platform/print/DrawContext.h"
-
 #include <QImage>
 #include <QRawFont>
 #include <QTextLayout>
@@ -146,7 +144,7 @@ QVector<GlyphMetrics> TextLayout::glyphs(int start, int length) const {
     return out;
 }
 
-void TextLayout::draw(DrawContext& context, int start, int length, double x, double y) const {
+void TextLayout::draw(GlyphSink& context, int start, int length, double x, double y) const {
     const Line line = layOut(start, length, 0);
     if (!line.line.isValid()) return;
     const QString shown = line.layout->text();

@@ -3,14 +3,13 @@
 // point. Everything is measured in points on a 72 dpi device, the unit of the printed pages, with the fonts'
 // design metrics, so what is measured here is what the PDF shows.
 #include "platform/text/FontFaces.h"
+#include "platform/text/GlyphSink.h"
 
 #include <QColor>
 #include <QGlyphRun>
 #include <QString>
 #include <QVector>
 #include <optional>
-
-class DrawContext;
 
 struct TextStyle {
     std::optional<fontfaces::FontFace> font; // none: the default face
@@ -57,8 +56,8 @@ public:
     // The glyphs of the range in order.
     QVector<GlyphMetrics> glyphs(int start, int length) const;
 
-    // Draws the range as one line whose baseline begins at (x, y) in the context's coordinates.
-    void draw(DrawContext& context, int start, int length, double x, double y) const;
+    // Draws the range as one line whose baseline begins at (x, y) in the sink's coordinates.
+    void draw(GlyphSink& context, int start, int length, double x, double y) const;
 
 private:
     struct Line;
