@@ -10,9 +10,10 @@
 
 namespace {
 
+// By the tests' folder as the build names it: a compiler cache may give __FILE__ relative to the build
+// folder, which the test does not run in.
 QString dataFile(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") +
-           QLatin1String(name);
+    return QStringLiteral(QM_TESTS_DIR "/prefs/data/") + QLatin1String(name);
 }
 
 QStringList elementNames(const QByteArray& xml) {
