@@ -5,8 +5,8 @@
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 
@@ -16,8 +16,8 @@ void Rattle(benchmark::State& st, const StoreSize& size) {
     windowOn(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
-        w.RattleCanvas_MouseDown(0, 0);
-        w.RattleCanvas_MouseUp(0, 0);
+        w.boardView().RattleCanvas_MouseDown(0, 0);
+        w.boardView().RattleCanvas_MouseUp(0, 0);
         QApplication::processEvents();
     }
 }
@@ -26,11 +26,11 @@ void CategoryClick(benchmark::State& st, const StoreSize& size) {
     windowOn(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
-        w.CatsList_CellClick(1, CatsListRow::Name, 0, 0);
+        w.goalLists().CatsList_CellClick(1, CatsListRow::Name, 0, 0);
         QApplication::processEvents();
     }
     if (w.CatsList->cell(1, CatsListRow::OnView) != listtext::True) {
-        w.CatsList_CellClick(1, CatsListRow::Name, 0, 0);
+        w.goalLists().CatsList_CellClick(1, CatsListRow::Name, 0, 0);
         QApplication::processEvents();
     }
 }

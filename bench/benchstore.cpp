@@ -307,11 +307,11 @@ BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, co
     f->connectStore();
     winMain& w = winMain::get();
     w.viewdone->setChecked(true);
-    w.lists.searchword.clear();
-    w.board.gridstep = {};
-    w.board.backburner_id = 0;
-    DBpopulateCatsList();
-    DBpopulateGoalsBox();
+    w.goalLists().state.searchword.clear();
+    w.boardView().state.gridstep = {};
+    w.boardView().state.backburner_id = 0;
+    winMain::get().DBpopulateCatsList();
+    winMain::get().DBpopulateGoalsBox();
     w.show();
     QApplication::processEvents();
     return *f;

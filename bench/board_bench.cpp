@@ -6,7 +6,7 @@
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
-#include "ui/grid/Board.h"
+#include "ui/grid/BoardView.h"
 #include "ui/main/winMain.h"
 
 #include <QRandomGenerator>
@@ -126,7 +126,7 @@ RawBoard& raw(const StoreSize& size) {
 void StoreDraw(benchmark::State& st, const StoreSize& size) {
     windowOn(size);
     for (auto _ : st)
-        DBpopulateGrid();
+        winMain::get().DBpopulateGrid();
 }
 void RawDraw(benchmark::State& st, const StoreSize& size) {
     RawBoard& b = raw(size);
@@ -137,15 +137,16 @@ void RawDraw(benchmark::State& st, const StoreSize& size) {
 
 void StoreRefill(benchmark::State& st, const StoreSize& size) {
     windowOn(size);
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
     for (auto _ : st) {
-        winMain::get().board.gridstep[5] = -1; // an item that is no longer chosen: its cell is vacated
-        DBreplaceGrid();
+        winMain::get().boardView().state.gridstep[5] =
+            -1; // an item that is no longer chosen: its cell is vacated
+        winMain::get().DBreplaceGrid();
     }
 }
 void RawRefill(benchmark::State& st, const StoreSize& size) {
     RawBoard& b = raw(size);
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
     const ViewInputs view = winMain::get().viewInputs();
     for (auto _ : st)
         benchmark::DoNotOptimize(b.refill(view.shownCategoryIds, view.cells));
@@ -153,20 +154,20 @@ void RawRefill(benchmark::State& st, const StoreSize& size) {
 
 void StoreRecords(benchmark::State& st, const StoreSize& size) {
     windowOn(size);
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
     for (auto _ : st)
-        DBpopulateGridStep();
+        winMain::get().DBpopulateGridStep();
 }
 void RawRecords(benchmark::State& st, const StoreSize& size) {
     sqlite3* db = windowOn(size).raw;
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
     RawStatement row(db,
                      "SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE step_id = ?1");
     RawStatement colour(db, "SELECT mycolor FROM categories WHERE category_id = ?1");
     RawStatement siblings(db, "SELECT myorder FROM steps WHERE parent_id = ?1");
     for (auto _ : st) {
         for (int p = 1; p <= 9; ++p) {
-            sqlite3_bind_int(row.s, 1, winMain::get().board.gridstep[p]);
+            sqlite3_bind_int(row.s, 1, winMain::get().boardView().state.gridstep[p]);
             if (sqlite3_step(row.s) == SQLITE_ROW) {
                 benchmark::DoNotOptimize(
                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row.s, 1))));

@@ -27,8 +27,8 @@ struct Fixture {
     static QString firstCell() {
         const winMain& w = winMain::get();
         for (int p = 1; p <= 9; ++p)
-            if (w.board.gs[static_cast<size_t>(p)].id != 0)
-                return gridpayload::compose(w.board.gs[static_cast<size_t>(p)]);
+            if (w.boardView().state.gs[static_cast<size_t>(p)].id != 0)
+                return gridpayload::compose(w.boardView().state.gs[static_cast<size_t>(p)]);
         return {};
     }
 };
@@ -39,22 +39,22 @@ Fixture& fx() {
 }
 
 // Drops the first filled cell on `box` at each turn.
-void Drop(benchmark::State& st, void (winMain::*box)(const QString&)) {
+void Drop(benchmark::State& st, void (BoardView::*box)(const QString&)) {
     fx();
-    winMain& w = winMain::get();
+    BoardView& board = winMain::get().boardView();
     for (auto _ : st) {
         st.PauseTiming();
         const QString payload = Fixture::firstCell();
         st.ResumeTiming();
-        (w.*box)(payload);
+        (board.*box)(payload);
         QApplication::processEvents();
     }
 }
 void DoneDrop(benchmark::State& st) {
-    Drop(st, &winMain::DoneCanvas_DropObject);
+    Drop(st, &BoardView::DoneCanvas_DropObject);
 }
 void BackBurnerDrop(benchmark::State& st) {
-    Drop(st, &winMain::BackburnerCanvas_DropObject);
+    Drop(st, &BoardView::BackburnerCanvas_DropObject);
 }
 
 void timed(benchmark::internal::Benchmark* b) {

@@ -10,8 +10,8 @@
 #include "store/DatabaseMethods.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -115,9 +115,9 @@ void useStore(const StoreSize& size) {
     winMain& w = winMain::get();
     w.setCatCols();
     w.viewdone->setChecked(true);
-    w.board.gridstep = {};
-    DBpopulateCatsList();
-    DBpopulateGoalsBox();
+    w.boardView().state.gridstep = {};
+    winMain::get().DBpopulateCatsList();
+    winMain::get().DBpopulateGoalsBox();
     w.show();
     QApplication::processEvents();
 }

@@ -10,8 +10,8 @@
 #include "store/DatabaseMethods.h"
 #include "store/GoalEditing.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,7 +43,7 @@ struct Fixture : BenchFile {
         makeHeavy();
         winMain& w = winMain::get();
         w.viewdone->setChecked(true);
-        DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
         w.show();
         QApplication::processEvents();
         w.updateGrid(true); // a full board, kept in place by the edits
@@ -73,7 +73,7 @@ struct Fixture : BenchFile {
     // The goal selected in the goal list, as the user has it before each edit; the list shows the store as
     // the last iteration left it.
     static int select(int goal) {
-        DBpopulateGoalsBox();
+        winMain::get().DBpopulateGoalsBox();
         ListBox* goals = winMain::get().GoalsBox;
         for (int r = 0; r < goals->listCount(); ++r) {
             if (goals->cell(r, GoalsBoxRow::Id) == QString::number(goal)) {
@@ -102,7 +102,7 @@ void Complete(benchmark::State& st) {
         st.PauseTiming();
         const int row = Fixture::select(fx().solo);
         st.ResumeTiming();
-        w.GoalsBox_CellClick(row, GoalsBoxRow::Tick, 5, 5);
+        w.goalLists().GoalsBox_CellClick(row, GoalsBoxRow::Tick, 5, 5);
         QApplication::processEvents();
         st.PauseTiming();
         DBtickGoal(fx().solo); // reopened, the first of the pending goals

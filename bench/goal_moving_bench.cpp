@@ -8,8 +8,8 @@
 #include "store/DatabaseMethods.h"
 #include "store/GoalMoving.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <sqlite3.h>
@@ -34,7 +34,7 @@ struct Fixture : BenchFile {
              {kFrom, pending}});
         winMain& w = winMain::get();
         w.viewdone->setChecked(true);
-        DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
         w.show();
         QApplication::processEvents();
         w.updateGrid(true); // a full board, kept in place by the moves
@@ -79,10 +79,10 @@ void Drag(benchmark::State& st) {
         Fixture::select(fx().last);
         const int to = Fixture::rowOfOrder(1);
         st.ResumeTiming();
-        w.GoalsBox_DragReorderRows(to, -1);
-        w.GoalsBox_DropObject();
+        w.goalLists().GoalsBox_DragReorderRows(to, -1);
+        w.goalLists().GoalsBox_DropObject();
         w.draggoalstimer->setMode(Timer::Mode::Off); // its action runs here, not 10 ms later
-        w.draggoalstimer_Action();
+        w.goalLists().draggoalstimer_Action();
         QApplication::processEvents();
         st.PauseTiming();
         DBmoveGoal(fx().last, fx().pending);

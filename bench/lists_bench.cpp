@@ -10,8 +10,8 @@
 
 #include "store/DatabaseMethods.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <map>
@@ -175,15 +175,15 @@ void emptyList(benchmark::State& st) {
 void StoreWindow(benchmark::State& st, const StoreSize& size, const QString& word) {
     windowOn(size);
     winMain& w = winMain::get();
-    w.lists.searchword = word;
+    w.goalLists().state.searchword = word;
     for (auto _ : st) {
         emptyList(st); // so that the fill has something to do: a refill of what the list shows is left out
         changeStore(st);
-        DBpopulateGoalsBox();
+        winMain::get().DBpopulateGoalsBox();
         QApplication::processEvents(); // and the repaint that follows
     }
     st.counters["rows"] = w.GoalsBox->listCount();
-    w.lists.searchword.clear();
+    w.goalLists().state.searchword.clear();
 }
 void RawWindow(benchmark::State& st, const StoreSize& size, const QString& word) {
     RawGoalRows& raw = rawRows(size);

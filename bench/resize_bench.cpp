@@ -34,7 +34,7 @@ PaintCounter& counter() {
 void prepare(const StoreSize& size) {
     windowOn(size);
     winMain& w = winMain::get();
-    const auto& cells = w.board.gridstep;
+    const auto& cells = w.boardView().state.gridstep;
     if (std::all_of(cells.begin(), cells.end(), [](int id) { return id == 0; })) {
         w.updateGrid(true);
         QApplication::processEvents();

@@ -9,8 +9,8 @@
 #include "store/DatabaseMethods.h"
 #include "store/StepEditing.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,7 +78,7 @@ void seed(sqlite3* raw, const StoreSize& size) {
 const Goal& on(const StoreSize& size) {
     windowOn(size, seed);
     winMain& w = winMain::get();
-    const auto& cells = w.board.gridstep;
+    const auto& cells = w.boardView().state.gridstep;
     if (std::all_of(cells.begin(), cells.end(), [](int id) { return id == 0; })) {
         w.updateGrid(true);
         QApplication::processEvents();
@@ -119,7 +119,7 @@ void Tick(benchmark::State& st, const StoreSize& size) {
         selectGoal(g);
         const int row = stepRow(g.first);
         st.ResumeTiming();
-        w.StepsBox_CellClick(row, StepsBoxRow::Tick, 5, 5);
+        w.goalLists().StepsBox_CellClick(row, StepsBoxRow::Tick, 5, 5);
         QApplication::processEvents();
         st.PauseTiming();
         DBtickStep(g.goal, g.first); // reopened: the orders as they were
@@ -153,9 +153,9 @@ void Drag(benchmark::State& st, const StoreSize& size) {
         w.StepsBox->setListIndex(stepRow(g.last)); // the press on the dragged row selects it
         const int to = stepRow(g.first);
         st.ResumeTiming();
-        w.StepsBox_DragReorderRows(to, -1);
+        w.goalLists().StepsBox_DragReorderRows(to, -1);
         w.dragstepstimer->setMode(Timer::Mode::Off); // its action runs here, not 10 ms later
-        w.dragstepstimer_Action();
+        w.goalLists().dragstepstimer_Action();
         QApplication::processEvents();
         st.PauseTiming();
         DBmoveStep(g.goal, g.last, kPending);

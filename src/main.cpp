@@ -3,7 +3,6 @@
 #include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
 #include "platform/system/Timings.h"
-#include "ui/main/winMain.h"
 
 #include <QApplication>
 #include <cstring>
@@ -22,7 +21,7 @@ int main(int argc, char* argv[]) {
     setApp(&app);
     Menu::instance();
     timings::begin(QStringLiteral("main window"));
-    winMain::get();
+    createMainWindow();
     if (!startQuillmarch()) return 0;
     return QApplication::exec();
 }

@@ -1,18 +1,31 @@
-# The direction of use between the libraries, checked on every source file: a file may include the headers of its
-# own layer and of the layers it stands on, never of one above it. And SQL is written only in the store and the
-# SQL wrapper: no other file holds a statement in a string. Run by ctest as the test "layers":
+# The direction of use between the libraries and between the folders inside a library, checked on every source
+# file: a file may include the headers of its own layer and of the layers it stands on, never of one above it.
+# And SQL is written only in the store and the SQL wrapper: no other file holds a statement in a string. Run by
+# ctest as the test "layers":
 #   cmake -DSOURCE_DIR=<repo>/src -P tools/check_layers.cmake
-# Each layer: its library, its folders under src/, and the folders it may include besides its own.
+# Each layer: its name, its folders under src/, and the folders it may include besides its own.
 cmake_minimum_required(VERSION 3.25)
 set(platform_dirs "platform/sql platform/system")
+set(below_widgets "${platform_dirs} platform/print platform/text")
+set(below_views "${below_widgets} platform/ui platform/mac controls resources menubar prefs store")
+# Inside the views every include points down: the shared view values; the dialogs; the lists; the print
+# commands and the booklet; the board (which calls the lists); the geometry (which moves the lists and the
+# board); the main window, which owns them all.
 set(layers
     "qm_platform|platform/sql platform/system|${platform_dirs}"
     "qm_store|store|${platform_dirs}"
-    "qm_print|platform/print platform/text|${platform_dirs}"
-    "qm_widgets|platform/ui platform/mac controls resources menubar|${platform_dirs} platform/print platform/text"
+    "qm_print (text)|platform/text|${platform_dirs}"
+    "qm_print|platform/print|${platform_dirs} platform/text"
+    "qm_widgets|platform/ui platform/mac controls resources menubar|${below_widgets}"
     "qm_prefs|prefs|${platform_dirs}"
-    "qm_views|ui print|${platform_dirs} platform/print platform/text platform/ui platform/mac controls resources menubar prefs store"
-    "qm_shell|app|${platform_dirs} platform/print platform/text platform/ui platform/mac controls resources menubar prefs store ui print")
+    "qm_views (shared)|ui/shared|${below_views}"
+    "qm_views (dialogs)|ui/categories ui/prefs|${below_views} ui/shared"
+    "qm_views (lists)|ui/lists|${below_views} ui/shared ui/categories"
+    "qm_views (printing)|print|${below_views} ui/shared"
+    "qm_views (board)|ui/grid|${below_views} ui/shared ui/lists"
+    "qm_views (geometry)|ui/geometry|${below_views} ui/shared ui/lists"
+    "qm_views (window)|ui/main|${below_views} ui/shared ui/categories ui/prefs ui/lists print ui/grid ui/geometry"
+    "qm_shell|app|${below_views} ui/shared ui/categories ui/prefs ui/lists print ui/grid ui/geometry ui/main")
 
 set(faults)
 foreach(layer IN LISTS layers)

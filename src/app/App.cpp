@@ -178,6 +178,10 @@ double QuillmarchApp::extractversion(const QString& text) {
     return fontlist::extractversion(text);
 }
 
+void createMainWindow() {
+    winMain::get();
+}
+
 bool startQuillmarch() {
     winMain& w = winMain::get();
     if (!App().lockStore()) {
@@ -213,7 +217,7 @@ void installProductionServices() {
         std::array<qint32, 9> ids{};
         if (winMain::exists())
             for (int k = 1; k <= 9; ++k)
-                ids[k - 1] = winMain::get().board.gs[k].id;
+                ids[k - 1] = winMain::get().boardView().state.gs[k].id;
         return ids;
     };
     Menu& menu = Menu::instance();

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: start-up in its fixed order, and what it owns for the life of the process.
 #include "platform/sql/Database.h"
-#include "ui/main/WindowHost.h"
+#include "ui/shared/WindowHost.h"
 
 #include <functional>
 #include <memory>
@@ -50,6 +50,8 @@ private:
 QuillmarchApp& App();
 void setApp(QuillmarchApp* app); // the object that App() returns; main() and tests own it
 
+// Makes the main window, hidden, before the start.
+void createMainWindow();
 // The whole start: the Open event, then the window shown or, when the goal store failed or a quit was asked
 // for while starting, a quit before the event loop. A second copy shows its alert and touches nothing.
 // Returns false when the program should end at once.

@@ -1,7 +1,7 @@
 #pragma once
 // The about window: the built-in splash picture over the whole window, with an empty status line. It is
 // shown modally by "About Quillmarch" and hidden by a click anywhere in it; no key closes it.
-#include "ui/main/WindowHost.h"
+#include "ui/shared/WindowHost.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "platform/sql/SqlText.h"
 #include "store/BoardQueries.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/print/PrintState.h"
 #include "print/BookletText.h"
 #include "print/PrintList.h"
-#include "ui/grid/GridStep.h"
+#include "ui/shared/GridStep.h"
 
 #include <QColor>
 #include <QDate>

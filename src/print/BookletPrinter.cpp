@@ -7,7 +7,7 @@
 #include "print/Booklet.h"
 #include "print/BookletMessages.h"
 #include "resources/Resources.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,5 @@
 // File > Print and File > Page Setup, and the booklet printer they hand the user's choices to.
+#include "print/PrintCommands.h"
 #include "menubar/Menu.h"
 #include "platform/print/PrintDialogs.h"
 #include "platform/print/PrintRun.h"
@@ -6,19 +7,20 @@
 #include "print/BookletMessages.h"
 #include "print/BookletPrinter.h"
 #include "store/DatabaseMethods.h"
-#include "ui/main/winMain.h"
 
 using printformat::PageFormat;
 using printformat::PrintSettings;
 
-bool winMain::FilePrint_Action() {
+PrintCommands::PrintCommands(Links links) : m_links(std::move(links)) {}
+
+bool PrintCommands::FilePrint_Action() {
     if (PrintRun::active()) return false;
     PrintRun run;
     QMpreferences* prefs = host().prefs.get();
     if (!prefs) return false;
     DatabaseMethods::StoreAction action; // the fill and the board's reads: one alert at most
     // The list is filled first, also when printing cannot go on.
-    printing.PrintLB = DBpopulatePrintGoalsBox(viewInputs(), prefs->printmultisteps);
+    state.PrintLB = DBpopulatePrintGoalsBox(m_links.viewInputs(), prefs->printmultisteps);
     PrintDialogs& dialogs = services::printDialogs();
     if (!dialogs.hasSession()) {
         showAlert(bookletmsg::kNoSession);
@@ -38,7 +40,7 @@ bool winMain::FilePrint_Action() {
     return false;
 }
 
-bool winMain::FilePageSetup_Action() {
+bool PrintCommands::FilePageSetup_Action() {
     if (PrintRun::active()) return false;
     PrintRun run;
     QMpreferences* prefs = host().prefs.get();
@@ -51,22 +53,22 @@ bool winMain::FilePageSetup_Action() {
     return false;
 }
 
-void winMain::FilePrint_EnableMenuItems() {
+void PrintCommands::FilePrint_EnableMenuItems() {
     if (!PrintRun::active()) return;
     for (const QString& name : {QStringLiteral("FilePrint"), QStringLiteral("FilePageSetup")})
         if (MenuItem* item = Menu::instance().find(name)) item->setEnabled(false);
 }
 
-void winMain::DrawClever(const PageFormat& format, const PrintSettings& settings) {
+void PrintCommands::DrawClever(const PageFormat& format, const PrintSettings& settings) {
     const QMpreferences* prefs = host().prefs.get();
     if (!prefs) return;
     BookletInputs in;
-    in.list = printing.PrintLB;
-    in.gs = board.gs;
+    in.list = state.PrintLB;
+    in.gs = m_links.boardCells();
     in.printgrid = prefs->printgrid;
     in.printfontstyle = prefs->printfontstyle;
     in.today = services::clock().now().date();
     in.logoFile = printLogoFile();
-    in.fontLookup = withSubstitutes([](const QString& family) { return host().printFont(family); });
-    printBooklet(format, settings, in, printing);
+    in.fontLookup = withSubstitutes([this](const QString& family) { return host().printFont(family); });
+    printBooklet(format, settings, in, state);
 }

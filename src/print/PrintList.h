@@ -3,7 +3,7 @@
 // walked from its first row to its last by the booklet's page loop. A "cat" row heads each shown category
 // that has something to print, a "goal" row stands for each of its pending goals (narrowed by the search
 // word) and "step" rows follow their goal, as many as the print preference asks for.
-#include "ui/main/ViewInputs.h"
+#include "ui/shared/ViewInputs.h"
 
 #include <QString>
 #include <QVector>

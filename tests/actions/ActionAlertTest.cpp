@@ -26,11 +26,11 @@ protected:
         winMain& w = win();
         w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
         w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
-        w.sizestepgrids();
+        w.boardView().sizestepgrids();
     }
     void TearDown() override {
         winMain::host().prefs.reset();
-        win().lists.searchword.clear();
+        win().goalLists().state.searchword.clear();
         BoardFixture::TearDown();
     }
 
@@ -75,7 +75,8 @@ TEST_F(ActionAlerts, AStoreThatRefusesWritesShowsOneAlertPerAction) {
                 << DB()->lastError().toStdString();
     for (const Action& a : kActions) {
         SCOPED_TRACE(a.name);
-        win().board.gridstep.fill(0); // an empty board: every refresh places goals and counts their views
+        win().boardView().state.gridstep.fill(
+            0); // an empty board: every refresh places goals and counts their views
         doubles.alerts->messages.clear();
         const QStringList before = column("SELECT views || ':' || onview FROM steps, categories");
         a.run(*this);
@@ -84,7 +85,7 @@ TEST_F(ActionAlerts, AStoreThatRefusesWritesShowsOneAlertPerAction) {
         EXPECT_EQ(column("SELECT views || ':' || onview FROM steps, categories"), before);
         EXPECT_FALSE(DB()->inTransaction()) << "the action's transaction is over";
 
-        win().board.gridstep.fill(0);
+        win().boardView().state.gridstep.fill(0);
         a.run(*this);
         EXPECT_EQ(doubles.alerts->messages.size(), 2) << "the next action alerts again";
     }
@@ -108,7 +109,7 @@ TEST_F(ActionAlerts, TheListsStillShowTheStoreAfterAFailedAction) {
     EXPECT_TRUE(DB()->execute(
         "CREATE TRIGGER refuse BEFORE UPDATE ON steps BEGIN SELECT RAISE(ABORT, 'refused'); END"))
         << DB()->lastError().toStdString();
-    win().board.gridstep.fill(0);
+    win().boardView().state.gridstep.fill(0);
     winMain::get().updateGrid(true);
     EXPECT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_EQ(win().GoalsBox->listCount(), 12) << "the goal list is filled from the store after the failure";

@@ -3,7 +3,7 @@
 // user does; the stored orders must hold after every action.
 #include "resources/Resources.h"
 #include "steps/StepsFixture.h"
-#include "ui/grid/Board.h"
+#include "ui/grid/BoardView.h"
 
 #include <QMimeData>
 #include <initializer_list>
@@ -13,9 +13,9 @@ class BoardWorkFixture : public StepsFixture {
 protected:
     void SetUp() override {
         StepsFixture::SetUp();
-        w->board.dragging = w->board.backburner_id = 0;
-        w->board.doneDragOver = w->board.backburnerDragOver = false;
-        w->sizestepgrids();
+        w->boardView().state.dragging = w->boardView().state.backburner_id = 0;
+        w->boardView().state.doneDragOver = w->boardView().state.backburnerDragOver = false;
+        w->boardView().sizestepgrids();
         QApplication::processEvents();
         // The cells keep their last mouse-up from test to test, as they do for the window's life: the ticks
         // go on from where the last test left them, as the system's do.
@@ -32,18 +32,18 @@ protected:
 
     // The board shows the named rows in cells 1, 2, ... and nothing else.
     void place(std::initializer_list<const char*> names) {
-        w->board.gridstep.fill(0);
+        w->boardView().state.gridstep.fill(0);
         int p = 1;
         for (const char* name : names)
-            w->board.gridstep[static_cast<size_t>(p++)] = ids.at(QString::fromUtf8(name));
-        DatabaseMethods::DBpopulateGridStep();
+            w->boardView().state.gridstep[static_cast<size_t>(p++)] = ids.at(QString::fromUtf8(name));
+        winMain::get().DBpopulateGridStep();
         QApplication::processEvents();
     }
     // The names the board shows, cell by cell ("-" for an empty cell).
     QString board() {
         QStringList out;
         for (int p = 1; p <= 9; ++p) {
-            const GridStep& cell = w->board.gs[static_cast<size_t>(p)];
+            const GridStep& cell = w->boardView().state.gs[static_cast<size_t>(p)];
             out << (cell.id == 0 ? QStringLiteral("-") : cell.desc);
         }
         return out.join(' ');

@@ -37,7 +37,7 @@ TEST_F(DragTest, TheDragCarriesTheCellAndItsPictureHeldWhereItWasGrabbed) {
         const QSize size = cell(c.p)->size();
         ASSERT_EQ(image.size(), size) << "the cell's own size";
         const QImage img = image.toImage();
-        const QColor tile = cellpaint::tileColour(w->board.gs[static_cast<size_t>(c.p)].catcolor);
+        const QColor tile = cellpaint::tileColour(w->boardView().state.gs[static_cast<size_t>(c.p)].catcolor);
         EXPECT_EQ(img.pixelColor(size.width() / 2, 14), tile) << "the tile in its category colour";
         for (const QPoint outside :
              {QPoint(5, 5), QPoint(10, 10), QPoint(size.width() - 6, size.height() / 2),
@@ -53,7 +53,7 @@ TEST_F(DragTest, TheCellIsAnEmptySlotWhileDraggedAndFilledAgainAfterADragLetGoAn
     QImage during;
     int draggingDuring = -1;
     Canvas::setDragRunner([&](QDrag&, QWidget*) {
-        draggingDuring = w->board.dragging;
+        draggingDuring = w->boardView().state.dragging;
         during = cell(1)->grab().toImage();
         return Qt::IgnoreAction; // let go outside any box
     });
@@ -62,15 +62,15 @@ TEST_F(DragTest, TheCellIsAnEmptySlotWhileDraggedAndFilledAgainAfterADragLetGoAn
     EXPECT_EQ(draggingDuring, 1);
     const QSize size = cell(1)->size();
     EXPECT_EQ(during.pixelColor(size.width() / 2, size.height() / 2), cellpaint::kSlot) << "the grey slot";
-    EXPECT_EQ(w->board.dragging, 0) << "cleared when the drag returned";
+    EXPECT_EQ(w->boardView().state.dragging, 0) << "cleared when the drag returned";
     EXPECT_EQ(cell(1)->grab().toImage(), filled) << "filled again";
     EXPECT_EQ(home(), "A:1 B:2");
     EXPECT_TRUE(played().isEmpty());
 
     // A later mouse-up clears it too, should anything have left it set.
-    w->board.dragging = 1;
+    w->boardView().state.dragging = 1;
     QTest::mouseClick(cell(1), Qt::LeftButton, {}, tileCentre(1));
-    EXPECT_EQ(w->board.dragging, 0);
+    EXPECT_EQ(w->boardView().state.dragging, 0);
 }
 
 TEST_F(DragTest, AnEmptyCellStartsNoDrag) {
@@ -81,5 +81,5 @@ TEST_F(DragTest, AnEmptyCellStartsNoDrag) {
     dragCell(5);
     Canvas::setDragRunner({});
     EXPECT_EQ(drags, 0);
-    EXPECT_EQ(w->board.dragging, 0);
+    EXPECT_EQ(w->boardView().state.dragging, 0);
 }

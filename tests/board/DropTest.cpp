@@ -39,8 +39,8 @@ TEST_F(DropTest, DoneDropsCompleteTheCellsItemAndRefillTheBoard) {
         EXPECT_TRUE(boardShows("A")) << "a cell still chosen stays";
         EXPECT_EQ(grids, QList<bool>{false}) << "the board is refreshed in place once";
         EXPECT_EQ(played(), QStringList{w->tickmp.path()});
-        EXPECT_EQ(w->board.dragging, 0);
-        EXPECT_FALSE(w->board.doneDragOver) << "the box shows its idle look again";
+        EXPECT_EQ(w->boardView().state.dragging, 0);
+        EXPECT_FALSE(w->boardView().state.doneDragOver) << "the box shows its idle look again";
         EXPECT_TRUE(ordersHold());
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("\n").toStdString();
@@ -72,7 +72,7 @@ TEST_F(DropTest, BackBurnerDropsSetTheGoalAsideAndTakeItOffTheBoard) {
         EXPECT_EQ(intOf("priority", c.goal), 0);
         EXPECT_EQ(backBurners(), QStringList{QString::number(ids.at(c.goal))});
         EXPECT_FALSE(boardShows(c.cell)) << board().toStdString();
-        EXPECT_EQ(w->board.backburner_id, 0);
+        EXPECT_EQ(w->boardView().state.backburner_id, 0);
         EXPECT_EQ(played(), QStringList{w->backburnermp.path()});
         EXPECT_TRUE(ordersHold());
     }

@@ -101,7 +101,7 @@ TEST_F(PointerTest, DoubleClickTiming) {
         EXPECT_EQ(raised, k.doubleClicks);
     }
     for (int p = 1; p <= 3; ++p)
-        cell(p)->onDoubleClick = [win = w](int index) { win->StepCanvas_DoubleClick(index); };
+        cell(p)->onDoubleClick = [win = w](int index) { win->boardView().StepCanvas_DoubleClick(index); };
     // A fresh cell: the first mouse-up has nothing to be a double-click with.
     DoubleClickCanvas fresh(4);
     int raisedFresh = 0;
@@ -131,7 +131,7 @@ TEST_F(PointerTest, ADoubleClickOnAStepCellShowsTheDockedPaneAndOpensTheStepForR
     editor()->clear();
     typeAndReturn("pack the bags");
     EXPECT_EQ(storedSteps(), "g0:0 pack the bags:1 g2:2");
-    EXPECT_EQ(w->board.gs[1].desc, "pack the bags") << "the board shows the new name";
+    EXPECT_EQ(w->boardView().state.gs[1].desc, "pack the bags") << "the board shows the new name";
 }
 
 TEST_F(PointerTest, ADoubleClickOnAGoalCellOpensTheGoalsName) {
@@ -151,16 +151,16 @@ TEST_F(PointerTest, NothingOpensForAnEmptyCellOrAnItemTheListsDoNotHold) {
     place({"A", "g1"});
     w->ListShowHide();
     ASSERT_TRUE(w->splitter2InStrip());
-    w->StepCanvas_DoubleClick(5);
+    w->boardView().StepCanvas_DoubleClick(5);
     EXPECT_TRUE(w->splitter2InStrip()) << "an empty cell leaves the pane docked";
     w->ListShowHide();
     // The search word hides G from the goal list.
-    w->lists.searchword = QStringLiteral("A");
-    DatabaseMethods::DBpopulateGoalsBox();
-    w->StepCanvas_DoubleClick(2);
+    w->goalLists().state.searchword = QStringLiteral("A");
+    winMain::get().DBpopulateGoalsBox();
+    w->boardView().StepCanvas_DoubleClick(2);
     EXPECT_FALSE(w->StepsBox->isEditing());
     EXPECT_FALSE(w->GoalsBox->isEditing());
-    w->lists.searchword.clear();
+    w->goalLists().state.searchword.clear();
 }
 
 // Option held at a press in the tile: the item is found in the lists, and its edit ends at once.

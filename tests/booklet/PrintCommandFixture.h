@@ -69,9 +69,9 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         w = &winMain::get();
-        w->wireLists();
-        w->lists.searchword.clear();
-        w->board.gs = {};
+        w->goalLists().wireLists();
+        w->goalLists().state.searchword.clear();
+        w->boardView().state.gs = {};
         auto p = std::make_unique<QMpreferences>();
         p->pageformat = printformat::kNone;
         p->printsettings = printformat::kNone;
@@ -83,7 +83,7 @@ protected:
         services::setPrintOutput(output);
         const int g = goal(homeId(), {.name = "Plan trip", .order = 1});
         step(g, {.name = "book flights", .order = 1});
-        DatabaseMethods::DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
     }
     void TearDown() override {
         services::setPrintDialogs(nullptr);

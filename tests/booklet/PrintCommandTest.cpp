@@ -77,14 +77,14 @@ TEST_F(PrintCommand, PageSetupStoresTheFormatOnlyAndNeverTheSettings) {
 
 TEST_F(PrintCommand, WithoutAPrintSessionPrintSaysSoAfterFillingTheList) {
     dialogs->session = false;
-    w->printing.PrintLB = {{QString(), "left over", QString(), printrow::Goal}};
+    w->printCommands().state.PrintLB = {{QString(), "left over", QString(), printrow::Goal}};
     choose(QStringLiteral("FilePrint"));
     EXPECT_EQ(doubles.alerts->messages, QStringList{bookletmsg::kNoSession});
     EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_EQ(prefs().pageformat, printformat::kNone);
     EXPECT_EQ(prefs().printsettings, printformat::kNone);
-    ASSERT_FALSE(w->printing.PrintLB.isEmpty());
-    EXPECT_EQ(w->printing.PrintLB.first().text, "Home"); // the fill ran
+    ASSERT_FALSE(w->printCommands().state.PrintLB.isEmpty());
+    EXPECT_EQ(w->printCommands().state.PrintLB.first().text, "Home"); // the fill ran
 
     // Page setup ends without a word.
     doubles.alerts->messages.clear();

@@ -64,10 +64,11 @@ protected:
             if (i == 4) boardStep = s, boardStepsGoal = g;
         }
         goal(hidden, {.name = "Hidden goal"});
-        DatabaseMethods::DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
         // The board: a goal, a step and seven empty cells.
-        w->board.gs[1] = {"Goal number 3 of the booklet", boardGoal, 0, "0", "&h48BE78"};
-        w->board.gs[5] = {"first step of goal 4", boardStep, 50, QString::number(boardStepsGoal), "&h1F5FBF"};
+        w->boardView().state.gs[1] = {"Goal number 3 of the booklet", boardGoal, 0, "0", "&h48BE78"};
+        w->boardView().state.gs[5] = {"first step of goal 4", boardStep, 50, QString::number(boardStepsGoal),
+                                      "&h1F5FBF"};
         dialogs->outputFile = dir.filePath(QStringLiteral("booklet.pdf"));
         dialogs->answers = {true, true};
     }

@@ -50,7 +50,7 @@ TEST_F(ManagerCommit, EveryKindOfEditInOneCommitAndTheMainWindowFollows) {
     goal(old, {.name = "oc1", .order = -1, .completed = "2026-01-01 10:00:00"});
     const int lost = goal(play, {.name = "p1", .order = 1});
     step(lost, {.name = "p1 step", .order = 1});
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     grids.clear();
 
     open();
@@ -196,9 +196,9 @@ TEST_F(ManagerCommit, OkDuringAnEditCommitsOnceWithTheEditEnded) {
         int commits = 0;
         const auto refresh = [&] { ++commits; };
         grids.clear();
-        w->onUpdateGrid = [&](bool) { refresh(); };
+        w->boardView().onUpdateGrid = [&](bool) { refresh(); };
         m->PushButton1_Action();
-        w->onUpdateGrid = [this](bool rattle) { grids << rattle; };
+        w->boardView().onUpdateGrid = [this](bool rattle) { grids << rattle; };
         EXPECT_EQ(commits, 1);
         EXPECT_FALSE(m->isVisible());
         EXPECT_FALSE(m->cellEdit || m->pendingcomplete);
@@ -214,7 +214,7 @@ TEST_F(ManagerCommit, AChangeEventAfterTheEditHasEndedCommitsInsteadOfOk) {
     QTest::keyClicks(m->CatsBox->activeEditor(), "s");
     // The list reports a selection change once the edit has ended, while OK is still ending it.
     int commits = 0;
-    w->onUpdateGrid = [&](bool) { ++commits; };
+    w->boardView().onUpdateGrid = [&](bool) { ++commits; };
     const auto lost = box()->onCellLostFocus;
     box()->onCellLostFocus = [&](int row, int column) {
         lost(row, column);
@@ -259,7 +259,7 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     const int old = category("Old", 3);
     goal(work, {.name = "w1"});
     step(goal(old, {.name = "o1"}), {.name = "o1s"});
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     open();
     clickName(0);
     doubleClickName(0);

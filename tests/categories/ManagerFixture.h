@@ -9,8 +9,8 @@
 #include "ui/categories/winDeleteCat.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,25 +23,26 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         w = &winMain::get();
-        w->wireLists(); // the store fixture replaced the store's refill seam; put the real one back
+        w->goalLists()
+            .wireLists(); // the store fixture replaced the store's refill seam; put the real one back
         w->setCatCols();
-        w->lists.searchword.clear();
-        w->board.gridstep.fill(0);
-        w->board.gs.fill(GridStep{});
-        w->onUpdateGrid = [this](bool rattle) { grids << rattle; };
+        w->goalLists().state.searchword.clear();
+        w->boardView().state.gridstep.fill(0);
+        w->boardView().state.gs.fill(GridStep{});
+        w->boardView().onUpdateGrid = [this](bool rattle) { grids << rattle; };
         if (!w->isVisible()) {
             w->show();
             QApplication::processEvents();
         }
         m = w->categoryManager();
         if (MenuItem* edit = EditMenu()) edit->setEnabled(true);
-        DatabaseMethods::DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
     }
     void TearDown() override {
         if (winDeleteCat* d = winDeleteCat::current()) d->CancelButton_Action();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m->PushButton3_Action();
-        w->onUpdateGrid = {};
+        w->boardView().onUpdateGrid = {};
         StoreFixture::TearDown();
     }
 

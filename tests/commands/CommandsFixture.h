@@ -14,7 +14,7 @@ protected:
         winMain::host().dbcheck = true;
         winMain::host().prefs = std::make_unique<QMpreferences>();
         winMain::host().prefs->soundfx = true;
-        w->lists.Focus.clear();
+        w->goalLists().state.Focus.clear();
         w->onListCommand = [this](const QString& command) { routes << command; };
         services::setSystemLogSink([this](const QString& line) { logged << line; });
         work = category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"));
@@ -22,15 +22,16 @@ protected:
         ids = sketch(homeId(), QStringLiteral("Write:1{w1:1 w2:2} Read:2"));
         const auto more = sketch(play, QStringLiteral("Swim:1"));
         ids.insert(more.begin(), more.end());
-        DatabaseMethods::DBpopulateCatsList();
-        DatabaseMethods::DBpopulateGoalsBox();
+        winMain::get().DBpopulateCatsList();
+        winMain::get().DBpopulateGoalsBox();
         w->activateWindow();
         QApplication::processEvents();
     }
     void TearDown() override {
         if (w->StepsBox->isEditing()) w->StepsBox->endEdit();
         if (w->GoalsBox->isEditing()) w->GoalsBox->endEdit();
-        w->lists.addingstep = w->lists.uniquestep = w->lists.cellEdit = false;
+        w->goalLists().state.addingstep = w->goalLists().state.uniquestep = w->goalLists().state.cellEdit =
+            false;
         w->onListCommand = {};
         services::setSystemLogSink({});
         winMain::host().dbcheck = false;

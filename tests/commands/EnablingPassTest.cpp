@@ -17,10 +17,10 @@ protected:
     };
     // The lists as the store has them, the entries new and the log empty.
     void reset() {
-        w->lists.cellEdit = false;
+        w->goalLists().state.cellEdit = false;
         w->viewdone->setChecked(true);
-        DatabaseMethods::DBpopulateCatsList();
-        DatabaseMethods::DBpopulateGoalsBox();
+        winMain::get().DBpopulateCatsList();
+        winMain::get().DBpopulateGoalsBox();
         logged.clear();
     }
     void apply(const State& s) {
@@ -28,7 +28,7 @@ protected:
         w->viewdone->setChecked(s.showCompleted);
         if (!s.categoriesShown) {
             showCategories(false);
-            DatabaseMethods::DBpopulateGoalsBox(); // the goal list follows the shown categories
+            winMain::get().DBpopulateGoalsBox(); // the goal list follows the shown categories
         }
         if (s.goal.isEmpty())
             w->GoalsBox->setListIndex(-1);
@@ -36,9 +36,9 @@ protected:
             selectGoal(s.goal);
         if (s.namingNewGoal) {
             w->GoalsBox->setCell(w->GoalsBox->listIndex(), GoalsBoxRow::Name, QString());
-            w->lists.cellEdit = true;
+            w->goalLists().state.cellEdit = true;
         }
-        w->lists.Focus = s.focus;
+        w->goalLists().state.Focus = s.focus;
     }
     // New Goal, New Step, Show/Hide Completed, Assign Category, Edit > Delete: '1' enabled.
     static QString states() {
@@ -101,7 +101,7 @@ TEST_F(EnablingPassTest, EntriesKeepTheirMarksWhileTheGoalListIsNotFocused) {
     apply({.goal = "Swim"});
     runPass();
     ASSERT_EQ(entries(), "11x");
-    w->lists.Focus = commandtext::Steps;
+    w->goalLists().state.Focus = commandtext::Steps;
     runPass();
     EXPECT_FALSE(item("CategoryAssignCategory")->enabled());
     EXPECT_EQ(entries(), "11x") << "only the submenu is switched off";
@@ -115,11 +115,11 @@ TEST_F(EnablingPassTest, FocusComesFromTheListsThatTookIt) {
         QApplication::processEvents();
     };
     focus(w->StepsBox);
-    ASSERT_EQ(w->lists.Focus, commandtext::Steps);
+    ASSERT_EQ(w->goalLists().state.Focus, commandtext::Steps);
     runPass();
     EXPECT_EQ(states().right(2), "01") << "steps: no Assign Category, but Delete";
     focus(w->GoalsBox);
-    ASSERT_EQ(w->lists.Focus, commandtext::Goals);
+    ASSERT_EQ(w->goalLists().state.Focus, commandtext::Goals);
     runPass();
     EXPECT_EQ(states().right(2), "11");
 }
@@ -132,7 +132,7 @@ TEST_F(EnablingPassTest, NothingChangesBeforeTheStoreIsOpen) {
     item("CategoryAssignCategory")->setEnabled(false);
     item("EditMenu")->setEnabled(false);
     item("ViewHideCompleted")->setText(commandtext::ShowCompleted);
-    w->lists.Focus = commandtext::Goals;
+    w->goalLists().state.Focus = commandtext::Goals;
     runPass();
     EXPECT_TRUE(item("FileNewStep")->enabled());
     EXPECT_FALSE(item("CategoryAssignCategory")->enabled());

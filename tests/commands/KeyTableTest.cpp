@@ -17,7 +17,7 @@ protected:
         CommandsFixture::SetUp();
         buttonAction = w->butviewdone->onAction;
         w->butviewdone->onAction = [this] { ++presses; };
-        w->onUpdateGrid = [this](bool rattle) {
+        w->boardView().onUpdateGrid = [this](bool rattle) {
             if (rattle) ++rattles;
         };
     }
@@ -56,7 +56,7 @@ protected:
             placeStepsBar(w->Width() - w->WindowSplitter3->width());
         }
         winMain::host().prefs->soundfx = s.sounds;
-        w->lists.Focus = s.focus;
+        w->goalLists().state.Focus = s.focus;
         w->updateGoalsbuts();
         w->updateStepsbuts();
         const QString off = QString::fromLatin1(s.off);
@@ -144,8 +144,8 @@ TEST_F(KeyTableTest, EachKeyGoesToItsActionUnderItsConditions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case from the same start: the lists from the store, the panes shown, nothing recorded.
-        DatabaseMethods::DBpopulateCatsList();
-        DatabaseMethods::DBpopulateGoalsBox();
+        winMain::get().DBpopulateCatsList();
+        winMain::get().DBpopulateGoalsBox();
         w->GoalsBox->setFocus();
         QApplication::processEvents();
         routes.clear();
@@ -163,7 +163,8 @@ TEST_F(KeyTableTest, EachKeyGoesToItsActionUnderItsConditions) {
         listsDocked = stepsMoved = false;
         for (ListBox* list : {w->GoalsBox, w->StepsBox})
             if (list->isEditing()) list->endEdit();
-        w->lists.addingstep = w->lists.uniquestep = w->lists.cellEdit = false;
+        w->goalLists().state.addingstep = w->goalLists().state.uniquestep = w->goalLists().state.cellEdit =
+            false;
     }
 }
 
@@ -172,7 +173,7 @@ TEST_F(KeyTableTest, KeysThatTheListsLeaveReachTheWindow) {
     selectStep(0);
     w->StepsBox->setFocus();
     QApplication::processEvents();
-    w->lists.Focus = commandtext::Steps;
+    w->goalLists().state.Focus = commandtext::Steps;
     doubles.alerts->answers = {0}; // "Delete"
     QTest::keyClick(w->StepsBox, Qt::Key_Backspace);
     EXPECT_EQ(routes, QStringList{"DeleteStep"});
@@ -194,7 +195,7 @@ TEST_F(KeyTableTest, ModifiersAreThoseHeldWhenTheKeyIsHandled) {
 
 TEST_F(KeyTableTest, ShiftCtrlNArrivesAsTheLowerCaseLetter) {
     selectGoal("Write");
-    w->lists.Focus = commandtext::Goals;
+    w->goalLists().state.Focus = commandtext::Goals;
     // The menu's shortcut is out of the way: the window's own key handling decides.
     item("FileNewStep")->setKeyboardShortcut(QString());
     desktop.keyboard->held = Qt::ControlModifier | Qt::ShiftModifier;

@@ -155,7 +155,7 @@ TEST_F(MenuCommandsTest, ShowCompletedPressesTheButtonAndItsCaptionFollowsTheSwi
 }
 
 TEST_F(MenuCommandsTest, AssignCategoryMovesToTheEntrysCategoryUnlessItIsTheGoalsOwn) {
-    w->lists.Focus = commandtext::Goals;
+    w->goalLists().state.Focus = commandtext::Goals;
     selectGoal("Swim"); // in Play, the category of order 3
     runPass();
     ASSERT_TRUE(entry(2)->checked());
@@ -177,7 +177,7 @@ TEST_F(MenuCommandsTest, AssignCategoryMovesToTheEntrysCategoryUnlessItIsTheGoal
 }
 
 TEST_F(MenuCommandsTest, AssignCategoryIsOffWhileTheGoalListIsNotFocused) {
-    w->lists.Focus = commandtext::Steps;
+    w->goalLists().state.Focus = commandtext::Steps;
     selectGoal("Swim");
     runPass();
     Menu::instance().choose(entry(0));

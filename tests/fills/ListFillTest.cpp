@@ -3,7 +3,7 @@
 #include "store/ListQueries.h"
 #include "support/StoreFixture.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QRandomGenerator>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "menubar/Menu.h"
 #include "prefs/QMpreferences.h"
 #include "support/Doubles.h"
-#include "ui/main/GeometryText.h"
+#include "ui/geometry/GeometryText.h"
 #include "ui/main/winMain.h"
 
 #include <QApplication>

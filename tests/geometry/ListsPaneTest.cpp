@@ -29,19 +29,19 @@ TEST_P(HorizontalBar, ItsPositionGivesTheListsPanesState) {
     w.WindowSplitter2->setDockAfter(true);
 
     EXPECT_EQ(bar2(), c.position);
-    EXPECT_EQ(w.geometry.Splitter2Position, c.position);
+    EXPECT_EQ(w.windowGeometry().state.Splitter2Position, c.position);
     EXPECT_EQ(caption("ViewHideList"), c.docked ? "Show List" : "Hide List");
     for (QWidget* pane : {static_cast<QWidget*>(w.rect3), static_cast<QWidget*>(w.rect4),
                           static_cast<QWidget*>(w.WindowSplitter3)})
         EXPECT_EQ(seen(pane), !c.docked) << pane->objectName().toStdString();
     EXPECT_EQ(goalControlsSeen(), !c.docked);
     EXPECT_EQ(stepControlsSeen(), !c.docked);
-    EXPECT_FALSE(w.geometry.splitter2docked) << "recorded when the bar is let go";
+    EXPECT_FALSE(w.windowGeometry().state.splitter2docked) << "recorded when the bar is let go";
 
-    w.WindowSplitter2_MouseUp();
-    EXPECT_EQ(w.geometry.splitter2docked, c.docked);
+    w.windowGeometry().WindowSplitter2_MouseUp();
+    EXPECT_EQ(w.windowGeometry().state.splitter2docked, c.docked);
     // A docked bar keeps the fraction of its last undocked place.
-    EXPECT_DOUBLE_EQ(w.geometry.splitter2perc, (c.docked ? 388 : c.position) / 648.0);
+    EXPECT_DOUBLE_EQ(w.windowGeometry().state.splitter2perc, (c.docked ? 388 : c.position) / 648.0);
     if (!c.docked) {
         const QRect goals = w.layout().rect(w.rect3);
         const QRect bar = w.layout().rect(w.WindowSplitter3);
@@ -74,14 +74,15 @@ TEST_P(VerticalBar, ItsPositionGivesTheStepsPanesWidth) {
     w.WindowSplitter3->setDockAfter(true);
 
     EXPECT_EQ(bar3(), c.position);
-    EXPECT_EQ(w.geometry.Splitter3Position, c.position);
-    EXPECT_DOUBLE_EQ(w.geometry.splitter3perc, (c.position - 248) / 666.0) << "taken at every move";
+    EXPECT_EQ(w.windowGeometry().state.Splitter3Position, c.position);
+    EXPECT_DOUBLE_EQ(w.windowGeometry().state.splitter3perc, (c.position - 248) / 666.0)
+        << "taken at every move";
     EXPECT_EQ(w.layout().rect(w.rect4).width(), std::max(0, 914 - (c.position + 9)));
     EXPECT_EQ(w.layout().rect(w.rect3).right(), c.position - 4);
     EXPECT_TRUE(stepControlsOn());
     EXPECT_EQ(caption("ViewHideList"), "Hide List");
-    w.CheckDockGoals();
-    EXPECT_EQ(w.geometry.splitter3docked, c.docked);
+    w.windowGeometry().CheckDockGoals();
+    EXPECT_EQ(w.windowGeometry().state.splitter3docked, c.docked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometry, VerticalBar,
@@ -92,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Geometry, VerticalBar,
 TEST_F(OneScreen, TheVerticalBarsFractionIsKeptWhileThePaneIsDockedAway) {
     winMain& w = open();
     w.ListShowHide();
-    const double kept = w.geometry.splitter3perc;
+    const double kept = w.windowGeometry().state.splitter3perc;
     w.WindowSplitter3->setPosition(700);
-    EXPECT_DOUBLE_EQ(w.geometry.splitter3perc, kept);
+    EXPECT_DOUBLE_EQ(w.windowGeometry().state.splitter3perc, kept);
 }
 
 // The user's drag: mouse events on the bar, in the window's coordinates of the bar's top.
@@ -125,10 +126,11 @@ TEST_F(OneScreen, DraggingTheBarDocksThePaneAndLettingGoRecordsIt) {
     EXPECT_EQ(bar2(), 640) << "into the strip: snapped to the edge";
     EXPECT_EQ(caption("ViewHideList"), "Show List");
     EXPECT_FALSE(seen(w.rect3));
-    EXPECT_FALSE(w.geometry.splitter2docked) << "until the bar is let go";
+    EXPECT_FALSE(w.windowGeometry().state.splitter2docked) << "until the bar is let go";
     drag.release();
-    EXPECT_TRUE(w.geometry.splitter2docked);
-    EXPECT_DOUBLE_EQ(w.geometry.splitter2perc, 388 / 648.0) << "the fraction of the last release outside";
+    EXPECT_TRUE(w.windowGeometry().state.splitter2docked);
+    EXPECT_DOUBLE_EQ(w.windowGeometry().state.splitter2perc, 388 / 648.0)
+        << "the fraction of the last release outside";
 
     w.ListShowHide();
     EXPECT_EQ(bar2(), 388);
@@ -153,25 +155,25 @@ TEST_P(HideShowList, ThePaneGoesAndComesBackShown) {
     winMain& w = open();
     if (c.height != 648) {
         resizeTo(QSize(914, c.height));
-        w.resizeTimer_Action(); // the size stood still for two ticks: the resize is over
-        w.resizeTimer_Action();
-        ASSERT_FALSE(w.geometry.customresize);
+        w.windowGeometry().resizeTimer_Action(); // the size stood still for two ticks: the resize is over
+        w.windowGeometry().resizeTimer_Action();
+        ASSERT_FALSE(w.windowGeometry().state.customresize);
     }
 
     w.ListShowHide();
     EXPECT_EQ(bar2(), c.height - 8);
     EXPECT_EQ(caption("ViewHideList"), "Show List");
-    EXPECT_TRUE(w.geometry.splitter2docked);
+    EXPECT_TRUE(w.windowGeometry().state.splitter2docked);
     EXPECT_FALSE(seen(w.rect3));
     EXPECT_TRUE(goalControlsOn()) << "hidden with their pane, not on their own";
     EXPECT_TRUE(stepControlsOn());
     EXPECT_FALSE(w.butGoalAdd->Enabled()) << "the goal buttons follow the caption";
 
-    w.geometry.splitter2perc = c.fraction;
+    w.windowGeometry().state.splitter2perc = c.fraction;
     w.ListShowHide();
     EXPECT_EQ(bar2(), c.position);
     EXPECT_EQ(caption("ViewHideList"), "Hide List");
-    EXPECT_FALSE(w.geometry.splitter2docked);
+    EXPECT_FALSE(w.windowGeometry().state.splitter2docked);
     EXPECT_FALSE(w.splitter2InStrip()) << "the pane that is shown again is not docked";
     EXPECT_TRUE(goalControlsSeen());
     EXPECT_TRUE(stepControlsSeen());
@@ -202,14 +204,14 @@ TEST_F(OneScreen, TheGoalListScrollsToItsTopWhenThePaneIsFirstShown) {
     prefs().winsplit2 = 640; // closed with the pane docked away
     winMain& w = open();
     ASSERT_EQ(caption("ViewHideList"), "Show List");
-    EXPECT_TRUE(w.geometry.firstundock);
+    EXPECT_TRUE(w.windowGeometry().state.firstundock);
     for (int r = 0; r < 200; ++r)
         w.GoalsBox->addRow(QStringLiteral("%1").arg(r + 1));
     w.GoalsBox->setScrollPosition(120);
 
     w.ListShowHide();
     EXPECT_EQ(w.GoalsBox->scrollPosition(), 0);
-    EXPECT_FALSE(w.geometry.firstundock);
+    EXPECT_FALSE(w.windowGeometry().state.firstundock);
     w.GoalsBox->setScrollPosition(50);
     w.ListShowHide();
     w.ListShowHide();
@@ -218,7 +220,7 @@ TEST_F(OneScreen, TheGoalListScrollsToItsTopWhenThePaneIsFirstShown) {
 
 TEST_F(OneScreen, AWindowOpenedWithThePaneShownHasShownItOnce) {
     winMain& w = open();
-    EXPECT_FALSE(w.geometry.firstundock);
+    EXPECT_FALSE(w.windowGeometry().state.firstundock);
 }
 
 // The commands as the menu bar runs them.

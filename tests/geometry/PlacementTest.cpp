@@ -17,7 +17,7 @@ TEST_F(OneScreen, FirstRunOpensAtTheDefaults) {
     EXPECT_EQ(bar2(), 388);
     EXPECT_EQ(bar3(), 639);
     EXPECT_EQ(caption("ViewHideList"), "Hide List");
-    EXPECT_FALSE(w.geometry.splitter2docked);
+    EXPECT_FALSE(w.windowGeometry().state.splitter2docked);
     EXPECT_FALSE(w.viewdone->isChecked());
     EXPECT_EQ(caption("ViewHideCompleted"), "Show Completed");
     EXPECT_TRUE(goalControlsSeen());
@@ -92,10 +92,10 @@ TEST_F(OneScreen, APaneClosedDockedOpensDockedAndComesBackAtItsFraction) {
     prefs().winsplit2p = 518; // 0.8 of 648 when it closed: brought back outside the strip
     winMain& w = open();
     EXPECT_EQ(bar2(), 640);
-    EXPECT_TRUE(w.geometry.splitter2docked);
+    EXPECT_TRUE(w.windowGeometry().state.splitter2docked);
     EXPECT_EQ(caption("ViewHideList"), "Show List");
     EXPECT_FALSE(seen(w.rect3));
-    EXPECT_DOUBLE_EQ(w.geometry.splitter2perc, 518 / 648.0);
+    EXPECT_DOUBLE_EQ(w.windowGeometry().state.splitter2perc, 518 / 648.0);
     w.ListShowHide();
     EXPECT_EQ(bar2(), 505);
     EXPECT_TRUE(goalControlsSeen());
@@ -129,11 +129,11 @@ QMpreferences reread() {
 TEST_F(OneScreen, ClosingWritesTheGeometryTheWindowHad) {
     winMain& w = openAt(QRect(40, 90, 914, 648));
     resizeTo(QSize(1100, 800));
-    w.resizeTimer_Action();
-    w.resizeTimer_Action();
+    w.windowGeometry().resizeTimer_Action();
+    w.windowGeometry().resizeTimer_Action();
     w.WindowSplitter3->setPosition(700);
     w.WindowSplitter2->setPosition(420);
-    w.WindowSplitter2_MouseUp();
+    w.windowGeometry().WindowSplitter2_MouseUp();
     const QRect had = bounds();
 
     w.close();
@@ -171,7 +171,7 @@ TEST_F(OneScreen, ClosingWhileZoomedWritesTheZoomedBounds) {
     winMain& w = open();
     w.WindowZoom_Action();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && w.Width() > 914; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowGeometry().state.normalresize; }));
     const QRect zoomed = bounds();
     w.close();
     QMpreferences p = reread();

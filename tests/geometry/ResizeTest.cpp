@@ -34,7 +34,7 @@ TEST_F(OneScreen, ALiveResizeKeepsBothBarsAtTheirFractions) {
         EXPECT_EQ(w.layout().rect(w.rect4).left(), bar3() + 9) << at;
         EXPECT_EQ(w.layout().rect(w.rect4).right(), size.width() - 1) << at;
     }
-    EXPECT_TRUE(w.geometry.customresize);
+    EXPECT_TRUE(w.windowGeometry().state.customresize);
     EXPECT_EQ(w.resizeTimer->mode(), Timer::Mode::Multiple);
 }
 
@@ -42,8 +42,8 @@ TEST_F(OneScreen, DockedBarsStayAtTheirEdges) {
     prefs().winsplit2 = 640; // the pane docked away
     prefs().winsplit3 = 906; // and the steps squeezed out of it
     winMain& w = open();
-    ASSERT_TRUE(w.geometry.splitter2docked);
-    ASSERT_TRUE(w.geometry.splitter3docked);
+    ASSERT_TRUE(w.windowGeometry().state.splitter2docked);
+    ASSERT_TRUE(w.windowGeometry().state.splitter3docked);
     for (const QSize& size : dragSteps()) {
         resizeTo(size);
         ASSERT_EQ(bar2(), size.height() - 8);
@@ -67,14 +67,14 @@ TEST_F(OneScreen, TheStepsBarDockedAloneStaysAtTheRightEdge) {
 
 TEST_F(OneScreen, FractionsInForceAreThoseRecordedWhenTheResizeBegan) {
     winMain& w = open();
-    w.geometry.customresize = true; // a resize under way recorded these
-    w.geometry.splitter2perc = 0.6;
-    w.geometry.splitter3perc = 0.5;
+    w.windowGeometry().state.customresize = true; // a resize under way recorded these
+    w.windowGeometry().state.splitter2perc = 0.6;
+    w.windowGeometry().state.splitter3perc = 0.5;
     resizeTo(QSize(1000, 700));
     EXPECT_EQ(bar2(), 420);
     EXPECT_EQ(bar3(), 624);
 
-    w.geometry.splitter2perc = 0.85; // no clamp while resizing: into the strip
+    w.windowGeometry().state.splitter2perc = 0.85; // no clamp while resizing: into the strip
     resizeTo(QSize(1000, 648));
     EXPECT_EQ(bar2(), 550);
 }
@@ -82,17 +82,17 @@ TEST_F(OneScreen, FractionsInForceAreThoseRecordedWhenTheResizeBegan) {
 TEST_F(OneScreen, TheTimerEndsTheResizeWhenTheSizeStandsStill) {
     winMain& w = open();
     resizeTo(QSize(1000, 700));
-    ASSERT_TRUE(w.geometry.customresize);
+    ASSERT_TRUE(w.windowGeometry().state.customresize);
     ASSERT_EQ(w.resizeTimer->mode(), Timer::Mode::Multiple);
-    w.resizeTimer_Action();
-    EXPECT_EQ(w.geometry.lastwinwidth, 1000) << "the first tick records the size";
+    w.windowGeometry().resizeTimer_Action();
+    EXPECT_EQ(w.windowGeometry().state.lastwinwidth, 1000) << "the first tick records the size";
     resizeTo(QSize(1010, 710));
-    w.resizeTimer_Action();
-    EXPECT_TRUE(w.geometry.customresize) << "still changing";
-    w.resizeTimer_Action();
-    EXPECT_FALSE(w.geometry.customresize);
+    w.windowGeometry().resizeTimer_Action();
+    EXPECT_TRUE(w.windowGeometry().state.customresize) << "still changing";
+    w.windowGeometry().resizeTimer_Action();
+    EXPECT_FALSE(w.windowGeometry().state.customresize);
     EXPECT_EQ(w.resizeTimer->mode(), Timer::Mode::Off);
-    EXPECT_EQ(w.geometry.lastwinwidth, 0);
+    EXPECT_EQ(w.windowGeometry().state.lastwinwidth, 0);
 
     // The next resize records the bars again, from where they stand now.
     w.WindowSplitter2->setPosition(500);
@@ -103,9 +103,9 @@ TEST_F(OneScreen, TheTimerEndsTheResizeWhenTheSizeStandsStill) {
 TEST_F(OneScreen, ATopOf28GoesDownTo44) {
     winMain& w = open();
     for (const int top : {27, 28, 29, 44}) {
-        w.setTop(top);
+        w.windowGeometry().setTop(top);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.Top() == top; })) << top;
-        w.Event_Resized();
+        w.windowGeometry().Event_Resized();
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.Top() == (top == 28 ? 44 : top); })) << top;
     }
 }

@@ -1,6 +1,6 @@
 // The splitter rules and the start-up placement in numbers, without a window.
-#include "ui/main/Docking.h"
-#include "ui/main/Placement.h"
+#include "ui/geometry/Docking.h"
+#include "ui/geometry/Placement.h"
 
 #include <climits>
 #include <gtest/gtest.h>

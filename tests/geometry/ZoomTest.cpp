@@ -20,17 +20,17 @@ TEST_F(OneScreen, ZoomThenZoomAgainComesBackToTheSameBounds) {
     EXPECT_TRUE(w.WindowZoom_Action());
     EXPECT_EQ(zoom->text(), "Restore");
     ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowGeometry().state.normalresize; }));
     const int zoomedHeight = w.Height(), zoomedWidth = w.Width();
     EXPECT_EQ(bar2(), static_cast<int>(zoomedHeight * (388 / 648.0)));
     EXPECT_EQ(bar3(), static_cast<int>(248 + (zoomedWidth - 248) * ((639 - 248) / 666.0)));
-    EXPECT_FALSE(w.geometry.customresize) << "a zoom is no live resize";
+    EXPECT_FALSE(w.windowGeometry().state.customresize) << "a zoom is no live resize";
     const double f2 = bar2() / double(zoomedHeight), f3 = (bar3() - 248) / double(zoomedWidth - 248);
 
     EXPECT_TRUE(w.WindowZoom_Action());
     EXPECT_EQ(zoom->text(), "Zoom");
     ASSERT_TRUE(QTest::qWaitFor([&] { return bounds() == before; })) << "back at its bounds";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowGeometry().state.normalresize; }));
     // At the fractions of the zoomed places; each way may lose a pixel to truncation.
     EXPECT_EQ(bar2(), static_cast<int>(648 * f2));
     EXPECT_EQ(bar3(), static_cast<int>(248 + 666 * f3));
@@ -43,16 +43,16 @@ TEST_F(OneScreen, ZoomThenZoomAgainComesBackToTheSameBounds) {
 TEST_F(OneScreen, ARestoreClampsBothBarsOutsideTheirStrips) {
     winMain& w = open();
     w.WindowZoom_Action();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.windowGeometry().state.normalresize; }));
     w.WindowSplitter3->setPosition(w.Width() - 140); // ends 2 pixels outside the strip
     w.WindowSplitter2->setPosition(w.Height() - 140);
-    w.WindowSplitter2_MouseUp();
-    ASSERT_FALSE(w.geometry.splitter2docked);
-    ASSERT_FALSE(w.geometry.splitter3docked);
+    w.windowGeometry().WindowSplitter2_MouseUp();
+    ASSERT_FALSE(w.windowGeometry().state.splitter2docked);
+    ASSERT_FALSE(w.windowGeometry().state.splitter3docked);
 
     w.WindowZoom_Action();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return bounds().size() == QSize(914, 648) && !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bounds().size() == QSize(914, 648) && !w.windowGeometry().state.normalresize; }));
     EXPECT_EQ(bar2(), 505);
     EXPECT_EQ(bar3(), 771);
     EXPECT_EQ(caption("ViewHideList"), "Hide List");
@@ -65,7 +65,7 @@ TEST_F(OneScreen, TheWindowSystemsZoomAndRestoreEndAsTheCommandsDo) {
     prefs().winsplit3 = 906;
     winMain& w = open();
     w.windowHandle()->setWindowStates(Qt::WindowMaximized);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.windowGeometry().state.normalresize; }));
     EXPECT_EQ(caption("WindowZoom"), "Restore");
     EXPECT_EQ(bar2(), w.Height() - 8);
     EXPECT_EQ(bar3(), w.Width() - 8);
@@ -74,7 +74,7 @@ TEST_F(OneScreen, TheWindowSystemsZoomAndRestoreEndAsTheCommandsDo) {
 
     w.windowHandle()->setWindowStates(Qt::WindowNoState);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized() && w.Width() == 914; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowGeometry().state.normalresize; }));
     EXPECT_EQ(caption("WindowZoom"), "Zoom");
     EXPECT_EQ(bar2(), 640);
     EXPECT_TRUE(goalControlsOn());
@@ -88,7 +88,7 @@ TEST_F(OneScreen, AZoomWithThePaneDockedShowsItsControlsAgain) {
     prefs().winsplit3 = 906;
     winMain& w = open();
     w.WindowZoom_Action();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.windowGeometry().state.normalresize; }));
     EXPECT_EQ(bar2(), w.Height() - 8);
     EXPECT_EQ(bar3(), w.Width() - 8);
     EXPECT_TRUE(goalControlsOn());
@@ -101,12 +101,13 @@ TEST_F(OneScreen, AZoomWithThePaneDockedShowsItsControlsAgain) {
 TEST_F(OneScreen, AfterAZoomOrRestoreTheBarsAreClampedOutsideTheStrip) {
     winMain& w = open();
     for (const auto& [fraction, position] : {std::pair{0.8, 505}, std::pair{0.6, 388}}) {
-        w.geometry.normalresize = true; // recorded by a zoom or restore that leaves the window 648 high
-        w.geometry.splitter2docked = false;
-        w.geometry.splitter2perc = fraction;
-        w.Event_Resized();
+        w.windowGeometry().state.normalresize =
+            true; // recorded by a zoom or restore that leaves the window 648 high
+        w.windowGeometry().state.splitter2docked = false;
+        w.windowGeometry().state.splitter2perc = fraction;
+        w.windowGeometry().Event_Resized();
         EXPECT_EQ(bar2(), position) << fraction;
-        EXPECT_FALSE(w.geometry.normalresize);
+        EXPECT_FALSE(w.windowGeometry().state.normalresize);
     }
 }
 
@@ -127,7 +128,7 @@ TEST_F(OneScreen, MinimizeAndRestoreLeaveThePanesControlsVisible) {
 
     w.windowHandle()->setWindowStates(Qt::WindowNoState); // restored from the taskbar
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMinimized(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowGeometry().state.normalresize; }));
     EXPECT_TRUE(goalControlsOn());
     EXPECT_TRUE(stepControlsOn());
     EXPECT_TRUE(zoom->autoEnable());
@@ -143,7 +144,7 @@ TEST_F(OneScreen, MinimizeAndRestoreLeaveThePanesControlsVisible) {
 TEST_F(OneScreen, MinimizedWhileZoomedComesBackZoomedReadingRestore) {
     winMain& w = open();
     w.WindowZoom_Action();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filling(w) && !w.windowGeometry().state.normalresize; }));
     const QRect zoomed = bounds();
     w.windowHandle()->setWindowStates(Qt::WindowMinimized | Qt::WindowMaximized); // the minimize button
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }));
@@ -153,7 +154,7 @@ TEST_F(OneScreen, MinimizedWhileZoomedComesBackZoomedReadingRestore) {
     EXPECT_TRUE(w.isMaximized());
     EXPECT_EQ(caption("WindowZoom"), "Restore");
     EXPECT_TRUE(Menu::instance().find("WindowZoom")->enabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.geometry.normalresize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowGeometry().state.normalresize; }));
     EXPECT_EQ(bounds(), zoomed);
 
     w.WindowZoom_Action(); // "Restore"

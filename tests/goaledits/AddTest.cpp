@@ -32,7 +32,7 @@ TEST_F(AddTest, ANewGoalTakesItsPlaceAndCategoryFromTheRowAbove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w->viewdone->setChecked(c.showCompleted);
-        w->lists.searchword = QString::fromUtf8(c.word);
+        w->goalLists().state.searchword = QString::fromUtf8(c.word);
         showBoth("A:1 B:2 C:3 E:0", "W:1", QString::fromUtf8(c.selected));
         if (!*c.selected) w->GoalsBox->setListIndex(-1);
         w->butGoalAdd->Press();
@@ -43,7 +43,7 @@ TEST_F(AddTest, ANewGoalTakesItsPlaceAndCategoryFromTheRowAbove) {
         typeGoal("new");
         EXPECT_EQ(home(), c.home);
         EXPECT_EQ(workGoals(), c.work);
-        EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep);
+        EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep);
         EXPECT_TRUE(ordersHold());
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("\n").toStdString();
@@ -53,7 +53,7 @@ TEST_F(AddTest, ANewGoalTakesItsPlaceAndCategoryFromTheRowAbove) {
 // place that pushes the completed goal at 0 among the pending ones. The new goal goes first among the pending
 // goals.
 TEST_F(AddTest, BelowAnOlderCompletedGoalTheNewGoalGoesFirst) {
-    w->lists.searchword = QStringLiteral("F");
+    w->goalLists().state.searchword = QStringLiteral("F");
     showBoth("A:1 E:0 F:-1", "", "F");
     ASSERT_EQ(goalList(), "F:-1");
     w->butGoalAdd->Press();
@@ -102,7 +102,7 @@ TEST_F(AddTest, AnEmptyNameStoresNothingAndAFullBoardIsNotRefreshed) {
 
     // Every cell filled: the new goal is stored and listed, the board left as it is.
     for (int k = 1; k <= 9; ++k)
-        w->board.gs[static_cast<size_t>(k)].id = ids["A"];
+        w->boardView().state.gs[static_cast<size_t>(k)].id = ids["A"];
     w->butGoalAdd->Press();
     typeGoal("full");
     EXPECT_EQ(home(), "A:1 B:3 full:2");

@@ -55,7 +55,7 @@ TEST_F(FailureTest, AFailedActionLeavesTheStoreAsItWasWithOneAlert) {
         EXPECT_EQ(goalList(), list) << "the lists show the store again";
         EXPECT_EQ(board(), cells);
         EXPECT_EQ(ticksPlayed(), 0) << "no sound for a tick that did not happen";
-        EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep);
+        EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep);
         allowWrites();
     }
 }

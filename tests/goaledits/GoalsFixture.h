@@ -17,7 +17,7 @@ protected:
     }
     void TearDown() override {
         if (w->GoalsBox->isEditing()) w->GoalsBox->endEdit();
-        w->lists.searchword.clear();
+        w->goalLists().state.searchword.clear();
         w->viewdone->setChecked(true);
         StepsFixture::TearDown();
     }
@@ -25,12 +25,12 @@ protected:
     // Home's goals from one sketch and Work's from another, shown with `goal` selected and the board drawn.
     void showBoth(const QString& homeGoals, const QString& workGoals, const QString& goal) {
         ASSERT_TRUE(DatabaseMethods::DB->execute("DELETE FROM steps"));
-        w->board.gs.fill(GridStep{});
-        w->board.gridstep.fill(0);
+        w->boardView().state.gs.fill(GridStep{});
+        w->boardView().state.gridstep.fill(0);
         ids = sketch(homeId(), homeGoals);
         for (const auto& [name, id] : sketch(work, workGoals))
             ids[name] = id;
-        DatabaseMethods::DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
         w->updateGrid(false);
         if (!goal.isEmpty()) selectGoal(goal);
         grids.clear();
@@ -54,9 +54,9 @@ protected:
     QStringList board() {
         QStringList out;
         for (int k = 1; k <= 9; ++k) {
-            if (w->board.gridstep[static_cast<size_t>(k)] == 0) continue;
+            if (w->boardView().state.gridstep[static_cast<size_t>(k)] == 0) continue;
             out << column("SELECT description FROM steps WHERE step_id = ?1",
-                          {w->board.gridstep[static_cast<size_t>(k)]});
+                          {w->boardView().state.gridstep[static_cast<size_t>(k)]});
         }
         std::sort(out.begin(), out.end());
         return out;

@@ -105,7 +105,7 @@ TEST_F(AssignCategory, IntoAHiddenCategoryTheGoalLeavesTheListAndTheBoard) {
     EXPECT_EQ(goalList(), "A:1 C:2 W:1");
     EXPECT_EQ(selectedGoal(), "A");
     EXPECT_FALSE(boardIds().contains(ids["B"]));
-    EXPECT_EQ(w->board.gs[1].id != 0, true) << "the vacated cell is filled from the shown goals";
+    EXPECT_EQ(w->boardView().state.gs[1].id != 0, true) << "the vacated cell is filled from the shown goals";
 
     // From the first row there is no row above: the refill's own rule selects the first row.
     selectGoal("A");
@@ -144,9 +144,9 @@ TEST_F(AssignCategory, TheBoardDrawsTheMovedGoalInItsNewColour) {
         "UPDATE categories SET mycolor = '&h0000FF' WHERE category_id = ?1", {work}));
     show2("A:1{a1:1} B:2", "W:1", "A");
     putOnBoard("a1");
-    ASSERT_NE(w->board.gs[1].catcolor, "&h0000FF");
+    ASSERT_NE(w->boardView().state.gs[1].catcolor, "&h0000FF");
     w->AssignCategory(2, 0);
-    EXPECT_EQ(w->board.gridstep[1], ids["a1"]);
-    EXPECT_EQ(w->board.gs[1].catcolor, "&h0000FF");
-    EXPECT_EQ(w->board.gs[1].catid, QString::number(work));
+    EXPECT_EQ(w->boardView().state.gridstep[1], ids["a1"]);
+    EXPECT_EQ(w->boardView().state.gs[1].catcolor, "&h0000FF");
+    EXPECT_EQ(w->boardView().state.gs[1].catid, QString::number(work));
 }

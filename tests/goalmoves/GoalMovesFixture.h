@@ -4,7 +4,7 @@
 // stored orders must hold.
 #include "platform/ui/Menus.h"
 #include "steps/StepsFixture.h"
-#include "ui/grid/Board.h"
+#include "ui/grid/BoardView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -27,8 +27,8 @@ protected:
     void show2(const QString& homeGoals, const QString& workGoals, const QString& goal) {
         ids = sketch(homeId(), homeGoals);
         ids.merge(sketch(work, workGoals));
-        DatabaseMethods::DBpopulateCatsList();
-        DatabaseMethods::DBpopulateGoalsBox();
+        winMain::get().DBpopulateCatsList();
+        winMain::get().DBpopulateGoalsBox();
         selectGoal(goal);
     }
     QString workSketch() { return sketchOf(work); }
@@ -54,8 +54,9 @@ protected:
     }
     // Lets the goal list's reorder timer run.
     bool goalsSettled() {
-        return waitUntil(
-            [this] { return w->draggoalstimer->mode() == Timer::Mode::Off && w->lists.gooddrag == 0; });
+        return waitUntil([this] {
+            return w->draggoalstimer->mode() == Timer::Mode::Off && w->goalLists().state.gooddrag == 0;
+        });
     }
 
     // A contextual click on the goal list's row and column. The menu is recorded as "name" or "[name]" for a
@@ -85,14 +86,14 @@ protected:
     QList<int> boardIds() const {
         QList<int> out;
         for (int k = 1; k <= 9; ++k)
-            out << w->board.gridstep[static_cast<size_t>(k)];
+            out << w->boardView().state.gridstep[static_cast<size_t>(k)];
         return out;
     }
     // The board as drawn from the store with `goal` in its first cell.
     void putOnBoard(const QString& goal) {
-        w->board.gridstep.fill(0);
-        w->board.gridstep[1] = ids[goal];
-        DatabaseMethods::DBpopulateGridStep();
+        w->boardView().state.gridstep.fill(0);
+        w->boardView().state.gridstep[1] = ids[goal];
+        winMain::get().DBpopulateGridStep();
     }
 
     QString completedCaption() const {

@@ -46,8 +46,8 @@ TEST_F(ReorderGoals, DraggingPendingGoalsWritesTheNewOrder) {
         EXPECT_EQ(goalList(), c.list);
         EXPECT_EQ(selectedGoal(), c.selected);
         EXPECT_EQ(grids.size(), c.accepted ? 1 : 0) << "the timer refreshes the lists and the board in place";
-        EXPECT_FALSE(w->lists.returndrag);
-        EXPECT_EQ(w->lists.returndragpos, -1);
+        EXPECT_FALSE(w->goalLists().state.returndrag);
+        EXPECT_EQ(w->goalLists().state.returndragpos, -1);
         EXPECT_FALSE(w->GoalsBox->dragReorderRows()) << "the next press decides again";
         EXPECT_TRUE(ordersHold());
     }
@@ -67,7 +67,7 @@ TEST_F(ReorderGoals, ADragOutsideTheDescriptionMovesNothing) {
         EXPECT_EQ(goalList(), list);
         EXPECT_EQ(home(), "A:1{a1:1} B:2{b1:1} C:3{c1:1}");
         EXPECT_NE(w->draggoalstimer->mode(), Timer::Mode::Single);
-        EXPECT_EQ(w->lists.gooddrag, 0);
+        EXPECT_EQ(w->goalLists().state.gooddrag, 0);
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(ReorderGoals, DroppedOnItsOwnPlace) {
     QTest::mouseMove(vp, at + QPoint(0, 15));
     QTest::mouseMove(vp, at);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, at);
-    EXPECT_EQ(w->lists.gooddrag, 1);
+    EXPECT_EQ(w->goalLists().state.gooddrag, 1);
     ASSERT_TRUE(goalsSettled());
     EXPECT_EQ(home(), "A:1 B:2 C:3");
     EXPECT_EQ(selectedGoal(), "B");
@@ -107,8 +107,8 @@ TEST_F(ReorderGoals, DroppedOnItsOwnPlace) {
 // goal it was dropped on, and the hidden goals between make room.
 TEST_F(ReorderGoals, UnderASearchWordTheHiddenGoalsMakeRoom) {
     show2("planA:1 B:2 planC:3 planD:4", "", "planA");
-    w->lists.searchword = QStringLiteral("plan");
-    DatabaseMethods::DBpopulateGoalsBox();
+    w->goalLists().state.searchword = QStringLiteral("plan");
+    winMain::get().DBpopulateGoalsBox();
     ASSERT_EQ(goalList(), "planA:1 planC:3 planD:4");
     dragGoal(goalRow("planD"), goalRow("planA"));
     ASSERT_TRUE(goalsSettled());

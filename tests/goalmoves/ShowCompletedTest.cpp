@@ -63,7 +63,7 @@ TEST_F(ShowCompleted, ANameBeingTypedIsCommittedFirst) {
     QTest::keyClicks(editor(), "new");
     press();
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep);
+    EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep);
     EXPECT_EQ(home(), "A:1{a1:1 a2:0 new:2}");
     EXPECT_TRUE(w->viewdone->isChecked());
     EXPECT_EQ(selectedGoal(), "A");

@@ -2,8 +2,8 @@
 // The real main window on a fixture store, with the board state cleared before each test.
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
-#include "ui/grid/Board.h"
 #include "ui/grid/BoardChoice.h"
+#include "ui/grid/BoardView.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
@@ -16,12 +16,12 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         winMain& w = win();
-        w.board.gridstep.fill(0);
-        w.board.gs.fill(GridStep{});
-        w.lists.searchword.clear();
-        w.board.backburner_id = 0;
-        w.board.dragging = 0;
-        w.board.rattlePressed = false;
+        w.boardView().state.gridstep.fill(0);
+        w.boardView().state.gs.fill(GridStep{});
+        w.goalLists().state.searchword.clear();
+        w.boardView().state.backburner_id = 0;
+        w.boardView().state.dragging = 0;
+        w.boardView().state.rattlePressed = false;
         startUpPane();
     }
 
@@ -35,7 +35,7 @@ protected:
         w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
         QImage flush(1, 1, QImage::Format_RGB32); // rendering delivers the pending events, here and now
         w.content()->render(&flush, QPoint(), QRegion(0, 0, 1, 1));
-        w.sizestepgrids();
+        w.boardView().sizestepgrids();
     }
 
     static winMain& win() { return winMain::get(); }
@@ -46,7 +46,7 @@ protected:
                                   {homeId()}))
             << DB()->lastError().toStdString();
     }
-    void fillCategoryList() { DatabaseMethods::DBpopulateCatsList(); }
+    void fillCategoryList() { winMain::get().DBpopulateCatsList(); }
     static Database* DB() { return DatabaseMethods::DB.get(); }
 
     // `count` goals in `catId` named prefix1.., orders 1.., with the given views.
@@ -58,7 +58,7 @@ protected:
     }
 
     std::vector<int> cells() const {
-        const auto& g = winMain::get().board.gridstep;
+        const auto& g = winMain::get().boardView().state.gridstep;
         return std::vector<int>(g.begin() + 1, g.end());
     }
     static std::vector<int> sorted(std::vector<int> v) {

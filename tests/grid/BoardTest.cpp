@@ -26,36 +26,36 @@ TEST_F(CellRecords, AreRebuiltFromTheCellIds) {
     const int freshStep = step(fresh, {.name = "first", .order = 1});
     step(fresh, {.name = "second", .order = 2});
     winMain& w = win();
-    w.board.gridstep = {0, goalId, next, freshStep, 0, 99999, 0, 0, 0, 0};
-    w.board.gs[5] = GridStep{"old", 7, 50, "3", "&h112233", "4", "1"};
+    w.boardView().state.gridstep = {0, goalId, next, freshStep, 0, 99999, 0, 0, 0, 0};
+    w.boardView().state.gs[5] = GridStep{"old", 7, 50, "3", "&h112233", "4", "1"};
 
-    DBpopulateGridStep();
+    winMain::get().DBpopulateGridStep();
 
-    const GridStep& g = w.board.gs[1];
+    const GridStep& g = w.boardView().state.gs[1];
     EXPECT_EQ(g.id, goalId);
     EXPECT_EQ(g.desc, QStringLiteral("Plan the trip"));
     EXPECT_EQ(g.parentid, QStringLiteral("0"));
     EXPECT_EQ(g.catid, QString::number(work));
     EXPECT_EQ(g.order, QStringLiteral("3"));
     EXPECT_EQ(g.catcolor, QStringLiteral("&h7286EC"));
-    EXPECT_EQ(w.board.gs[2].parentid, QString::number(parent));
-    EXPECT_EQ(w.board.gs[2].catcolor, QStringLiteral("&h48BE78"));
-    EXPECT_NEAR(w.board.gs[2].percentage, 100.0 / 3.0, 1e-9); // orders 0, 1, 2: one of three done
-    EXPECT_EQ(w.board.gs[3].percentage, 0.0);
+    EXPECT_EQ(w.boardView().state.gs[2].parentid, QString::number(parent));
+    EXPECT_EQ(w.boardView().state.gs[2].catcolor, QStringLiteral("&h48BE78"));
+    EXPECT_NEAR(w.boardView().state.gs[2].percentage, 100.0 / 3.0, 1e-9); // orders 0, 1, 2: one of three done
+    EXPECT_EQ(w.boardView().state.gs[3].percentage, 0.0);
     // A stale id: the cell is empty, the id stays for the next refill to replace, the last place is kept.
-    EXPECT_EQ(w.board.gs[5].id, 0);
-    EXPECT_TRUE(w.board.gs[5].desc.isEmpty());
-    EXPECT_TRUE(w.board.gs[5].catcolor.isEmpty());
-    EXPECT_EQ(w.board.gs[5].percentage, 0.0);
-    EXPECT_EQ(w.board.gs[5].parentid, QStringLiteral("3"));
-    EXPECT_EQ(w.board.gridstep[5], 99999);
-    EXPECT_EQ(w.board.gs[4].id, 0);
+    EXPECT_EQ(w.boardView().state.gs[5].id, 0);
+    EXPECT_TRUE(w.boardView().state.gs[5].desc.isEmpty());
+    EXPECT_TRUE(w.boardView().state.gs[5].catcolor.isEmpty());
+    EXPECT_EQ(w.boardView().state.gs[5].percentage, 0.0);
+    EXPECT_EQ(w.boardView().state.gs[5].parentid, QStringLiteral("3"));
+    EXPECT_EQ(w.boardView().state.gridstep[5], 99999);
+    EXPECT_EQ(w.boardView().state.gs[4].id, 0);
 
     EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM categories WHERE category_id = ?1"), {work}))
         << DB()->lastError().toStdString();
-    DBpopulateGridStep();
-    EXPECT_EQ(w.board.gs[1].id, goalId);
-    EXPECT_TRUE(w.board.gs[1].catcolor.isEmpty());
+    winMain::get().DBpopulateGridStep();
+    EXPECT_EQ(w.boardView().state.gs[1].id, goalId);
+    EXPECT_TRUE(w.boardView().state.gs[1].catcolor.isEmpty());
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }
 
@@ -66,7 +66,7 @@ TEST_F(CellRecords, FollowEveryBoardUpdate) {
     for (bool rattle : {true, false}) {
         w.updateGrid(rattle);
         for (int p = 1; p <= 9; ++p)
-            EXPECT_EQ(w.board.gs[p].id, w.board.gridstep[p]);
+            EXPECT_EQ(w.boardView().state.gs[p].id, w.boardView().state.gridstep[p]);
     }
     EXPECT_EQ(viewTotal(), 9); // the refill after a draw changes nothing
 }
@@ -79,29 +79,29 @@ TEST_F(CellRecords, StartUpBringsBackTheBoardOfTheLastRun) {
     prefsHooks().gridStepIds = [] {
         std::array<qint32, 9> cells{};
         for (int k = 1; k <= 9; ++k)
-            cells[k - 1] = winMain::get().board.gs[k].id;
+            cells[k - 1] = winMain::get().boardView().state.gs[k].id;
         return cells;
     };
     winMain& w = win();
     // The last run showed three goals, one of them deleted since.
-    w.board.gridstep = {0, 0, ids[3], 0, ids[0], 0, 0, 0, ids[4], 0};
-    DBpopulateGridStep();
+    w.boardView().state.gridstep = {0, 0, ids[3], 0, ids[0], 0, 0, 0, ids[4], 0};
+    winMain::get().DBpopulateGridStep();
     QMpreferences lastRun;
     lastRun.openprefs();
     ASSERT_TRUE(lastRun.saveprefs());
     EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {ids[4]}))
         << DB()->lastError().toStdString();
-    w.board.gridstep.fill(0);
-    w.board.gs.fill(GridStep{});
+    w.boardView().state.gridstep.fill(0);
+    w.boardView().state.gs.fill(GridStep{});
     winMain::host().prefs = std::make_unique<QMpreferences>();
     winMain::host().prefs->openprefs();
 
     w.remembergrid();
 
     EXPECT_EQ(cells(), (std::vector<int>{0, ids[3], 0, ids[0], 0, 0, 0, ids[4], 0}));
-    EXPECT_EQ(w.board.gs[2].id, ids[3]);
-    EXPECT_EQ(w.board.gs[4].desc, QStringLiteral("G1"));
-    EXPECT_EQ(w.board.gs[8].id, 0); // deleted since: an empty cell
+    EXPECT_EQ(w.boardView().state.gs[2].id, ids[3]);
+    EXPECT_EQ(w.boardView().state.gs[4].desc, QStringLiteral("G1"));
+    EXPECT_EQ(w.boardView().state.gs[8].id, 0); // deleted since: an empty cell
     EXPECT_EQ(viewTotal(), 0);
     prefsHooks() = saved;
     winMain::host().prefs.reset();
@@ -121,7 +121,7 @@ TEST_P(BoardLayout, PlacesCellsAndBoxes) {
     l.setRect(w.rect2, QRect(248, 0, c.paneWidth, c.frameHeight));
     l.setRect(w.GridRectangle, QRect(248, 0, 612, c.frameHeight));
 
-    w.sizestepgrids();
+    w.boardView().sizestepgrids();
 
     const QPoint origin(248, 0);
     for (int i = 1; i <= 9; ++i) {
@@ -246,15 +246,16 @@ TEST_F(BoardPane, DoneAndBackBurnerBoxesLightUpWhileABoardCellIsDraggedOverThem)
     w.show();
     w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
     w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
-    w.sizestepgrids();
+    w.boardView().sizestepgrids();
     struct Box {
         const char* name;
         Canvas* canvas;
         bool* lit;
         std::function<void(QPainter&)> paint;
-    } boxes[] = {{"done", w.DoneCanvas, &w.board.doneDragOver, [&](QPainter& g) { w.DoneCanvas_Paint(g); }},
-                 {"back burner", w.BackburnerCanvas, &w.board.backburnerDragOver,
-                  [&](QPainter& g) { w.BackburnerCanvas_Paint(g); }}};
+    } boxes[] = {{"done", w.DoneCanvas, &w.boardView().state.doneDragOver,
+                  [&](QPainter& g) { w.boardView().DoneCanvas_Paint(g); }},
+                 {"back burner", w.BackburnerCanvas, &w.boardView().state.backburnerDragOver,
+                  [&](QPainter& g) { w.boardView().BackburnerCanvas_Paint(g); }}};
     for (Box& box : boxes) {
         SCOPED_TRACE(box.name);
         *box.lit = false;
@@ -290,15 +291,16 @@ TEST_F(BoardPane, BoxesDrawTheirPictureInsideA25PixelBorder) {
     winMain& w = win();
     w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
     w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
-    w.sizestepgrids();
+    w.boardView().sizestepgrids();
     struct Case {
         const char* box;
         std::function<void(QPainter&)> paint;
         QSize size;
     } cases[] = {
-        {"rattle", [&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size()},
-        {"back burner", [&](QPainter& g) { w.BackburnerCanvas_Paint(g); }, w.BackburnerCanvas->size()},
-        {"done", [&](QPainter& g) { w.DoneCanvas_Paint(g); }, w.DoneCanvas->size()}};
+        {"rattle", [&](QPainter& g) { w.boardView().RattleCanvas_Paint(g); }, w.RattleCanvas->size()},
+        {"back burner", [&](QPainter& g) { w.boardView().BackburnerCanvas_Paint(g); },
+         w.BackburnerCanvas->size()},
+        {"done", [&](QPainter& g) { w.boardView().DoneCanvas_Paint(g); }, w.DoneCanvas->size()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         const QImage img = paintedBox(c.paint, c.size);
@@ -317,8 +319,9 @@ TEST_F(BoardPane, AClickOnTheRattleDrawsANewBoardWithItsSound) {
     winMain::host().prefs = std::make_unique<QMpreferences>();
     w.layout().setRect(w.rect2, QRect(248, 0, 666, 422));
     w.layout().setRect(w.GridRectangle, QRect(248, 0, 612, 422));
-    w.sizestepgrids();
-    const QImage idle = paintedBox([&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size());
+    w.boardView().sizestepgrids();
+    const QImage idle =
+        paintedBox([&](QPainter& g) { w.boardView().RattleCanvas_Paint(g); }, w.RattleCanvas->size());
     for (bool sounds : {true, false}) {
         SCOPED_TRACE(sounds);
         winMain::host().prefs->soundfx = sounds;
@@ -326,15 +329,19 @@ TEST_F(BoardPane, AClickOnTheRattleDrawsANewBoardWithItsSound) {
         const int before = viewTotal();
 
         QTest::mousePress(w.RattleCanvas, Qt::LeftButton, {}, QPoint(70, 70));
-        EXPECT_NE(paintedBox([&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size()), idle);
+        EXPECT_NE(
+            paintedBox([&](QPainter& g) { w.boardView().RattleCanvas_Paint(g); }, w.RattleCanvas->size()),
+            idle);
         QTest::mouseRelease(w.RattleCanvas, Qt::LeftButton, {}, QPoint(400, 5)); // released outside the box
 
         EXPECT_EQ(viewTotal(), before + 4);
         EXPECT_EQ(countOf(cells(), 0), 5);
-        EXPECT_EQ(w.board.gs[1].id, w.board.gridstep[1]);
+        EXPECT_EQ(w.boardView().state.gs[1].id, w.boardView().state.gridstep[1]);
         EXPECT_EQ(desktop.sounds->played,
                   sounds ? QStringList{resources::resourcePath(resources::Kind::Sound, 169)} : QStringList{});
-        EXPECT_EQ(paintedBox([&](QPainter& g) { w.RattleCanvas_Paint(g); }, w.RattleCanvas->size()), idle);
+        EXPECT_EQ(
+            paintedBox([&](QPainter& g) { w.boardView().RattleCanvas_Paint(g); }, w.RattleCanvas->size()),
+            idle);
     }
     winMain::host().prefs.reset();
 }

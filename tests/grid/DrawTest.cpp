@@ -30,7 +30,7 @@ TEST_P(Shares, EachShownCategoryGetsItsCells) {
     fillCategoryList();
     keepOrder();
 
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
 
     const std::vector<int> shown = cells();
     int filled = 0;
@@ -45,7 +45,7 @@ TEST_P(Shares, EachShownCategoryGetsItsCells) {
     }
     EXPECT_EQ(countOf(shown, 0), 9 - filled);
     EXPECT_EQ(viewTotal(), filled); // one view per goal shown
-    EXPECT_EQ(win().board.gridgoal.size(), 9u);
+    EXPECT_EQ(win().boardView().state.gridgoal.size(), 9u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +72,7 @@ TEST_F(NewDraw, TenCategoriesOfOneLoseTheSlotDrawnAtRandom) {
         fillCategoryList();
         doubles.random->values = {removed, 9, 8, 7, 6, 5, 4, 3, 2};
 
-        DBpopulateGrid();
+        winMain::get().DBpopulateGrid();
 
         std::vector<int> expected = only;
         expected.erase(expected.begin() + (removed - 1));
@@ -93,9 +93,10 @@ TEST_F(NewDraw, PriorityGoalsFirstThenTheLeastShown) {
     fillCategoryList();
     keepOrder();
 
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
 
-    const std::vector<int> groupA(win().board.gridgoal.begin(), win().board.gridgoal.begin() + 4);
+    const std::vector<int> groupA(win().boardView().state.gridgoal.begin(),
+                                  win().boardView().state.gridgoal.begin() + 4);
     EXPECT_EQ(groupA, (std::vector<int>{p1, p5, o0, o2a}));
     EXPECT_EQ(views(p1), 2);
     EXPECT_EQ(views(o0), 1);
@@ -113,7 +114,7 @@ TEST_F(NewDraw, GoalsWithStepsShowTheirNextAction) {
     fillCategoryList();
     keepOrder();
 
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
 
     // The goal without a next action takes a cell that stays empty and counts no view.
     EXPECT_EQ(sorted(cells()), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, plain, next}));
@@ -143,9 +144,9 @@ TEST_F(NewDraw, SearchWordNarrowsTheChoice) {
                  {QString(), {match, water, form, nextMatch}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word.toStdString());
-        win().lists.searchword = c.word;
+        win().goalLists().state.searchword = c.word;
         keepOrder();
-        DBpopulateGrid();
+        winMain::get().DBpopulateGrid();
         std::vector<int> expected = c.shown;
         expected.resize(9, 0);
         EXPECT_EQ(sorted(cells()), sorted(expected));
@@ -159,10 +160,10 @@ TEST_F(NewDraw, FewerThanNineItemsLandAtTheDrawnPositions) {
     // Shuffle: the last place swaps with the first, every other place stays.
     doubles.random->values = {1, 8, 7, 6, 5, 4, 3, 2};
 
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
 
     EXPECT_EQ(cells(), (std::vector<int>{0, ids[1], ids[2], 0, 0, 0, 0, 0, ids[0]}));
-    EXPECT_EQ(win().board.gridgoal, (std::vector<int>{ids[0], ids[1], ids[2], 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(win().boardView().state.gridgoal, (std::vector<int>{ids[0], ids[1], ids[2], 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(NewDraw, EveryDrawCountsOneViewPerGoalShown) {
@@ -171,8 +172,8 @@ TEST_F(NewDraw, EveryDrawCountsOneViewPerGoalShown) {
     step(parent, {.name = "s1", .order = 1});
     fillCategoryList();
 
-    DBpopulateGrid();
-    DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
+    winMain::get().DBpopulateGrid();
 
     EXPECT_EQ(views(ids[0]), 2);
     EXPECT_EQ(views(ids[1]), 2);

@@ -17,7 +17,7 @@ protected:
     // Cell 1 at W x H showing `record`, rendered through its real paint over the board's grey.
     QImage render(const GridStep& record, int W = 164, int H = 134) {
         winMain& w = win();
-        w.board.gs[1] = record;
+        w.boardView().state.gs[1] = record;
         w.layout().setRect(w.StepCanvas[1], QRect(258, 10, W, H));
         QImage img(W, H, QImage::Format_RGB32);
         img.fill(kBoard);
@@ -97,9 +97,9 @@ TEST_F(CellPaint, AnEmptyOrDraggedCellIsAGreySlot) {
     EXPECT_EQ(slot.pixel(3, 3), kBoard);
     EXPECT_FALSE(hasWhite(slot, 0, 134));
 
-    win().board.dragging = 1;
+    win().boardView().state.dragging = 1;
     const QImage dragged = render(goalCell(id, QStringLiteral("something")));
-    win().board.dragging = 0;
+    win().boardView().state.dragging = 0;
     EXPECT_EQ(dragged, slot);
 }
 
@@ -124,7 +124,7 @@ TEST_F(CellPaint, AnOverlongWordIsCutWithoutRepeatingText) {
     // Drawn in a tall cell: exactly one line of text at each pitch, nothing below the last.
     const int id = goal(homeId(), {.name = word, .order = 1});
     const int pitch = QFontMetrics(cellpaint::cellFont(20)).height();
-    const QStringList drawn = cellpaint::breakLines(word, w, win().cellLineShrink());
+    const QStringList drawn = cellpaint::breakLines(word, w, win().boardView().cellLineShrink());
     const QImage img = render(goalCell(id, word), 164, 400);
     for (int k = 1; k <= drawn.size(); ++k)
         EXPECT_TRUE(hasWhite(img, 20 + k * pitch - pitch / 2, 20 + k * pitch)) << "line " << k;

@@ -12,7 +12,7 @@ protected:
     std::vector<int> drawn() {
         fillCategoryList();
         keepOrder();
-        DBpopulateGrid();
+        winMain::get().DBpopulateGrid();
         return cells();
     }
     void complete(int stepId) {
@@ -28,12 +28,12 @@ TEST_F(Refill, NothingChangedChangesNothing) {
     for (int count : {12, 4}) {
         SCOPED_TRACE(count);
         EXPECT_TRUE(DB()->execute(QStringLiteral("DELETE FROM steps"))) << DB()->lastError().toStdString();
-        win().board.gridstep.fill(0);
+        win().boardView().state.gridstep.fill(0);
         goals(homeId(), count);
         const std::vector<int> before = drawn();
         const int viewsBefore = viewTotal();
 
-        DBreplaceGrid();
+        winMain::get().DBreplaceGrid();
 
         EXPECT_EQ(cells(), before);
         EXPECT_EQ(viewTotal(), viewsBefore);
@@ -46,7 +46,7 @@ TEST_F(Refill, OnlyTheVacatedCellTakesANewItem) {
     EXPECT_EQ(board, std::vector<int>(ids.begin(), ids.begin() + 9));
     complete(board[3]);
 
-    DBreplaceGrid();
+    winMain::get().DBreplaceGrid();
 
     board[3] = ids[9]; // the least shown goal not on the board
     EXPECT_EQ(cells(), board);
@@ -61,7 +61,7 @@ TEST_F(Refill, ANewGoalLandsInAnEmptyCellDrawnAtRandom) {
     // The shuffle of the six empty positions 4..9 swaps the last with the first; the walk starts at the last.
     doubles.random->values = {1, 5, 4, 3, 2};
 
-    DBreplaceGrid();
+    winMain::get().DBreplaceGrid();
 
     EXPECT_EQ(cells(), (std::vector<int>{ids[0], ids[1], ids[2], added, 0, 0, 0, 0, 0}));
     EXPECT_EQ(views(added), 1);
@@ -74,7 +74,7 @@ TEST_F(Refill, VacatedCellsAreRefilledAndEmptyCellsWait) {
     const int g7 = goal(homeId(), {.name = "g7", .order = 7});
     complete(ids[0]);
 
-    DBreplaceGrid();
+    winMain::get().DBreplaceGrid();
 
     EXPECT_EQ(cells(), (std::vector<int>{g7, ids[1], ids[2], ids[3], ids[4], 0, 0, 0, 0}));
     EXPECT_EQ(views(g6), 0); // chosen but not shown
@@ -92,11 +92,11 @@ TEST_F(Refill, TheGoalSetAsideIsLeftOut) {
 
     for (const QString& word : {QString(), QStringLiteral("bank")}) {
         SCOPED_TRACE(word.toStdString());
-        win().board.gridstep[1] = next;
-        win().lists.searchword = word;
-        win().board.backburner_id = parent;
-        DBreplaceGrid();
-        win().board.backburner_id = 0;
+        win().boardView().state.gridstep[1] = next;
+        win().goalLists().state.searchword = word;
+        win().boardView().state.backburner_id = parent;
+        winMain::get().DBreplaceGrid();
+        win().boardView().state.backburner_id = 0;
         const std::vector<int> now = cells();
         EXPECT_EQ(countOf(now, next), 0);
         EXPECT_EQ(countOf(now, parent), 0);
@@ -111,7 +111,7 @@ TEST_F(Refill, APriorityItemOffTheBoardBeatsAnOrdinaryOneOnIt) {
     drawn();
     const int urgent = goal(homeId(), {.name = "urgent", .order = 10, .views = 7, .priority = true});
 
-    DBreplaceGrid();
+    winMain::get().DBreplaceGrid();
 
     // Equal views: the highest id on the board ranks last and gives up its cell.
     std::vector<int> expected = ids;
@@ -127,7 +127,7 @@ TEST_F(Refill, NoShownCategoryEmptiesTheBoard) {
     hideHome();
     fillCategoryList();
 
-    DBreplaceGrid();
+    winMain::get().DBreplaceGrid();
 
     EXPECT_EQ(cells(), std::vector<int>(9, 0));
     EXPECT_EQ(viewTotal(), viewsBefore);

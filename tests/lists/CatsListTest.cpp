@@ -41,7 +41,7 @@ protected:
 
 TEST_F(CatsListTest, FillGivesAllRowThenCategoriesByOrder) {
     threeCategories();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     ListBox* l = w->CatsList;
     ASSERT_EQ(l->listCount(), 4);
     const QStringList all{"", "All", "", "", "&hB7B7B7", "false"};
@@ -58,43 +58,43 @@ TEST_F(CatsListTest, FillGivesAllRowThenCategoriesByOrder) {
     // Every category shown: the All row says so.
     EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = 1")))
         << DB->lastError().toStdString();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     EXPECT_EQ(l->cell(0, CatsListRow::OnView), "true");
 }
 
 TEST_F(CatsListTest, AssignCategoryFollowsAddsRenamesAndRemovals) {
     threeCategories();
-    DBpopulateCatsList();
-    DBpopulateCatsList(); // a second fill doubles nothing
+    winMain::get().DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList(); // a second fill doubles nothing
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Work", "Play"}));
 
     EXPECT_TRUE(DB->execute(
         QStringLiteral("UPDATE categories SET description = 'Office' WHERE category_id = ?1"), {work}))
         << DB->lastError().toStdString();
     category(QStringLiteral("Garden"), 4);
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     EXPECT_EQ(assignEntries(), (QStringList{"Home", "Office", "Play", "Garden"}));
 
     DBremoveCategoryRecord(homeId());
     EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET myorder = myorder - 1")))
         << DB->lastError().toStdString();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     EXPECT_EQ(assignEntries(), (QStringList{"Office", "Play", "Garden"}));
     EXPECT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Office", "Play", "Garden"}));
 
     // No category left: the All row alone, shown, and an empty submenu.
     EXPECT_TRUE(DB->execute(QStringLiteral("DELETE FROM categories"))) << DB->lastError().toStdString();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     EXPECT_EQ(columnOf(w->CatsList, CatsListRow::OnView), (QStringList{"true"}));
     EXPECT_TRUE(assignEntries().isEmpty());
 }
 
 TEST_F(CatsListTest, FailedSelectLeavesListAndSubmenuAsTheyWere) {
     threeCategories();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE categories RENAME TO gone")))
         << DB->lastError().toStdString();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     ASSERT_EQ(doubles.alerts->messages.size(), 1);
     EXPECT_TRUE(doubles.alerts->messages[0].startsWith(QStringLiteral("Database Error ")));
     EXPECT_FALSE(doubles.alerts->messages[0].startsWith(QStringLiteral("Database Error - ")));
@@ -130,7 +130,7 @@ TEST_F(CatsListTest, ClicksShowHideAndSolo) {
             EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = ?1 WHERE myorder = ?2"),
                                     {c.before[k] == '1' ? 1 : 0, k + 1}))
                 << DB->lastError().toStdString();
-        DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
         grids.clear();
         desktop.keyboard->held = c.option ? Qt::AltModifier : Qt::NoModifier;
         clickRow(c.row);
@@ -156,7 +156,7 @@ TEST_F(CatsListTest, ClickRefillsTheGoalListForTheShownCategories) {
     threeCategories();
     goal(homeId(), {.name = "Home goal"});
     goal(work, {.name = "Work goal"});
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     clickRow(2); // show Work
     EXPECT_EQ(columnOf(w->GoalsBox, GoalsBoxRow::Name), (QStringList{"Home goal", "Work goal"}));
     clickRow(1); // hide Home
@@ -165,7 +165,7 @@ TEST_F(CatsListTest, ClickRefillsTheGoalListForTheShownCategories) {
 
 TEST_F(CatsListTest, AllRowAloneWritesNothingButDrawsANewBoard) {
     EXPECT_TRUE(DB->execute(QStringLiteral("DELETE FROM categories"))) << DB->lastError().toStdString();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     clickRow(0);
     EXPECT_EQ(grids, QList<bool>{true});
     EXPECT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All"}));
@@ -175,11 +175,11 @@ TEST_F(CatsListTest, AllRowAloneWritesNothingButDrawsANewBoard) {
 TEST_F(CatsListTest, KeyboardFocusGoesToTheGoalList) {
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     w->CatsList->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w->GoalsBox);
-    EXPECT_EQ(w->lists.Focus, "goals");
+    EXPECT_EQ(w->goalLists().state.Focus, "goals");
 }
 
 TEST_F(CatsListTest, PaletteHoldsTheTenColours) {
@@ -193,7 +193,7 @@ TEST_F(CatsListTest, PaletteHoldsTheTenColours) {
 
 TEST_F(CatsListTest, DrawsOwnColourForShownGreyForHiddenAndTheAreaBelow) {
     threeCategories();
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     ListBox* l = w->CatsList;
     const QImage img = render(l);
     const QPoint in(l->actualColumnWidth(1) - 4, 3); // clear of the name
@@ -206,12 +206,12 @@ TEST_F(CatsListTest, DrawsOwnColourForShownGreyForHiddenAndTheAreaBelow) {
     // From 27 rows on, the area below the last row is left to the list's own background.
     for (int k = 4; k <= 26; ++k)
         category(QStringLiteral("C%1").arg(k), k);
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     ASSERT_EQ(l->listCount(), 27);
     QImage cell(198, 21, QImage::Format_RGB32);
     cell.fill(Qt::magenta);
     QPainter g(&cell);
-    EXPECT_FALSE(w->CatsList_CellBackgroundPaint(g, 27, 1, cell.size()));
+    EXPECT_FALSE(w->goalLists().CatsList_CellBackgroundPaint(g, 27, 1, cell.size()));
     g.end();
     EXPECT_EQ(rgbAt(cell, QPoint(5, 5)), QColor(Qt::magenta).rgb() & 0xFFFFFF);
 }

@@ -26,7 +26,7 @@ protected:
         goal(work, {.name = "ABC plan", .order = 2});
         goal(work, {.name = "x' OR '1'='1 trick", .order = 3});
         goal(play, {.name = "Hidden goal", .order = 1});
-        DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
     }
     QStringList goals() { return columnOf(w->GoalsBox, GoalsBoxRow::Name); }
     int work = 0, play = 0, done = 0, report = 0, outline = 0, bob = 0;
@@ -53,8 +53,8 @@ TEST_F(GoalFillTest, ShownCategoriesInListOrderFilteredBySearchAndShowCompleted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         w->viewdone->setChecked(c.showCompleted);
-        w->lists.searchword = QString::fromUtf8(c.word);
-        DBpopulateGoalsBox();
+        w->goalLists().state.searchword = QString::fromUtf8(c.word);
+        winMain::get().DBpopulateGoalsBox();
         EXPECT_EQ(goals(), c.expected);
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
@@ -65,16 +65,16 @@ TEST_F(GoalFillTest, EachShownRowListsTheGoalsOfItsOwnCategoryWhateverTheOrders)
     // under Work's row.
     ASSERT_TRUE(
         DB->execute(QStringLiteral("UPDATE categories SET myorder = 5 WHERE category_id = ?1"), {work}));
-    DBpopulateCatsList();
+    winMain::get().DBpopulateCatsList();
     ASSERT_EQ(columnOf(w->CatsList, CatsListRow::Name), (QStringList{"All", "Home", "Play", "Work"}));
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(goals(),
               (QStringList{"Old done", "Write report", "Call Bob", "ABC plan", "x' OR '1'='1 trick"}));
     EXPECT_EQ(columnOf(w->GoalsBox, GoalsBoxRow::CategoryName).last(), "Work");
 }
 
 TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     ListBox* l = w->GoalsBox;
     ASSERT_EQ(l->listCount(), 5);
     const QStringList doneRow{
@@ -100,8 +100,8 @@ TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
         EXPECT_EQ(l->cell(2, c), bobRow[c]) << c;
     }
     // The search reads the same columns.
-    w->lists.searchword = QStringLiteral("Bob");
-    DBpopulateGoalsBox();
+    w->goalLists().state.searchword = QStringLiteral("Bob");
+    winMain::get().DBpopulateGoalsBox();
     ASSERT_EQ(l->listCount(), 1);
     for (int c = 0; c <= 10; ++c)
         EXPECT_EQ(l->cell(0, c), bobRow[c]) << c;
@@ -109,33 +109,33 @@ TEST_F(GoalFillTest, RowCarriesTheGoalAndItsCategory) {
 
 TEST_F(GoalFillTest, SelectedRowIsKeptByIndexAcrossRefills) {
     ListBox* l = w->GoalsBox;
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), 0) << "nothing selected before: the first row";
     l->setListIndex(3);
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), 3);
     // Hiding Home shortens the list: row 3 is now another goal, still selected by its index.
     EXPECT_TRUE(
         DB->execute(QStringLiteral("UPDATE categories SET onview = 0 WHERE category_id = ?1"), {homeId()}))
         << DB->lastError().toStdString();
-    DBpopulateCatsList();
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateCatsList();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), -1) << "no row 3 any more";
     EXPECT_EQ(w->StepsBox->listCount(), 0);
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(l->listIndex(), 0);
     EXPECT_EQ(l->cell(0, GoalsBoxRow::Name), "Call Bob");
 }
 
 TEST_F(GoalFillTest, NoShownCategoryEmptiesBothLists) {
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     w->GoalsBox->setListIndex(1);
-    DBpopulateStepsBox(1);
+    winMain::get().DBpopulateStepsBox(1);
     ASSERT_GT(w->StepsBox->listCount(), 0);
     EXPECT_TRUE(DB->execute(QStringLiteral("UPDATE categories SET onview = 0")))
         << DB->lastError().toStdString();
-    DBpopulateCatsList();
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateCatsList();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
     EXPECT_EQ(w->StepsBox->listCount(), 0);
 }
@@ -156,13 +156,14 @@ TEST_F(GoalFillTest, StepListMarksSearchMissesAndFollowsShowCompleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         w->viewdone->setChecked(c.showCompleted);
-        w->lists.searchword = QString::fromUtf8(c.word);
+        w->goalLists().state.searchword = QString::fromUtf8(c.word);
         w->GoalsBox->setListIndex(-1);
-        DBpopulateGoalsBox(); // selects Write report (the first row when show completed is off)
+        winMain::get()
+            .DBpopulateGoalsBox(); // selects Write report (the first row when show completed is off)
         const int row = w->viewdone->isChecked() && QString::fromUtf8(c.word).isEmpty() ? 1 : 0;
         if (w->GoalsBox->listIndex() != row) {
             w->GoalsBox->setListIndex(row);
-            DBpopulateStepsBox(row);
+            winMain::get().DBpopulateStepsBox(row);
         }
         ASSERT_EQ(w->GoalsBox->cell(row, GoalsBoxRow::Name), "Write report");
         EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Name), c.names);
@@ -172,33 +173,33 @@ TEST_F(GoalFillTest, StepListMarksSearchMissesAndFollowsShowCompleted) {
 }
 
 TEST_F(GoalFillTest, StepListRowsAndSelectionKeptByItsOwnRefill) {
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     w->GoalsBox->setListIndex(1);
-    DBpopulateStepsBox(1);
+    winMain::get().DBpopulateStepsBox(1);
     ListBox* s = w->StepsBox;
     ASSERT_EQ(s->listCount(), 2);
     EXPECT_EQ(s->cell(1, StepsBoxRow::Order), "1");
     EXPECT_EQ(s->cell(1, StepsBoxRow::Tick), "");
     EXPECT_EQ(s->cell(1, StepsBoxRow::Id), QString::number(outline));
     s->setListIndex(1);
-    DBpopulateStepsBox(1);
+    winMain::get().DBpopulateStepsBox(1);
     EXPECT_EQ(s->listIndex(), 1);
 }
 
 TEST_F(GoalFillTest, RowThatNamesNoGoalListsNoSteps) {
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     // An empty id must not become 0, which would list every goal as a step.
     for (int row : {-1, 99}) {
-        DBpopulateStepsBox(row);
+        winMain::get().DBpopulateStepsBox(row);
         EXPECT_EQ(w->StepsBox->listCount(), 0) << row;
     }
     w->GoalsBox->addRow(QStringLiteral("4")); // a new goal's row: no id yet
-    DBpopulateStepsBox(w->GoalsBox->lastIndex());
+    winMain::get().DBpopulateStepsBox(w->GoalsBox->lastIndex());
     EXPECT_EQ(w->StepsBox->listCount(), 0);
 }
 
 TEST_F(GoalFillTest, StoreRefillsTheGoalListAfterAddsAndRemovals) {
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     DBaddNameRecord(QStringLiteral("New goal"), 4, false, 0, work);
     EXPECT_TRUE(goals().contains("New goal"));
     DBremoveNameRecord(bob);
@@ -210,10 +211,10 @@ TEST_F(GoalFillTest, StoreRefillsTheGoalListAfterAddsAndRemovals) {
 // list itself, refills it.
 TEST_F(GoalFillTest, ARefillOfWhatTheListShowsIsLeftOutAndEveryChangeRefills) {
     ListBox* l = w->GoalsBox;
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     const QStringList all = goals();
     quint64 written = l->contentGeneration();
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(l->contentGeneration(), written) << "the same rows again: left out";
     const int viewsBefore = orders("SELECT SUM(views) FROM steps").at(0);
     w->updateGrid(true); // a rattle
@@ -255,8 +256,8 @@ TEST_F(GoalFillTest, ARefillOfWhatTheListShowsIsLeftOutAndEveryChangeRefills) {
          },
          [] {}, all},
         {"a search word",
-         [&] { w->lists.searchword = "Bob"; },
-         [&] { w->lists.searchword.clear(); },
+         [&] { w->goalLists().state.searchword = "Bob"; },
+         [&] { w->goalLists().state.searchword.clear(); },
          {"Call Bob"}},
         {"show completed off", [&] { w->viewdone->setChecked(false); },
          [&] { w->viewdone->setChecked(true); }, pending},
@@ -269,11 +270,11 @@ TEST_F(GoalFillTest, ARefillOfWhatTheListShowsIsLeftOutAndEveryChangeRefills) {
         SCOPED_TRACE(c.change);
         written = l->contentGeneration();
         c.make();
-        DBpopulateGoalsBox();
+        winMain::get().DBpopulateGoalsBox();
         EXPECT_NE(l->contentGeneration(), written);
         EXPECT_EQ(goals(), c.want);
         c.undo();
-        DBpopulateGoalsBox();
+        winMain::get().DBpopulateGoalsBox();
         EXPECT_EQ(goals(), all);
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
@@ -281,10 +282,10 @@ TEST_F(GoalFillTest, ARefillOfWhatTheListShowsIsLeftOutAndEveryChangeRefills) {
 
 TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
     // The list ends empty rather than stale.
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_TRUE(DB->execute(QStringLiteral("ALTER TABLE steps RENAME TO gone")))
         << DB->lastError().toStdString();
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(w->GoalsBox->listCount(), 0);
     EXPECT_GE(doubles.alerts->messages.size(), 2);
     for (const QString& m : doubles.alerts->messages)
@@ -298,16 +299,16 @@ TEST_F(GoalFillTest, SearchFieldSetsTheWordAsTypedAndRefreshesWithoutANewDraw) {
     ASSERT_TRUE(field);
     field->setText(QStringLiteral("it's"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(w->lists.searchword, "it's");
+    EXPECT_EQ(w->goalLists().state.searchword, "it's");
     EXPECT_EQ(grids, QList<bool>{false});
     EXPECT_EQ(goals(), (QStringList{"Write report"}));
 
     clickSearchFieldCancel(w->MacOSXSearchField1);
-    EXPECT_EQ(w->lists.searchword, "");
+    EXPECT_EQ(w->goalLists().state.searchword, "");
     EXPECT_EQ(goals().size(), 5);
     EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{}));
     w->GoalsBox->setListIndex(1);
-    DBpopulateGoalsBox();
+    winMain::get().DBpopulateGoalsBox();
     EXPECT_EQ(columnOf(w->StepsBox, StepsBoxRow::Match), (QStringList{"true", "true"}));
 }
 

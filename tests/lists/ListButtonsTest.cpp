@@ -41,10 +41,10 @@ protected:
         st->deleteAllRows();
         st->addRow(QStringList{"1", "", "Step", "9", "true"});
         st->setListIndex(s.step);
-        w->lists.cellEdit = s.cellEdit;
-        w->lists.uniquestep = s.uniquestep;
+        w->goalLists().state.cellEdit = s.cellEdit;
+        w->goalLists().state.uniquestep = s.uniquestep;
         if (s.editMode) {
-            w->ineditmode(true);
+            w->goalLists().ineditmode(true);
         } else {
             w->updateGoalsbuts();
             w->updateStepsbuts();
@@ -99,9 +99,9 @@ TEST_F(ListButtonsTest, DockedPaneDisablesAllButShowCompletedWhichKeepsItsState)
 
 TEST_F(ListButtonsTest, ActiveCategoryStopsAtTheFirstShownCategory) {
     apply({.cats = Cats::OneShown});
-    EXPECT_TRUE(w->lists.activecategory);
+    EXPECT_TRUE(w->goalLists().state.activecategory);
     apply({.cats = Cats::AllHidden});
-    EXPECT_FALSE(w->lists.activecategory);
+    EXPECT_FALSE(w->goalLists().state.activecategory);
 }
 
 TEST_F(ListButtonsTest, NoGoalSelectedEmptiesTheStepList) {
@@ -111,13 +111,13 @@ TEST_F(ListButtonsTest, NoGoalSelectedEmptiesTheStepList) {
 
 TEST_F(ListButtonsTest, LeavingEditModeGivesTheStatesBack) {
     apply({.step = 0, .editMode = true});
-    w->ineditmode(false);
+    w->goalLists().ineditmode(false);
     EXPECT_EQ(states(), "11111111");
 }
 
 TEST_F(ListButtonsTest, CopyFollowsTheNameEditWhileTheGoalListHasFocus) {
     for (bool editing : {false, true}) {
-        w->lists.cellEdit = editing;
+        w->goalLists().state.cellEdit = editing;
         w->GoalsBox->enableMenuItems();
         EXPECT_EQ(EditCopy()->enabled(), editing);
     }
@@ -130,12 +130,12 @@ TEST_F(ListButtonsTest, EveryGoalFillSetsTheStepButtonsForTheSelectionItLeaves) 
         EXPECT_TRUE(DatabaseMethods::DB->execute(QStringLiteral("UPDATE categories SET onview = ?1"),
                                                  {shown ? 1 : 0}))
             << DatabaseMethods::DB->lastError().toStdString();
-        DatabaseMethods::DBpopulateCatsList();
+        winMain::get().DBpopulateCatsList();
         // The other state beforehand, as the last fill or the window's creation left it.
         w->butStepAdd->setEnabled(!shown);
         Menu::instance().find(QStringLiteral("FileNewStep"))->setEnabled(!shown);
 
-        DatabaseMethods::DBpopulateGoalsBox();
+        winMain::get().DBpopulateGoalsBox();
 
         EXPECT_EQ(w->GoalsBox->listIndex(), shown ? 0 : -1);
         EXPECT_EQ(w->butStepAdd->isEnabled(), shown);

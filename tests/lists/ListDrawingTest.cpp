@@ -41,8 +41,8 @@ protected:
         step(report, {.name = "draft outline", .order = 1});
         step(report, {.name = "call printer", .order = 2});
         goal(work, {.name = "Call Bob", .order = 1, .priority = true});
-        DBpopulateCatsList();
-        DBpopulateGoalsBox();
+        winMain::get().DBpopulateCatsList();
+        winMain::get().DBpopulateGoalsBox();
     }
     // A cell's rectangle in the rendered viewport, its bottom grid line left out.
     QRect cellRect(ListBox* l, int row, int column) {
@@ -57,7 +57,7 @@ protected:
         QImage img(21, 21, QImage::Format_RGB32);
         img.fill(Qt::magenta);
         QPainter g(&img);
-        const bool own = w->GoalsBox_CellBackgroundPaint(g, row, column, img.size());
+        const bool own = w->goalLists().GoalsBox_CellBackgroundPaint(g, row, column, img.size());
         return {img, own};
     }
     // The picture over magenta, on a white fill 20 pixels high on the selected row.
@@ -139,9 +139,9 @@ TEST_F(ListDrawingTest, NewGoalRowLeavesTheListItsOwnBackground) {
 }
 
 TEST_F(ListDrawingTest, StepRowsGreyedBySearchWhiteWhenCompletedAndColouredWhenSelected) {
-    w->lists.searchword = QStringLiteral("outline");
+    w->goalLists().state.searchword = QStringLiteral("outline");
     w->GoalsBox->setListIndex(1);
-    DBpopulateStepsBox(1);
+    winMain::get().DBpopulateStepsBox(1);
     ListBox* s = w->StepsBox;
     ASSERT_EQ(columnOf(s, StepsBoxRow::Name), (QStringList{"check it", "draft outline", "call printer"}));
     s->setListIndex(1);

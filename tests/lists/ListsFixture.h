@@ -5,8 +5,8 @@
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,11 +17,12 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         w = &winMain::get();
-        w->wireLists(); // the store fixture replaced the store's refill seam; put the real one back
-        w->lists.searchword.clear();
+        w->goalLists()
+            .wireLists(); // the store fixture replaced the store's refill seam; put the real one back
+        w->goalLists().state.searchword.clear();
         w->viewdone->setChecked(true);
-        w->lists.cellEdit = w->lists.uniquestep = false;
-        w->onUpdateGrid = [this](bool rattle) { grids << rattle; };
+        w->goalLists().state.cellEdit = w->goalLists().state.uniquestep = false;
+        w->boardView().onUpdateGrid = [this](bool rattle) { grids << rattle; };
         if (MenuItem* pane = Menu::instance().find(QStringLiteral("ViewHideList")))
             pane->setText(listtext::HideList);
         for (ListBox* l : {w->CatsList, w->GoalsBox, w->StepsBox})
@@ -32,7 +33,7 @@ protected:
         }
     }
     void TearDown() override {
-        w->onUpdateGrid = {};
+        w->boardView().onUpdateGrid = {};
         StoreFixture::TearDown();
     }
 

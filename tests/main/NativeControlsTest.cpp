@@ -26,11 +26,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
         QApplication::setActiveWindow(&w);
-        w.lists.searchword.clear();
+        w.goalLists().state.searchword.clear();
         field().setText(QString());
-        w.onUpdateGrid = [this](bool rattle) {
+        w.boardView().onUpdateGrid = [this](bool rattle) {
             searches << QStringLiteral("%1 \"%2\" with the field at \"%3\"")
-                            .arg(rattle ? "draw" : "refresh", w.lists.searchword, field().Text());
+                            .arg(rattle ? "draw" : "refresh", w.goalLists().state.searchword, field().Text());
         };
         services::setSystemLogSinkWithLevel([this](const QString& line, services::LogLevel level) {
             log << (level == services::LogLevel::Error ? QStringLiteral("error: ")
@@ -40,10 +40,10 @@ protected:
     }
     void TearDown() override {
         // The window is shared with the other tests of this program: leave its field as it was found.
-        w.onUpdateGrid = {};
+        w.boardView().onUpdateGrid = {};
         field().setText(QString());
         field().setHasCancelButton(false);
-        w.lists.searchword.clear();
+        w.goalLists().state.searchword.clear();
         field().LiveSearch = false;
         field().onGotFocus = {};
         field().onLostFocus = {};
@@ -75,7 +75,7 @@ TEST_F(NativeControlsTest, TypingSearchesOnReturnWithLiveSearchOffAndOnEveryKeyW
     EXPECT_TRUE(field().HasCancelButton()) << "typed text shows the cancel button";
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_EQ(searches, QStringList{QStringLiteral("refresh \"rep\" with the field at \"rep\"")});
-    EXPECT_EQ(w.lists.searchword, QStringLiteral("rep"));
+    EXPECT_EQ(w.goalLists().state.searchword, QStringLiteral("rep"));
 
     searches.clear();
     field().LiveSearch = true;
@@ -193,10 +193,10 @@ TEST_F(NativeControlsTest, TheHiddenCanvasFieldLiesAboveTheContentArea) {
 TEST_F(NativeControlsTest, TheHiddenFieldsHandlers) {
     HISearchField* hidden = w.HISearchField1;
     hidden->setText(QStringLiteral("old"));
-    w.lists.searchword = QStringLiteral("old");
+    w.goalLists().state.searchword = QStringLiteral("old");
     w.HISearchField1_Cancel();
     EXPECT_EQ(hidden->Text(), QString());
-    EXPECT_EQ(w.lists.searchword, QString());
+    EXPECT_EQ(w.goalLists().state.searchword, QString());
     EXPECT_EQ(searches, QStringList{QStringLiteral("refresh \"\" with the field at \"\"")});
 
     auto menu = std::make_shared<MacMenu>();

@@ -187,11 +187,11 @@ TEST(WindowFrame, SettingsAndStartingState) {
     EXPECT_EQ(w.dragstepstimer->period(), 10);
     EXPECT_EQ(w.resizeTimer->period(), 1000);
     EXPECT_EQ(w.resizeTimer->mode(), Timer::Mode::Off);
-    EXPECT_TRUE(w.geometry.firstundock);
+    EXPECT_TRUE(w.windowGeometry().state.firstundock);
     EXPECT_FALSE(w.MacOSXSearchField1.LiveSearch);
-    EXPECT_TRUE(w.lists.searchword.isEmpty());
+    EXPECT_TRUE(w.goalLists().state.searchword.isEmpty());
     for (int i = 1; i <= 9; ++i)
-        EXPECT_EQ(w.board.gs[i].id, 0);
+        EXPECT_EQ(w.boardView().state.gs[i].id, 0);
     EXPECT_FALSE(w.tickmp.path().isEmpty());
 }
 
@@ -202,14 +202,14 @@ TEST(WindowFrame, SearchFieldReportsOnlyOnReturn) {
     ASSERT_NE(field, nullptr);
     field->setFocus();
     QTest::keyClicks(field, "it's");
-    EXPECT_TRUE(w.lists.searchword.isEmpty()) << "typing alone searches nothing";
+    EXPECT_TRUE(w.goalLists().state.searchword.isEmpty()) << "typing alone searches nothing";
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(w.lists.searchword, "it's") << "kept as typed";
+    EXPECT_EQ(w.goalLists().state.searchword, "it's") << "kept as typed";
     field->clear();
-    EXPECT_EQ(w.lists.searchword, "it's") << "deleting by hand leaves the search in force";
+    EXPECT_EQ(w.goalLists().state.searchword, "it's") << "deleting by hand leaves the search in force";
     QTest::keyClicks(field, "x");
     ASSERT_NE(w.MacOSXSearchField1.widget()->cancelButton(), nullptr);
     QTest::mouseClick(w.MacOSXSearchField1.widget()->cancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(w.lists.searchword.isEmpty());
+    EXPECT_TRUE(w.goalLists().state.searchword.isEmpty());
     EXPECT_TRUE(field->text().isEmpty());
 }

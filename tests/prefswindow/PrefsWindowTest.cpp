@@ -210,7 +210,7 @@ TEST_F(PrefsWindowTest, EachOpeningAfterACloseBuildsANewWindowFromTheMenu) {
     menu.choose(item);
     winPrefs* first = winPrefs::current();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(&winPrefs::get(), first); // while open, the same window
+    EXPECT_EQ(&winPrefs::get(PrefsWindowLinks{}), first); // while open, the same window
     first->TabPanel1->setCurrentIndex(1);
     host.prefs->deletegoalsafter = 5;
     first->Cancelbutton_Action();

@@ -64,7 +64,8 @@ TEST_F(FailureTest, AFailedActionLeavesTheStoreAsItWasWithOneAlert) {
         EXPECT_EQ(stepList(), list) << "the lists show the store again";
         EXPECT_EQ(stepList(), storedSteps());
         EXPECT_EQ(ticksPlayed(), 0) << "no sound for a tick that did not happen";
-        EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep || w->lists.uniquestep);
+        EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep ||
+                     w->goalLists().state.uniquestep);
         allowWrites();
     }
 }

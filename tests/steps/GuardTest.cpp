@@ -10,7 +10,7 @@ TEST_F(GuardTest, ATickOnARowWithoutAStoredStepOrPastTheEndDoesNothing) {
     const QString before = home();
     // The new row holds only its order text.
     w->StepsBox->insertRow(1, QStringLiteral("2"));
-    EXPECT_FALSE(w->StepsBox_CellClick(1, StepsBoxRow::Tick, 5, 5));
+    EXPECT_FALSE(w->goalLists().StepsBox_CellClick(1, StepsBoxRow::Tick, 5, 5));
     w->StepsBox->removeRow(1);
     // Below the last row.
     click(w->StepsBox, 5, StepsBoxRow::Tick);
@@ -47,7 +47,7 @@ TEST_F(GuardTest, AClickOnAListTheCommitRefilledDoesNothing) {
         EXPECT_EQ(home(), c.after) << "the commit ran, the click ticked nothing";
         EXPECT_EQ(selectedStep(), "(none)");
         EXPECT_EQ(ticksPlayed(), 0);
-        EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep);
+        EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep);
         // The next click is the user's own, on the list as it is now.
         QApplication::processEvents();
         tick("a1");
@@ -74,11 +74,12 @@ TEST_F(GuardTest, WithNoGoalSelectedANewStepIsDroppedUnwritten) {
     typeAndReturn("");
     EXPECT_EQ(home(), "A:1{a1:1}");
     EXPECT_EQ(w->StepsBox->listCount(), 0) << "no goal selected: an empty step list";
-    EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep || w->lists.uniquestep);
+    EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep ||
+                 w->goalLists().state.uniquestep);
     // Nor does "+" open a row for no goal.
     w->AddStep();
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_FALSE(w->lists.addingstep);
+    EXPECT_FALSE(w->goalLists().state.addingstep);
 }
 
 // While a new step is typed the step list keeps its rows with no goal selected: the selected step has no
@@ -117,7 +118,7 @@ TEST_F(GuardTest, EveryEndOfAnEditBringsTheButtonsBack) {
         end();
         QApplication::processEvents();
         EXPECT_EQ(editor(), nullptr);
-        EXPECT_FALSE(w->lists.cellEdit);
+        EXPECT_FALSE(w->goalLists().state.cellEdit);
         const bool stepSelected = w->StepsBox->listIndex() >= 0;
         EXPECT_EQ(buttons(), stepSelected ? "1111" : "1110");
     }

@@ -34,13 +34,15 @@ TEST_F(NameTest, PlusOpensARowAtItsPlaceAndTheNameIsStoredThere) {
         w->butStepAdd->Press();
         EXPECT_EQ(stepList(), c.opened);
         ASSERT_NE(editor(), nullptr);
-        EXPECT_TRUE(w->lists.cellEdit && w->lists.addingstep && w->lists.uniquestep);
+        EXPECT_TRUE(w->goalLists().state.cellEdit && w->goalLists().state.addingstep &&
+                    w->goalLists().state.uniquestep);
         EXPECT_EQ(buttons().at(3), '0') << "no step to delete while a new one is typed";
         typeAndReturn("new");
         EXPECT_EQ(home(), c.after);
         EXPECT_EQ(selectedGoal(), c.goal);
         EXPECT_EQ(stepList(), storedSteps()) << "the list shows the stored step";
-        EXPECT_FALSE(w->lists.cellEdit || w->lists.addingstep || w->lists.uniquestep);
+        EXPECT_FALSE(w->goalLists().state.cellEdit || w->goalLists().state.addingstep ||
+                     w->goalLists().state.uniquestep);
         EXPECT_EQ(buttons(), "1110") << "every button as the lists now stand (no step selected)";
         EXPECT_TRUE(ordersHold());
     }
@@ -121,11 +123,11 @@ TEST_F(NameTest, TheBoardIsRefreshedOnlyWhereItShowsTheGoal) {
     // The board shows A's next action and B; each refresh below may fill its other cells, so they are set
     // again before each case.
     const auto board = [&] {
-        w->board.gs.fill(GridStep{});
-        w->board.gs[4].id = ids["a1"];
-        w->board.gs[4].parentid = QString::number(ids["A"]);
-        w->board.gs[7].id = ids["B"];
-        w->board.gs[7].parentid = QStringLiteral("0");
+        w->boardView().state.gs.fill(GridStep{});
+        w->boardView().state.gs[4].id = ids["a1"];
+        w->boardView().state.gs[4].parentid = QString::number(ids["A"]);
+        w->boardView().state.gs[7].id = ids["B"];
+        w->boardView().state.gs[7].parentid = QStringLiteral("0");
     };
     struct Case {
         const char* what;
@@ -181,6 +183,6 @@ TEST_F(NameTest, EditModeOnlyWhileAnEditorIsOpen) {
     QTest::mouseDClick(w->StepsBox->viewport(), Qt::LeftButton, {},
                        centre(w->StepsBox, 4, StepsBoxRow::Name));
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_FALSE(w->lists.cellEdit);
+    EXPECT_FALSE(w->goalLists().state.cellEdit);
     EXPECT_EQ(buttons(), "1110");
 }

@@ -38,8 +38,8 @@ TEST_F(ReorderTest, DraggingPendingStepsWritesTheNewOrder) {
         EXPECT_EQ(stepList(), c.list);
         EXPECT_EQ(selectedStep(), c.selected);
         EXPECT_EQ(grids.size(), c.accepted ? 1 : 0) << "the timer refreshes the lists and the board in place";
-        EXPECT_FALSE(w->lists.returndrag);
-        EXPECT_EQ(w->lists.returndragpos, -1);
+        EXPECT_FALSE(w->goalLists().state.returndrag);
+        EXPECT_EQ(w->goalLists().state.returndragpos, -1);
         EXPECT_TRUE(ordersHold());
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("\n").toStdString();
@@ -65,8 +65,8 @@ TEST_F(ReorderTest, DroppedOnItsOwnPlace) {
 TEST_F(ReorderTest, ClickingIntoTheStepListGivesItTheFocus) {
     show("A:1{s1:1 s2:2}", "A");
     click(w->GoalsBox, 0, GoalsBoxRow::Name);
-    EXPECT_EQ(w->lists.Focus, "goals");
+    EXPECT_EQ(w->goalLists().state.Focus, "goals");
     selectStep("s2");
-    EXPECT_EQ(w->lists.Focus, "steps");
+    EXPECT_EQ(w->goalLists().state.Focus, "steps");
     EXPECT_EQ(buttons(), "1111") << "the selection change set the step buttons";
 }

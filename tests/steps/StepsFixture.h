@@ -12,13 +12,13 @@ class StepsFixture : public ListsFixture {
 protected:
     void SetUp() override {
         ListsFixture::SetUp();
-        w->lists.addingstep = w->lists.returndrag = false;
-        w->lists.returndragpos = -1;
-        w->lists.gooddrag = 0;
-        w->lists.goalEdit.clear();
-        w->lists.Focus.clear();
-        w->board.gs.fill(GridStep{});
-        w->board.gridstep.fill(0);
+        w->goalLists().state.addingstep = w->goalLists().state.returndrag = false;
+        w->goalLists().state.returndragpos = -1;
+        w->goalLists().state.gooddrag = 0;
+        w->goalLists().state.goalEdit.clear();
+        w->goalLists().state.Focus.clear();
+        w->boardView().state.gs.fill(GridStep{});
+        w->boardView().state.gridstep.fill(0);
         w->dragstepstimer->setMode(Timer::Mode::Off);
         winMain::host().prefs = std::make_unique<QMpreferences>();
         winMain::host().prefs->soundfx = true;
@@ -35,8 +35,8 @@ protected:
     // The goals of Home from a sketch (see StoreFixture::sketch), shown in the window with `goal` selected.
     void show(const QString& goals, const QString& goal) {
         ids = sketch(homeId(), goals);
-        DatabaseMethods::DBpopulateCatsList();
-        DatabaseMethods::DBpopulateGoalsBox();
+        winMain::get().DBpopulateCatsList();
+        winMain::get().DBpopulateGoalsBox();
         selectGoal(goal);
     }
     QString home() { return sketchOf(homeId()); }
@@ -99,8 +99,9 @@ protected:
     }
     // Lets the reorder timer run.
     bool reorderSettled() {
-        return waitUntil(
-            [this] { return w->dragstepstimer->mode() == Timer::Mode::Off && w->lists.gooddrag == 0; });
+        return waitUntil([this] {
+            return w->dragstepstimer->mode() == Timer::Mode::Off && w->goalLists().state.gooddrag == 0;
+        });
     }
 
     QLineEdit* editor() const { return w->StepsBox->activeEditor(); }

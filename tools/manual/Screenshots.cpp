@@ -174,9 +174,9 @@ int main(int argc, char* argv[]) {
     w.MacOSXSearchField1_SearchCleared();
     settle();
 
-    w.butEdit_Action();
-    ok = save(w.catManagerWindow, folder, QStringLiteral("category-manager")) && ok;
-    w.catManagerWindow->PushButton3->click(); // Cancel
+    w.goalLists().butEdit_Action();
+    ok = save(w.categoryManager(), folder, QStringLiteral("category-manager")) && ok;
+    w.categoryManager()->PushButton3->click(); // Cancel
     settle();
 
     w.FilePreferences_Action();

@@ -3,7 +3,7 @@
 #include "platform/system/DesktopServices.h"
 #include "ui/categories/CategoryMessages.h"
 #include "ui/categories/winEditCategories.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "store/StoreMessages.h"
 #include "ui/categories/CategoryMessages.h"
 #include "ui/categories/winDeleteCat.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

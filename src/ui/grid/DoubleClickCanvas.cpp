@@ -2,11 +2,12 @@
 
 #include "platform/sql/SqlText.h"
 #include "platform/system/DesktopServices.h"
+#include "platform/ui/ListBox.h"
 #include "resources/Resources.h"
 #include "store/BoardQueries.h"
+#include "ui/grid/BoardView.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
-#include "ui/main/winMain.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -37,7 +38,7 @@ DoubleClickCanvas::DoubleClickCanvas(int index, QWidget* parent) : Canvas(parent
 }
 
 bool DoubleClickCanvas::filled() const {
-    return winMain::get().board.gs[m_index].id != 0;
+    return m_board && m_board->state.gs[m_index].id != 0;
 }
 
 bool DoubleClickCanvas::inInnerArea(int x, int y) const {
@@ -78,14 +79,15 @@ bool DoubleClickCanvas::Event_MouseDown(int x, int y) {
 }
 
 void DoubleClickCanvas::Event_MouseDrag(int x, int y) {
-    winMain& w = winMain::get();
-    const GridStep cell = w.board.gs[m_index];
+    if (!m_board) return;
+    BoardView::State& board = m_board->state;
+    const GridStep cell = board.gs[m_index];
     if (cell.id == 0) return;
-    w.board.dragging = m_index;
+    board.dragging = m_index;
     repaint(); // the board shows the hole the item leaves
     startDrag(gridpayload::compose(cell), dragImage(), QPoint(x, y));
     // However the drag ended (dropped, refused, let go outside the window), the cell is filled again.
-    w.board.dragging = 0;
+    board.dragging = 0;
     update();
 }
 
@@ -102,13 +104,12 @@ void DoubleClickCanvas::Event_MouseUp(int x, int y) {
     lastClickX = x;
     lastClickY = y;
     if (filled()) setHand(this, builtin::OpenHand());
-    winMain::get().board.dragging = 0;
+    if (m_board) m_board->state.dragging = 0;
     update();
 }
 
 void DoubleClickCanvas::Event_Paint(QPainter& g) {
-    const winMain& w = winMain::get();
-    if (w.board.gs[m_index].id == 0 || w.board.dragging == m_index) {
+    if (!filled() || m_board->state.dragging == m_index) {
         cellpaint::paintSlot(g, width(), height());
         return;
     }
@@ -128,8 +129,8 @@ QPixmap DoubleClickCanvas::dragImage() const {
 }
 
 void DoubleClickCanvas::paintFilledCell(QPainter& g, int W, int H) const {
-    winMain& w = winMain::get();
-    const GridStep& cell = w.board.gs[m_index];
+    if (!m_board) return;
+    const GridStep& cell = m_board->state.gs[m_index];
     const bool isGoal = cell.parentid == QLatin1String("0");
     const QVariant goalId = isGoal ? QVariant(cell.id) : sqltext::id(cell.parentid);
 
@@ -140,6 +141,6 @@ void DoubleClickCanvas::paintFilledCell(QPainter& g, int W, int H) const {
     look.nextAction = !isGoal;
     look.percentage = cell.percentage;
     if (!isGoal) look.goalName = BoardQuery::description(goalId);
-    look.lineShrink = w.cellLineShrink();
+    look.lineShrink = m_board->cellLineShrink();
     cellpaint::paintFilled(g, W, H, look);
 }

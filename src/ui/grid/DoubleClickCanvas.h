@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/ui/Canvas.h"
 
-// A board cell: a canvas that knows its place (1 to 9) on the board and paints itself from the main window's
-// cell record of that place. It shows the open hand over the tile of a filled cell and the closed hand while
+class BoardView;
+
+// A board cell: a canvas that knows its place (1 to 9) on the board and paints itself from the board's cell
+// record of that place. It shows the open hand over the tile of a filled cell and the closed hand while
 // it is pressed, times its own double-clicks from its mouse-ups, and is dragged out onto the done and
 // back-burner boxes.
 class DoubleClickCanvas : public Canvas {
@@ -10,6 +12,8 @@ class DoubleClickCanvas : public Canvas {
 public:
     DoubleClickCanvas(int index, QWidget* parent = nullptr);
     int index() const { return m_index; }
+    // The board whose cell records the cell shows; an empty cell until it is given one.
+    void setBoard(BoardView* board) { m_board = board; }
     // Raised at a mouse-up that completes a double-click; runs to its end before the mouse-up goes on.
     std::function<void(int index)> onDoubleClick;
     // A press with the Option (Alt) key down in the tile of a filled cell.
@@ -37,6 +41,7 @@ public:
 private:
     void hoverCursor(int x, int y);
     int m_index;
+    BoardView* m_board = nullptr;
     // The previous mouse-up in this cell, which a double-click is measured against; none until the first.
     bool m_clicked = false;
     qint64 lastClickTicks = 0;

@@ -2,7 +2,7 @@
 // The text a board cell carries when it is dragged out: its id, parent id, category id and order joined by
 // "<*>" (a goal 42 of category 3 at order 2: "42<*>0<*>3<*>2"). The boxes read it back, but only as far as it
 // is well formed: every field a whole number, the id above 0.
-#include "ui/grid/GridStep.h"
+#include "ui/shared/GridStep.h"
 
 #include <QString>
 #include <optional>

@@ -8,9 +8,9 @@
 #include "store/DatabaseMethods.h"
 #include "store/ListQueries.h"
 #include "ui/categories/winEditCategories.h"
+#include "ui/lists/GoalLists.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
-#include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QPainter>
 
@@ -26,7 +26,7 @@ void writeOnView(const QString& categoryId, bool shown) {
 
 } // namespace
 
-bool winMain::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
+bool GoalLists::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
     ListBox* list = CatsList;
     if (row >= list->listCount()) {
         if (list->listCount() > kPaintedEmptyAreaRows) return false;
@@ -44,13 +44,13 @@ bool winMain::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSi
     return true;
 }
 
-bool winMain::CatsList_CellTextPaint(QPainter& g, int row, int column, int, int) {
+bool GoalLists::CatsList_CellTextPaint(QPainter& g, int row, int column, int, int) {
     if (row < CatsList->listCount() && (column == CatsListRow::Name || column == CatsListRow::Swatch))
         g.setPen(QColor(0, 0, 0));
     return false;
 }
 
-bool winMain::CatsList_CellClick(int row, int column, int, int) {
+bool GoalLists::CatsList_CellClick(int row, int column, int, int) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
     ListBox* list = CatsList;
     const int last = list->listCount() - 1;
@@ -74,7 +74,7 @@ bool winMain::CatsList_CellClick(int row, int column, int, int) {
             setShown(r, !everyShown);
             services::yieldToEventLoop();
         }
-        DatabaseMethods::DBpopulateCatsList();
+        DBpopulateCatsList();
     } else if (row >= 1 && row <= last && column == CatsListRow::Name) {
         // Option is read now, not from the click's own modifiers.
         if (!keyboard::optionKey()) {
@@ -91,7 +91,7 @@ bool winMain::CatsList_CellClick(int row, int column, int, int) {
             }
             list->setCell(0, CatsListRow::OnView, listtext::False);
             setShown(row, true);
-            DatabaseMethods::DBpopulateCatsList();
+            DBpopulateCatsList();
         }
     }
 
@@ -102,18 +102,20 @@ bool winMain::CatsList_CellClick(int row, int column, int, int) {
     return true;
 }
 
-void winMain::CatsList_GotFocus() {
+void GoalLists::CatsList_GotFocus() {
     GoalsBox->setFocus(Qt::OtherFocusReason);
 }
 
-winEditCategories* winMain::categoryManager() {
+winEditCategories* GoalLists::categoryManager() {
     if (!catManagerWindow) {
         CategoryManagerHooks hooks;
-        hooks.palette = [](int entry) {
-            return entry >= 1 && entry <= 10 ? winMain::host().catCol[entry] : QColor();
+        hooks.palette = [this](int entry) {
+            return entry >= 1 && entry <= 10 ? host().catCol[entry] : QColor();
         };
         hooks.buttonPieces = PlasticButtonPieces::fromPictures(&resources::picture);
-        hooks.mainWindowBounds = [this] { return QRect(Left(), Top(), Width(), Height()); };
+        hooks.mainWindowBounds = [this] {
+            return QRect(content->mapToGlobal(QPoint(0, 0)), content->size());
+        };
         hooks.enableEditMenu = [](bool on) {
             if (MenuItem* edit = EditMenu()) edit->setEnabled(on);
         };
@@ -122,15 +124,15 @@ winEditCategories* winMain::categoryManager() {
         };
         hooks.refreshAfterCommit = [this] {
             DatabaseMethods::StoreAction action; // one transaction, one alert
-            DatabaseMethods::DBpopulateCatsList();
-            update();
+            DBpopulateCatsList();
+            content->window()->update();
             updateGrid(false);
         };
-        catManagerWindow = new winEditCategories(std::move(hooks), this);
+        catManagerWindow = new winEditCategories(std::move(hooks), content->window());
     }
     return catManagerWindow;
 }
 
-void winMain::butEdit_Action() {
+void GoalLists::butEdit_Action() {
     categoryManager()->openingSequence();
 }

@@ -25,10 +25,12 @@ int newGoalOrder(const ListBox* goals, int above) {
     return order >= 1 ? order + 1 : 1;
 }
 
+} // namespace
+
 // The category a new goal in an empty list goes to: the first one shown, or, with every category shown (the
 // All row) or none, the category of order 1.
-int firstShownCategory(const winMain& w) {
-    const ListBox* cats = w.CatsList;
+int GoalLists::firstShownCategory() const {
+    const ListBox* cats = CatsList;
     for (int row = 0; row < cats->listCount(); ++row) {
         if (cats->cell(row, CatsListRow::OnView) != listtext::True) continue;
         if (const int id = idIn(cats, row, CatsListRow::Id)) return id;
@@ -40,17 +42,16 @@ int firstShownCategory(const winMain& w) {
     return first.valid && !id.isNull() ? id.toInt() : 0;
 }
 
-bool boardHasEmptyCell(const winMain& w) {
+bool GoalLists::boardHasEmptyCell() const {
+    const std::array<GridStep, 10>& cells = m_links.boardCells();
     for (int k = 1; k <= 9; ++k)
-        if (w.board.gs[static_cast<size_t>(k)].id == 0) return true;
+        if (cells[static_cast<size_t>(k)].id == 0) return true;
     return false;
 }
 
-} // namespace
-
 // --- Ticks and priorities --------------------------------------------------------------------------------
 
-bool winMain::GoalsBox_CellClick(int row, int column, int, int) {
+bool GoalLists::GoalsBox_CellClick(int row, int column, int, int) {
     if (GoalsBox->isEditing()) {
         // The click was placed on the list as it was before the edit's commit, which may refill it: the
         // commit finishes first, and the click is not applied to whatever row now lies under it.
@@ -72,7 +73,7 @@ bool winMain::GoalsBox_CellClick(int row, int column, int, int) {
             // A goal with steps is refused: its steps decide when it is done.
             const GoalEdit tick = DatabaseMethods::DBtickGoal(goalId);
             if (!tick.done()) return;
-            if (tick.goalCompleted && soundsOn()) tickmp.play();
+            if (tick.goalCompleted && soundsOn()) m_links.tick->play();
             // The goal has moved among its category's goals: the refill starts again at the first row.
             GoalsBox->setListIndex(-1);
             updateGrid(false);
@@ -85,81 +86,81 @@ bool winMain::GoalsBox_CellClick(int row, int column, int, int) {
 
 // --- Names and new goals ---------------------------------------------------------------------------------
 
-void winMain::GoalsBox_DoubleClick() {
+void GoalLists::GoalsBox_DoubleClick() {
     GoalsBox->editCell(GoalsBox->listIndex(), GoalsBoxRow::Name);
     // With no row selected no editor opens, and nothing may stay disabled for an edit that is not there.
     if (GoalsBox->isEditing()) ineditmode(true);
 }
 
-void winMain::GoalsBox_CellGotFocus(int row, int column) {
+void GoalLists::GoalsBox_CellGotFocus(int row, int column) {
     if (column != GoalsBoxRow::Name) return;
-    lists.goalEdit = GoalsBox->cell(row, column);
+    state.goalEdit = GoalsBox->cell(row, column);
     if (QLineEdit* editor = GoalsBox->activeEditor()) {
         editor->deselect();
         editor->setCursorPosition(static_cast<int>(editor->text().size()));
     }
-    lists.cellEdit = true;
+    state.cellEdit = true;
 }
 
-void winMain::GoalsBox_CellTextChange(int, int) {
+void GoalLists::GoalsBox_CellTextChange(int, int) {
     // A name of fewer than two characters may be empty the next moment: New Step follows it.
     if (GoalsBox->text().size() < 2) updateStepsbuts();
 }
 
-void winMain::GoalsBox_CellLostFocus(int row, int column) {
+void GoalLists::GoalsBox_CellLostFocus(int row, int column) {
     const QString text = GoalsBox->cell(row, column);
-    const bool adding = lists.addingstep;
+    const bool adding = state.addingstep;
     const int goalId = idIn(GoalsBox, row, GoalsBoxRow::Id);
     // The edit is over before anything is stored: the refills below must find the lists out of edit mode.
-    lists.addingstep = lists.cellEdit = false;
+    state.addingstep = state.cellEdit = false;
 
     if (!adding) {
         if (text.isEmpty() || goalId == 0) {
-            GoalsBox->setCell(row, column, lists.goalEdit); // an emptied name comes back; nothing is stored
+            GoalsBox->setCell(row, column, state.goalEdit); // an emptied name comes back; nothing is stored
         } else {
             action([&] {
                 // Stored even when unchanged: an edit opened and closed at once (from the board) ends here
                 // too.
-                if (DatabaseMethods::DBrenameGoal(goalId, text).done() && boardShows(*this, goalId, true))
+                if (DatabaseMethods::DBrenameGoal(goalId, text).done() && boardShows(goalId, true))
                     updateGrid(false);
             });
         }
     } else if (text.isEmpty()) {
         GoalsBox->removeRow(row); // nothing typed: nothing is stored
         // The new row emptied the step list; the goal still selected shows its steps again.
-        DatabaseMethods::DBpopulateStepsBox(GoalsBox->listIndex());
+        DBpopulateStepsBox(GoalsBox->listIndex());
     } else {
         // The row above gives the category and the place; a new goal in an empty list goes first.
         const int order = row == 0 ? 1 : newGoalOrder(GoalsBox, row - 1);
         const int categoryId =
-            row == 0 ? firstShownCategory(*this) : idIn(GoalsBox, row - 1, GoalsBoxRow::CategoryId);
+            row == 0 ? firstShownCategory() : idIn(GoalsBox, row - 1, GoalsBoxRow::CategoryId);
         action([&] {
             const GoalEdit add = DatabaseMethods::DBaddGoal(categoryId, text, order);
             if (!add.done()) {
                 GoalsBox->removeRow(row); // no category to hold it, or the store failed
                 return;
             }
-            if (boardHasEmptyCell(*this))
+            if (boardHasEmptyCell())
                 updateGrid(false);
             else
-                DatabaseMethods::DBpopulateGoalsBox();
+                DBpopulateGoalsBox();
         });
     }
     ineditmode(false); // every button back as the lists now stand
 }
 
-void winMain::butGoalAdd_Action() {
+void GoalLists::butGoalAdd_Action() {
     AddGoal();
 }
 
-void winMain::AddGoal() {
-    if (lists.cellEdit) takeWindowFocus(this); // the running edit is committed first
+void GoalLists::AddGoal() {
+    if (state.cellEdit) takeWindowFocus(content->window()); // the running edit is committed first
     AddPendingGoal();
 }
 
-void winMain::AddPendingGoal() {
+void GoalLists::AddPendingGoal() {
     StepsBox->deleteAllRows();
-    lists.addingstep = true;
+    state.addingstep = true;
     const int selected = GoalsBox->listIndex();
     const int count = GoalsBox->listCount();
     int at = count; // no goal selected: at the end
@@ -175,7 +176,7 @@ void winMain::AddPendingGoal() {
     GoalsBox->editCell(at, GoalsBoxRow::Name);
     if (!GoalsBox->isEditing()) { // nowhere to type (the list cannot show an editor): the row goes again
         GoalsBox->removeRow(at);
-        lists.addingstep = false;
+        state.addingstep = false;
     }
     updateGoalsbuts();
     updateStepsbuts();
@@ -183,11 +184,11 @@ void winMain::AddPendingGoal() {
 
 // --- Deleting --------------------------------------------------------------------------------------------
 
-void winMain::butGoalDelete_Action() {
+void GoalLists::butGoalDelete_Action() {
     DeleteGoal();
 }
 
-void winMain::DeleteGoal() {
+void GoalLists::DeleteGoal() {
     const int row = GoalsBox->listIndex();
     const int goalId = idIn(GoalsBox, row, GoalsBoxRow::Id);
     if (goalId == 0) return; // no goal selected (or the new row, not stored yet): nothing to ask

@@ -7,10 +7,10 @@
 #include "platform/sql/SqlText.h"
 #include "store/DatabaseMethods.h"
 #include "store/GoalMoving.h"
+#include "ui/lists/GoalLists.h"
 #include "ui/lists/ListEditing.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
-#include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,14 +36,14 @@ const char* const kOwnCategory = "qmOwnCategory";
 
 // --- Reordering ------------------------------------------------------------------------------------------
 
-bool winMain::GoalsBox_MouseDown(int x, int) {
+bool GoalLists::GoalsBox_MouseDown(int x, int) {
     // Only a press on a description may start a drag: the tick and priority columns are for clicks, and a
     // goal's place among its category's goals is not chosen from the category column.
     GoalsBox->setDragReorderRows(GoalsBox->columnAt(x) == GoalsBoxRow::Name);
     return false;
 }
 
-bool winMain::GoalsBox_DragReorderRows(int newPosition, int) {
+bool GoalLists::GoalsBox_DragReorderRows(int newPosition, int) {
     const int dragged = GoalsBox->listIndex();
     const int dropOrder = orderIn(GoalsBox, newPosition);
     const int draggedOrder = orderIn(GoalsBox, dragged);
@@ -55,39 +55,38 @@ bool winMain::GoalsBox_DragReorderRows(int newPosition, int) {
                     newPosition < GoalsBox->listCount() &&
                     idIn(GoalsBox, newPosition, GoalsBoxRow::CategoryId) == category;
     if (accepted)
-        listedit::action(
-            [&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
+        action([&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
     if (!accepted) {
-        lists.returndrag = true;
-        lists.returndragpos = dragged;
+        state.returndrag = true;
+        state.returndragpos = dragged;
         return false;
     }
-    lists.gooddrag = newPosition;
+    state.gooddrag = newPosition;
     draggoalstimer->setMode(Timer::Mode::Single);
     return false;
 }
 
-void winMain::GoalsBox_DropObject() {
-    if (lists.returndrag) {
+void GoalLists::GoalsBox_DropObject() {
+    if (state.returndrag) {
         // The list moved the row itself: the stored order puts it back.
-        DatabaseMethods::DBpopulateGoalsBox();
-        GoalsBox->setListIndex(lists.returndragpos);
-        lists.returndrag = false;
-        lists.returndragpos = -1;
+        DBpopulateGoalsBox();
+        GoalsBox->setListIndex(state.returndragpos);
+        state.returndrag = false;
+        state.returndragpos = -1;
     }
     GoalsBox->setDragReorderRows(false); // the next press decides again
 }
 
-void winMain::draggoalstimer_Action() {
+void GoalLists::draggoalstimer_Action() {
     updateGrid(false);
-    GoalsBox->setListIndex(lists.gooddrag);
-    lists.gooddrag = 0;
+    GoalsBox->setListIndex(state.gooddrag);
+    state.gooddrag = 0;
 }
 
 // --- Assigning a category --------------------------------------------------------------------------------
 
-bool winMain::GoalsBox_ConstructContextualMenu(QMenu& base, int x, int y) {
-    if (lists.cellEdit) return false; // a name is being typed
+bool GoalLists::GoalsBox_ConstructContextualMenu(QMenu& base, int x, int y) {
+    if (state.cellEdit) return false; // a name is being typed
     int left = 0;
     for (int column = GoalsBoxRow::Tick; column <= GoalsBoxRow::Name; ++column)
         left += GoalsBox->actualColumnWidth(column);
@@ -111,24 +110,24 @@ bool winMain::GoalsBox_ConstructContextualMenu(QMenu& base, int x, int y) {
     return true;
 }
 
-bool winMain::GoalsBox_ContextualMenuAction(QAction* hitItem) {
+bool GoalLists::GoalsBox_ContextualMenuAction(QAction* hitItem) {
     if (!hitItem || hitItem->property(kOwnCategory).toBool()) return false;
     AssignCategory(hitItem->data().toInt(), 0);
     return true;
 }
 
-void winMain::AssignCategory(int order, int) {
+void GoalLists::AssignCategory(int order, int) {
     const int selected = GoalsBox->listIndex();
     const int goalId = idIn(GoalsBox, selected, GoalsBoxRow::Id);
     if (goalId == 0) return; // no goal to move
-    listedit::action([&] {
+    action([&] {
         const CategoryRecord category =
             CategoryRecord::parse(DatabaseMethods::DBreturnCategory(StoreQuery::categoryByOrder(order)));
         const QVariant categoryId = sqltext::id(category.id);
         // A category that cannot be found, or the goal's own: nothing moves, nothing is refilled.
         if (!category.valid || categoryId.isNull()) return;
         if (DatabaseMethods::DBassignCategory(goalId, categoryId.toInt()) != GoalMove::Done) return;
-        DatabaseMethods::DBpopulateGoalsBox();
+        DBpopulateGoalsBox();
         const int row = rowOfGoal(GoalsBox, goalId);
         // Moved into a hidden category, it leaves the list: the row above its old place is selected.
         GoalsBox->setListIndex(row >= 0 ? row : selected - 1);
@@ -138,12 +137,12 @@ void winMain::AssignCategory(int order, int) {
 
 // --- Show completed --------------------------------------------------------------------------------------
 
-void winMain::butviewdone_Open() {
+void GoalLists::butviewdone_Open() {
     butviewdone->Toggles = true;
 }
 
-void winMain::butviewdone_Action() {
-    takeWindowFocus(this); // a name being typed is committed first
+void GoalLists::butviewdone_Action() {
+    takeWindowFocus(content->window()); // a name being typed is committed first
     // The switch follows the hidden box, which every change goes through.
     const bool show = !viewdone->isChecked();
     viewdone->setChecked(show); // refills the lists
@@ -151,11 +150,11 @@ void winMain::butviewdone_Action() {
         item->setText(show ? listtext::HideCompleted : listtext::ShowCompleted);
 }
 
-void winMain::viewdone_Action() {
-    if (lists.addingstep || lists.cellEdit) return;
+void GoalLists::viewdone_Action() {
+    if (state.addingstep || state.cellEdit) return;
     const int goalId = idIn(GoalsBox, GoalsBox->listIndex(), GoalsBoxRow::Id);
     GoalsBox->setListIndex(-1);
-    DatabaseMethods::DBpopulateGoalsBox(); // with no row selected it selects the first
+    DBpopulateGoalsBox(); // with no row selected it selects the first
     if (goalId == 0) return;
     const int row = rowOfGoal(GoalsBox, goalId);
     if (row < 0) return;         // no longer listed: the refill's selection stands

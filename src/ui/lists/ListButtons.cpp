@@ -2,8 +2,8 @@
 // list cells, the selections, the lists pane caption and the edit flags, and asks nothing of the store.
 #include "menubar/Menu.h"
 #include "platform/system/Services.h"
-#include "ui/lists/ListRows.h"
-#include "ui/main/winMain.h"
+#include "ui/lists/GoalLists.h"
+#include "ui/shared/ListRows.h"
 
 namespace {
 
@@ -24,37 +24,37 @@ void setButton(PlasticButtonClass* b, bool on) {
 
 } // namespace
 
-bool winMain::listsPaneShown() const {
+bool GoalLists::listsPaneShown() const {
     const MenuItem* i = item("ViewHideList");
     return i && i->text() == listtext::HideList;
 }
 
-void winMain::updateGoalsbuts() {
-    lists.activecategory = false;
+void GoalLists::updateGoalsbuts() {
+    state.activecategory = false;
     for (int row = 1; row < CatsList->listCount(); ++row) {
         if (CatsList->cell(row, CatsListRow::OnView) == listtext::True) {
-            lists.activecategory = true;
+            state.activecategory = true;
             break;
         }
         services::yieldToEventLoop();
     }
 
     const bool pane = listsPaneShown();
-    const bool add = pane && lists.activecategory;
+    const bool add = pane && state.activecategory;
     setButton(butGoalAdd, add);
-    if (pane) setButton(butviewdone, lists.activecategory); // docked away, it keeps its state
+    if (pane) setButton(butviewdone, state.activecategory); // docked away, it keeps its state
     setItem("ViewHideCompleted", add);
     setItem("FileNewGoal", add);
 
     const int goal = GoalsBox->listIndex();
     const bool editingName =
-        lists.cellEdit && !lists.uniquestep; // typing a goal name or an existing step's name
+        state.cellEdit && !state.uniquestep; // typing a goal name or an existing step's name
     setButton(butGoalDelete,
               goal >= 0 && pane && !GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty() && !editingName);
-    update();
+    content->window()->update();
 }
 
-void winMain::updateStepsbuts() {
+void GoalLists::updateStepsbuts() {
     const int goal = GoalsBox->listIndex();
     if (goal < 0) {
         StepsBox->deleteAllRows();
@@ -64,13 +64,13 @@ void winMain::updateStepsbuts() {
         return;
     }
     const bool pane = listsPaneShown();
-    const bool add = pane && !(lists.cellEdit && GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty());
+    const bool add = pane && !(state.cellEdit && GoalsBox->cell(goal, GoalsBoxRow::Name).isEmpty());
     setButton(butStepAdd, add);
     setItem("FileNewStep", add);
-    setButton(butStepDelete, StepsBox->listIndex() >= 0 && !lists.uniquestep);
+    setButton(butStepDelete, StepsBox->listIndex() >= 0 && !state.uniquestep);
 }
 
-void winMain::ineditmode(bool on) {
+void GoalLists::ineditmode(bool on) {
     updateGoalsbuts();
     updateStepsbuts();
     if (!on) return; // leaving: the two updates above already give every state back

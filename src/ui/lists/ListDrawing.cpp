@@ -3,8 +3,8 @@
 #include "menubar/Menu.h"
 #include "platform/sql/SqlText.h"
 #include "resources/Resources.h"
-#include "ui/lists/ListRows.h"
-#include "ui/main/winMain.h"
+#include "ui/lists/GoalLists.h"
+#include "ui/shared/ListRows.h"
 
 #include <QPainter>
 #include <cmath>
@@ -27,7 +27,7 @@ void setTextStyle(QPainter& g, bool italic, const QColor& colour) {
 
 } // namespace
 
-bool winMain::GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
+bool GoalLists::GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
     ListBox* list = GoalsBox;
     if (row >= list->listCount()) {
         g.fillRect(QRect(QPoint(0, 0), cell), listcolor::EmptyRow);
@@ -67,7 +67,7 @@ bool winMain::GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSi
     return true;
 }
 
-bool winMain::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, int) {
+bool GoalLists::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, int) {
     ListBox* list = GoalsBox;
     const bool selected = row == list->listIndex();
     if (completedOrder(list->cell(row, GoalsBoxRow::Order)) && column == GoalsBoxRow::Name)
@@ -77,15 +77,15 @@ bool winMain::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, int)
     return false;
 }
 
-void winMain::GoalsBox_GotFocus() {
-    lists.Focus = QStringLiteral("goals");
+void GoalLists::GoalsBox_GotFocus() {
+    state.Focus = QStringLiteral("goals");
 }
 
-void winMain::GoalsBox_EnableMenuItems() {
-    if (MenuItem* copy = EditCopy()) copy->setEnabled(lists.cellEdit);
+void GoalLists::GoalsBox_EnableMenuItems() {
+    if (MenuItem* copy = EditCopy()) copy->setEnabled(state.cellEdit);
 }
 
-bool winMain::StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize) {
+bool GoalLists::StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize) {
     ListBox* list = StepsBox;
     if (row >= list->listCount()) {
         g.fillRect(QRect(0, 0, list->viewport()->width(), 100), listcolor::EmptyRow);
@@ -127,7 +127,7 @@ bool winMain::StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSi
     return true;
 }
 
-bool winMain::StepsBox_CellTextPaint(QPainter& g, int row, int column, int, int) {
+bool GoalLists::StepsBox_CellTextPaint(QPainter& g, int row, int column, int, int) {
     ListBox* list = StepsBox;
     const bool selected = row == list->listIndex();
     if (completedOrder(list->cell(row, StepsBoxRow::Order)) && column == StepsBoxRow::Name)
@@ -137,6 +137,6 @@ bool winMain::StepsBox_CellTextPaint(QPainter& g, int row, int column, int, int)
     return false;
 }
 
-void winMain::StepsBox_GotFocus() {
-    lists.Focus = QStringLiteral("steps");
+void GoalLists::StepsBox_GotFocus() {
+    state.Focus = QStringLiteral("steps");
 }

@@ -1,34 +1,18 @@
-// The main window's list entry points: each builds the view's inputs once, asks the fills for the rows and
-// writes them into the window's lists; and the search, which hands the typed word to the board and the lists.
+// The lists' fills: each builds the view's inputs once, asks the fills for the rows and writes them into the
+// lists; and the search, which hands the typed word to the board and the lists.
 #include "menubar/Menu.h"
 #include "platform/system/Services.h"
-#include "prefs/PrefsFile.h"
 #include "store/DatabaseMethods.h"
 #include "ui/categories/winEditCategories.h"
+#include "ui/lists/GoalLists.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
-#include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
-QColor listcolor::fromText(const QString& colourText) {
-    return prefsfile::readColour(colourText).value_or(QColor(Qt::black));
-}
-
-void winMain::setCatCols() {
-    static const QRgb palette[10] = {0x48BE78, 0x7286EC, 0xFF6A67, 0xB277EC, 0xFAD449,
-                                     0x5478B4, 0xDF9D4A, 0x8F677F, 0x76D4B8, 0x9B995A};
-    for (int k = 1; k <= 10; ++k)
-        host().catCol[k] = QColor(palette[k - 1]);
-}
-
-void winMain::PerformSearch(const QString& text) {
+void GoalLists::PerformSearch(const QString& text) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
     // Kept as typed: every statement that uses the word binds it.
-    lists.searchword = text;
+    state.searchword = text;
     updateGrid(false);
-}
-
-void winMain::findsetfocus() {
-    MacOSXSearchField1.SetFocus();
 }
 
 namespace {
@@ -40,38 +24,34 @@ void writeRows(ListBox* list, QVector<QStringList> rows) {
 
 } // namespace
 
-namespace DatabaseMethods {
-
-void DBpopulateCatsList() {
-    winMain& w = winMain::get();
+void GoalLists::DBpopulateCatsList() {
     const auto fill = listfill::categoryRows();
     if (!fill) { // the list and the submenu keep what they showed
-        w.categoryManager()->updateCatsbuts();
+        categoryManager()->updateCatsbuts();
         return;
     }
-    ListBox* list = w.CatsList;
+    ListBox* list = CatsList;
     writeRows(list, fill->rows);
     list->setListIndex(-1);
     // Entry k of Assign Category stands for the category of order k + 1, that is category-list row k + 1.
     Menu::instance().rebuildCategoryItems(fill->names);
-    w.categoryManager()->updateCatsbuts();
+    categoryManager()->updateCatsbuts();
 }
 
-void DBpopulateGoalsBox() {
-    winMain& w = winMain::get();
-    ListBox* goals = w.GoalsBox;
+void GoalLists::DBpopulateGoalsBox() {
+    ListBox* goals = GoalsBox;
     const int remembered = std::max(0, goals->listIndex());
     // What the rows were filled from, kept on the list itself. A refill from the same inputs and the same
     // store, of a list nobody has changed since, would write the very rows it shows (a rattle only counts
     // views): it is left out.
     static const char* const kFilledFrom = "qmFilledFrom";
-    const ViewInputs view = w.viewInputs();
+    const ViewInputs view = m_links.viewInputs();
     const auto filledFrom = [&] {
         QStringList key;
         for (int id : view.shownCategoryIds)
             key << QString::number(id);
         key << view.searchWord << (view.showCompleted ? listtext::True : listtext::False)
-            << DBcontentVersion() << QString::number(goals->contentGeneration());
+            << DatabaseMethods::DBcontentVersion() << QString::number(goals->contentGeneration());
         return key.join(QChar(0x1f));
     };
     if (goals->property(kFilledFrom).toString() != filledFrom()) {
@@ -83,26 +63,23 @@ void DBpopulateGoalsBox() {
     goals->setListIndex(remembered);
     goals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    w.StepsBox->setListIndex(-1);
+    StepsBox->setListIndex(-1);
     DBpopulateStepsBox(goals->listIndex());
     // The step buttons and File > New Step follow the goal selection the fill left, from the first fill at
     // opening on: with no goal selected there is nothing to add a step to.
-    w.updateStepsbuts();
+    updateStepsbuts();
 }
 
-void DBpopulateStepsBox(int goalRow) {
-    winMain& w = winMain::get();
-    ListBox* goals = w.GoalsBox;
-    ListBox* steps = w.StepsBox;
+void GoalLists::DBpopulateStepsBox(int goalRow) {
+    ListBox* goals = GoalsBox;
+    ListBox* steps = StepsBox;
     // A row that names no goal gives an empty id, which selects nothing.
     const QString goalId =
         goalRow >= 0 && goalRow < goals->listCount() ? goals->cell(goalRow, GoalsBoxRow::Id) : QString();
-    const auto rows = listfill::stepRows(goalId, w.viewInputs());
+    const auto rows = listfill::stepRows(goalId, m_links.viewInputs());
     if (!rows) return; // the list keeps its rows and its selection
     const int remembered = steps->listIndex();
     writeRows(steps, *rows);
     steps->setListIndex(remembered);
     steps->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
-
-} // namespace DatabaseMethods

@@ -6,7 +6,7 @@
 #include "store/ListQueries.h"
 #include "store/StoreMessages.h"
 #include "store/WordMatches.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 // Filling the main window's lists from the goal store. The fills compute the rows of a list from the view's
-// inputs and the store alone, in the column layouts of ListRows.h; the main window's entry points (the
-// DatabaseMethods functions below) build the inputs once and write the rows into its lists.
-#include "ui/main/ViewInputs.h"
+// inputs and the store alone, in the column layouts of ListRows.h; the lists (GoalLists) build the inputs
+// once and write the rows into their list boxes.
+#include "ui/shared/ViewInputs.h"
 
 #include <QStringList>
 #include <QVector>
@@ -32,14 +32,3 @@ void readGoalsAhead(const ViewInputs& view);
 std::optional<QVector<QStringList>> stepRows(const QString& goalId, const ViewInputs& view);
 
 } // namespace listfill
-
-namespace DatabaseMethods {
-// The category list: the "All" row, then row k = the category of order k; and Category > Assign Category with
-// one entry per category.
-void DBpopulateCatsList();
-// The goal list: the goals of the shown categories (narrowed by the search word and show completed), the
-// selected row kept, then the step list of the selected goal and the step buttons.
-void DBpopulateGoalsBox();
-// The step list of the goal on row `goalRow` of the goal list.
-void DBpopulateStepsBox(int goalRow);
-} // namespace DatabaseMethods

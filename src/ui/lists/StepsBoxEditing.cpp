@@ -7,11 +7,11 @@
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
 #include "store/StepEditing.h"
+#include "ui/lists/GoalLists.h"
 #include "ui/lists/ListEditing.h"
 #include "ui/lists/ListFills.h"
 #include "ui/lists/ListMessages.h"
-#include "ui/lists/ListRows.h"
-#include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QLineEdit>
 
@@ -21,7 +21,7 @@ using namespace listedit;
 
 // --- Ticking ---------------------------------------------------------------------------------------------
 
-bool winMain::StepsBox_CellClick(int row, int column, int, int) {
+bool GoalLists::StepsBox_CellClick(int row, int column, int, int) {
     if (StepsBox->isEditing()) {
         // The click was placed on the list as it was before the edit's commit, which may refill it: the
         // commit finishes first, and the click is not applied to whatever row now lies under it.
@@ -29,18 +29,18 @@ bool winMain::StepsBox_CellClick(int row, int column, int, int) {
         updateStepsbuts();
         return true;
     }
-    const int goalId = selectedGoal(*this);
+    const int goalId = selectedGoal();
     const int stepId = idIn(StepsBox, row, StepsBoxRow::Id);
     // A row that holds no stored step (the new row while its name is typed), or no goal to keep in step with
     // it: nothing to tick.
     if (column == StepsBoxRow::Tick && goalId != 0 && stepId != 0) {
-        listedit::action([&] {
+        action([&] {
             const StepEdit tick = DatabaseMethods::DBtickStep(goalId, stepId);
             if (!tick.done()) return;
-            if (tick.stepDone && soundsOn()) tickmp.play();
+            if (tick.stepDone && soundsOn()) m_links.tick->play();
             StepsBox->setListIndex(-1);
             updateGrid(false);
-            selectGoal(*this, goalId);
+            selectGoal(goalId);
         });
     }
     updateStepsbuts();
@@ -49,37 +49,37 @@ bool winMain::StepsBox_CellClick(int row, int column, int, int) {
 
 // --- Names and new steps ---------------------------------------------------------------------------------
 
-void winMain::StepsBox_DoubleClick() {
+void GoalLists::StepsBox_DoubleClick() {
     StepsBox->editCell(StepsBox->listIndex(), StepsBoxRow::Name);
     // With no row selected no editor opens, and nothing may stay disabled for an edit that is not there.
     if (StepsBox->isEditing()) ineditmode(true);
 }
 
-void winMain::StepsBox_CellGotFocus(int row, int column) {
-    lists.goalEdit = StepsBox->cell(row, column);
+void GoalLists::StepsBox_CellGotFocus(int row, int column) {
+    state.goalEdit = StepsBox->cell(row, column);
     if (QLineEdit* editor = StepsBox->activeEditor()) {
         editor->deselect();
         editor->setCursorPosition(static_cast<int>(editor->text().size()));
     }
-    lists.cellEdit = true;
+    state.cellEdit = true;
 }
 
-void winMain::StepsBox_CellLostFocus(int row, int column) {
+void GoalLists::StepsBox_CellLostFocus(int row, int column) {
     const QString text = StepsBox->cell(row, column);
-    const bool adding = lists.addingstep;
-    const int goalId = selectedGoal(*this);
+    const bool adding = state.addingstep;
+    const int goalId = selectedGoal();
     // The edit is over before anything is stored: the refills below must find the lists out of edit mode.
-    lists.addingstep = lists.cellEdit = lists.uniquestep = false;
+    state.addingstep = state.cellEdit = state.uniquestep = false;
 
     if (!adding) {
         const int stepId = idIn(StepsBox, row, StepsBoxRow::Id);
         if (text.isEmpty() || stepId == 0) {
-            StepsBox->setCell(row, column, lists.goalEdit); // an emptied name comes back; nothing is stored
+            StepsBox->setCell(row, column, state.goalEdit); // an emptied name comes back; nothing is stored
         } else {
-            listedit::action([&] {
+            action([&] {
                 if (!DatabaseMethods::DBrenameStep(stepId, text).done()) return;
                 // The board shows a step only as its goal's next action.
-                if (goalId != 0 && orderIn(StepsBox, row) == 1 && boardShows(*this, goalId, false))
+                if (goalId != 0 && orderIn(StepsBox, row) == 1 && boardShows(goalId, false))
                     updateGrid(false);
             });
         }
@@ -87,33 +87,33 @@ void winMain::StepsBox_CellLostFocus(int row, int column) {
         StepsBox->removeRow(row); // nothing typed, or no goal to hold the step: nothing is stored
     } else {
         const int order = row == 0 ? 1 : orderIn(StepsBox, row - 1) + 1;
-        listedit::action([&] {
+        action([&] {
             const StepEdit add = DatabaseMethods::DBaddStep(goalId, text, order);
             if (add.outcome == StepEdit::Outcome::Refused) StepsBox->removeRow(row);
             if (!add.done()) return;
-            if (boardShows(*this, goalId, true))
+            if (boardShows(goalId, true))
                 updateGrid(false);
             else
-                DatabaseMethods::DBpopulateGoalsBox();
+                DBpopulateGoalsBox();
             // A goal reopened by its new step has moved among its category's goals.
-            selectGoal(*this, goalId);
+            selectGoal(goalId);
         });
     }
     ineditmode(false); // every button back as the lists now stand
 }
 
-void winMain::butStepAdd_Action() {
+void GoalLists::butStepAdd_Action() {
     AddStep();
 }
 
-void winMain::AddStep() {
-    if (lists.cellEdit) takeWindowFocus(this); // the running edit is committed first
+void GoalLists::AddStep() {
+    if (state.cellEdit) takeWindowFocus(content->window()); // the running edit is committed first
     AddPendingStep();
 }
 
-void winMain::AddPendingStep() {
+void GoalLists::AddPendingStep() {
     if (GoalsBox->listIndex() < 0) return; // a new step belongs to the selected goal
-    lists.addingstep = lists.uniquestep = true;
+    state.addingstep = state.uniquestep = true;
     const int selected = StepsBox->listIndex();
     const int count = StepsBox->listCount();
     int at = count;
@@ -126,7 +126,7 @@ void winMain::AddPendingStep() {
     StepsBox->editCell(at, StepsBoxRow::Name);
     if (!StepsBox->isEditing()) { // nowhere to type (the list cannot show an editor): the row goes again
         StepsBox->removeRow(at);
-        lists.addingstep = lists.uniquestep = false;
+        state.addingstep = state.uniquestep = false;
     }
     updateGoalsbuts();
     updateStepsbuts(); // no step to delete while a new one is typed
@@ -134,70 +134,70 @@ void winMain::AddPendingStep() {
 
 // --- Reordering ------------------------------------------------------------------------------------------
 
-bool winMain::StepsBox_DragReorderRows(int newPosition, int) {
+bool GoalLists::StepsBox_DragReorderRows(int newPosition, int) {
     const int dragged = StepsBox->listIndex();
     const int dropOrder = orderIn(StepsBox, newPosition);
     const int draggedOrder = orderIn(StepsBox, dragged);
-    const int goalId = selectedGoal(*this);
+    const int goalId = selectedGoal();
     const int stepId = idIn(StepsBox, dragged, StepsBoxRow::Id);
     // Only a pending step taking the place of a pending step moves; completed steps keep their orders.
     bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && stepId != 0 &&
                     newPosition < StepsBox->listCount();
     if (accepted) {
-        listedit::action([&] { accepted = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); });
+        action([&] { accepted = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); });
     }
     if (!accepted) {
-        lists.returndrag = true;
-        lists.returndragpos = dragged;
+        state.returndrag = true;
+        state.returndragpos = dragged;
         return false;
     }
-    lists.gooddrag = newPosition;
+    state.gooddrag = newPosition;
     dragstepstimer->setMode(Timer::Mode::Single);
     return false;
 }
 
-void winMain::StepsBox_DropObject() {
-    if (!lists.returndrag) return;
+void GoalLists::StepsBox_DropObject() {
+    if (!state.returndrag) return;
     // The list moved the row itself: the stored order puts it back.
-    DatabaseMethods::DBpopulateStepsBox(GoalsBox->listIndex());
-    StepsBox->setListIndex(lists.returndragpos);
-    lists.returndrag = false;
-    lists.returndragpos = -1;
+    DBpopulateStepsBox(GoalsBox->listIndex());
+    StepsBox->setListIndex(state.returndragpos);
+    state.returndrag = false;
+    state.returndragpos = -1;
 }
 
-void winMain::dragstepstimer_Action() {
+void GoalLists::dragstepstimer_Action() {
     updateGrid(false);
-    StepsBox->setListIndex(lists.gooddrag);
-    lists.gooddrag = 0;
+    StepsBox->setListIndex(state.gooddrag);
+    state.gooddrag = 0;
 }
 
 // --- Selection, the "-" button ---------------------------------------------------------------------------
 
-void winMain::StepsBox_Change() {
+void GoalLists::StepsBox_Change() {
     updateStepsbuts();
 }
 
-void winMain::GoalsBox_Change() {
-    if (lists.cellEdit || lists.addingstep) return; // the step list holds the row being typed
+void GoalLists::GoalsBox_Change() {
+    if (state.cellEdit || state.addingstep) return; // the step list holds the row being typed
     StepsBox->setListIndex(-1);
-    DatabaseMethods::DBpopulateStepsBox(GoalsBox->listIndex());
+    DBpopulateStepsBox(GoalsBox->listIndex());
     updateGoalsbuts();
     updateStepsbuts();
 }
 
-void winMain::butStepDelete_Action() {
+void GoalLists::butStepDelete_Action() {
     DeleteStep();
 }
 
-void winMain::DeleteStep() {
+void GoalLists::DeleteStep() {
     const int stepRow = StepsBox->listIndex();
     if (stepRow < 0) return;
     const int answer =
         services::alerts().ask(listmsg::kDeleteStep, QString(), {listmsg::kDelete, listmsg::kCancel}, 0);
-    const int goalId = selectedGoal(*this);
+    const int goalId = selectedGoal();
     const int stepId = idIn(StepsBox, stepRow, StepsBoxRow::Id);
     if (answer == 0 && goalId != 0 && stepId != 0) {
-        listedit::action([&] {
+        action([&] {
             if (!DatabaseMethods::DBdeleteStep(goalId, stepId).done()) return;
             StepsBox->setListIndex(-1);
             // The goal list keeps its selected row, where a goal completed or reopened may have moved away.

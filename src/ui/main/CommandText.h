@@ -1,7 +1,7 @@
 #pragma once
 // The main window's own texts for its commands: the caption of View > Show/Hide Completed, the line the
 // enabling pass writes to the system log, and the help tags with the controls that carry them.
-#include "ui/main/GeometryText.h"
+#include "ui/geometry/GeometryText.h"
 
 #include <QString>
 #include <array>

@@ -42,7 +42,12 @@ QString helpmsg::videoTutorialsAddress() {
 }
 
 bool winMain::FilePreferences_Action() {
-    winPrefs& window = winPrefs::get();
+    PrefsWindowLinks links;
+    links.owner = this;
+    links.ownerBounds = [this] { return QRect(Left(), Top(), Width(), Height()); };
+    links.host = []() -> WindowHost& { return host(); };
+    links.updatetooltips = [this] { updatetooltips(); };
+    winPrefs& window = winPrefs::get(links);
     const QMpreferences* p = host().prefs.get();
     if (!p) return false;
     window.tooltipscheckbox->setChecked(p->tooltips);

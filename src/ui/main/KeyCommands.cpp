@@ -4,7 +4,6 @@
 #include "platform/system/DesktopServices.h"
 #include "store/DatabaseMethods.h"
 #include "ui/main/CommandText.h"
-#include "ui/main/Docking.h"
 #include "ui/main/winMain.h"
 
 #include <QKeyEvent>
@@ -50,11 +49,6 @@ QString keyText(const QKeyEvent& event) {
 
 } // namespace
 
-bool winMain::stepsPaneInStrip() const {
-    return docking::docked(Width(), WindowSplitter3->dockAfterSize(), WindowSplitter3->position(),
-                           WindowSplitter3->width());
-}
-
 void winMain::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(Event_KeyDown(keyText(*event)));
 }
@@ -72,19 +66,19 @@ bool winMain::Event_KeyDown(const QString& key) {
     case kTab:
         break;
     case u'k':
-        if (listsPaneShown() && lists.activecategory && keyboard::commandKey()) butviewdone->Press();
+        if (listsPaneShown() && m_lists->state.activecategory && keyboard::commandKey()) butviewdone->Press();
         break;
     case u'f':
         if (keyboard::commandKey()) findsetfocus();
         break;
     case kBackspace:
     case kDelete:
-        if (lists.Focus == commandtext::Steps) {
+        if (m_lists->state.Focus == commandtext::Steps) {
             if (butStepDelete->Enabled()) {
                 listCommand(QStringLiteral("DeleteStep"));
                 DeleteStep();
             }
-        } else if (lists.Focus == commandtext::Goals) {
+        } else if (m_lists->state.Focus == commandtext::Goals) {
             if (butGoalDelete->Enabled()) {
                 listCommand(QStringLiteral("DeleteGoal"));
                 DeleteGoal();
@@ -92,14 +86,14 @@ bool winMain::Event_KeyDown(const QString& key) {
         }
         break;
     case u'n':
-        if (lists.activecategory && keyboard::commandKey()) {
+        if (m_lists->state.activecategory && keyboard::commandKey()) {
             const bool listsDocked = splitter2InStrip();
             if (!keyboard::shiftKey()) {
                 if (!listsDocked && butGoalAdd->Enabled()) {
                     listCommand(QStringLiteral("AddGoal"));
                     AddGoal();
                 }
-            } else if (GoalsBox->listIndex() >= 0 && !listsDocked && !stepsPaneInStrip() &&
+            } else if (GoalsBox->listIndex() >= 0 && !listsDocked && !m_geometry->stepsPaneInStrip() &&
                        butStepAdd->Enabled()) {
                 listCommand(QStringLiteral("AddStep"));
                 AddStep();

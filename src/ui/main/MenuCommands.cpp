@@ -5,9 +5,9 @@
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
 #include "ui/categories/winEditCategories.h"
-#include "ui/lists/ListRows.h"
 #include "ui/main/CommandText.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void winMain::Event_EnableMenuItems() {
     }
 
     if (MenuItem* assign = CategoryAssignCategory()) {
-        if (lists.Focus == commandtext::Goals) {
+        if (m_lists->state.Focus == commandtext::Goals) {
             assign->setEnabled(true);
             const int goal = GoalsBox->listIndex();
             const QString goalCategory =
@@ -87,7 +87,7 @@ void winMain::Event_EnableMenuItems() {
     }
 
     enable(QStringLiteral("EditDelete"),
-           lists.Focus == commandtext::Steps || lists.Focus == commandtext::Goals);
+           m_lists->state.Focus == commandtext::Steps || m_lists->state.Focus == commandtext::Goals);
     updateGoalsbuts();
     updateStepsbuts();
     services::systemLog(commandtext::EnableLog);

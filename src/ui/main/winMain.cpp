@@ -10,14 +10,16 @@
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
+#include "ui/geometry/GeometryText.h"
 #include "ui/lists/ListFills.h"
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QThread>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 namespace {
 winMain*& instanceSlot() {
@@ -64,15 +66,20 @@ ViewInputs winMain::viewInputs() const {
         if (CatsList->cell(row, CatsListRow::OnView) == listtext::True)
             view.shownCategoryIds.push_back(sqltext::leadingInt(CatsList->cell(row, CatsListRow::Id)));
     }
-    view.searchWord = lists.searchword;
+    view.searchWord = m_lists->state.searchword;
     view.showCompleted = viewdone->isChecked();
-    view.setAside = board.backburner_id;
-    view.cells = board.gridstep;
+    view.setAside = m_board->state.backburner_id;
+    view.cells = m_board->state.gridstep;
     return view;
 }
 
 winMain::~winMain() {
     if (instanceSlot() == this) instanceSlot() = nullptr;
+    // The controls go while the parts that handle their events are still there: a control that loses the
+    // focus or is hidden as it goes may still call its handler.
+    m_layout.reset();
+    delete m_content;
+    m_content = nullptr;
 }
 
 winMain::winMain() {
@@ -94,9 +101,7 @@ winMain::winMain() {
     setCentralWidget(m_content);
     m_layout = std::make_unique<AnchorLayout>(m_content);
     CreateControls();
-    wireLists();
-    wireGeometry(); // before the board: a resize places the bars first, then the board fills its pane
-    wireBoard();
+    CreateParts();
     AddMenuHandlers();
     resize(kWidth, kHeight + m_menuBar->sizeHint().height());
     // The controls open before the window does.
@@ -106,17 +111,139 @@ winMain::winMain() {
     Event_Open();
 }
 
+// The parts, each given the controls it works and what it calls of the others. The geometry is made before
+// the board: a resize places the bars first, then the board fills its pane.
+void winMain::CreateParts() {
+    const auto hostOf = []() -> WindowHost& { return host(); };
+    const auto inputs = [this] { return viewInputs(); };
+    const auto cells = [this]() -> const std::array<GridStep, 10>& { return m_board->state.gs; };
+
+    ListControls lists;
+    lists.content = m_content;
+    lists.CatsList = CatsList;
+    lists.butEdit = butEdit;
+    lists.GoalsBox = GoalsBox;
+    lists.butGoalAdd = butGoalAdd;
+    lists.butGoalDelete = butGoalDelete;
+    lists.butviewdone = butviewdone;
+    lists.viewdone = viewdone;
+    lists.draggoalstimer = draggoalstimer;
+    lists.StepsBox = StepsBox;
+    lists.butStepAdd = butStepAdd;
+    lists.butStepDelete = butStepDelete;
+    lists.dragstepstimer = dragstepstimer;
+    lists.stepsPane = rect4;
+    m_lists = std::make_unique<GoalLists>(
+        lists, GoalLists::Links{hostOf, inputs, [this](bool rattle) { updateGrid(rattle); }, cells, &tickmp});
+
+    GeometryControls geometry;
+    geometry.window = this;
+    geometry.menuBar = m_menuBar;
+    geometry.content = m_content;
+    geometry.layout = m_layout.get();
+    geometry.rect1 = rect1;
+    geometry.rect2 = rect2;
+    geometry.rect3 = rect3;
+    geometry.rect4 = rect4;
+    geometry.WindowSplitter2 = WindowSplitter2;
+    geometry.WindowSplitter3 = WindowSplitter3;
+    geometry.GoalsTitle = GoalsTitle;
+    geometry.GoalsBox = GoalsBox;
+    geometry.butGoalAdd = butGoalAdd;
+    geometry.butGoalDelete = butGoalDelete;
+    geometry.StepsTitle = StepsTitle;
+    geometry.StepsBox = StepsBox;
+    geometry.butStepAdd = butStepAdd;
+    geometry.butStepDelete = butStepDelete;
+    geometry.resizeTimer = resizeTimer;
+    m_geometry = std::make_unique<WindowGeometry>(
+        geometry, *m_lists, WindowGeometry::Links{hostOf, [this] { m_board->sizestepgrids(); }});
+
+    BoardControls board;
+    board.content = m_content;
+    board.layout = m_layout.get();
+    board.pane = rect2;
+    board.GridRectangle = GridRectangle;
+    board.WindowSplitter2 = WindowSplitter2;
+    board.StepCanvas = StepCanvas;
+    board.RattleCanvas = RattleCanvas;
+    board.BackburnerCanvas = BackburnerCanvas;
+    board.DoneCanvas = DoneCanvas;
+    BoardView::Links boardLinks;
+    boardLinks.host = hostOf;
+    boardLinks.viewInputs = inputs;
+    boardLinks.listsDocked = [this] { return m_geometry->splitter2InStrip(); };
+    boardLinks.showLists = [this] { m_geometry->ListShowHide(); };
+    boardLinks.rattle = &rattlemp;
+    boardLinks.backburner = &backburnermp;
+    boardLinks.tick = &tickmp;
+    m_board = std::make_unique<BoardView>(board, *m_lists, std::move(boardLinks));
+
+    m_print = std::make_unique<PrintCommands>(PrintCommands::Links{hostOf, inputs, cells});
+}
+
 int winMain::Left() const {
-    return m_content->mapToGlobal(QPoint(0, 0)).x();
+    return m_geometry->Left();
 }
 int winMain::Top() const {
-    return m_content->mapToGlobal(QPoint(0, 0)).y();
+    return m_geometry->Top();
 }
 int winMain::Width() const {
-    return m_content->width();
+    return m_geometry->Width();
 }
 int winMain::Height() const {
-    return m_content->height();
+    return m_geometry->Height();
+}
+
+void winMain::setCatCols() {
+    static const QRgb palette[10] = {0x48BE78, 0x7286EC, 0xFF6A67, 0xB277EC, 0xFAD449,
+                                     0x5478B4, 0xDF9D4A, 0x8F677F, 0x76D4B8, 0x9B995A};
+    for (int k = 1; k <= 10; ++k)
+        host().catCol[k] = QColor(palette[k - 1]);
+}
+
+void winMain::findsetfocus() {
+    MacOSXSearchField1.SetFocus();
+}
+
+namespace {
+constexpr int kSearchFieldTop = 20;
+} // namespace
+
+void winMain::sizewindow() {
+    QMpreferences* p = host().prefs.get();
+    if (!p) return;
+    m_geometry->sizewindow();
+
+    if (p->viewdone) {
+        butviewdone->Press();
+        if (MenuItem* item = Menu::instance().find(QStringLiteral("ViewHideCompleted")))
+            item->setText(geometrytext::HideCompleted);
+    }
+    viewdone->setChecked(p->viewdone);
+    updatetooltips();
+
+    // The plain search field and its button are never seen: the native field is the one in use.
+    SearchField->setEnabled(false);
+    SearchField->hide();
+    butSearch->setEnabled(false);
+    butSearch->hide();
+    layout().setTop(SearchField, -56);
+    layout().setTop(butSearch, -56);
+
+    MacOSXSearchField1.setVisible(true);
+    MacOSXSearchField1.setHasSearchIcon(true);
+    const QRect cats = layout().rect(CatsList);
+    MacOSXSearchField1.setLeft(cats.left());
+    MacOSXSearchField1.setTop(kSearchFieldTop);
+    MacOSXSearchField1.setWidth(cats.width());
+}
+
+// The window's own zoom, restore and minimize, by the commands or by its title bar.
+void winMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    m_geometry->windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
 }
 
 PlasticButtonClass* winMain::button(const QString& name, QWidget* parent, const QRect& r, Locks locks,
@@ -267,7 +394,7 @@ void winMain::Event_Open() {
         MacOSXSearchField1.setHeight(20);
         MacOSXSearchField1.LiveSearch = false;
     }
-    geometry.firstundock = true;
+    m_geometry->state.firstundock = true;
 }
 
 void winMain::MacOSXSearchField1_Search(const QString& text) {
@@ -291,7 +418,7 @@ void winMain::HISearchField1_MenuItemSelected(const std::shared_ptr<MacMenu>& me
 
 void winMain::HISearchField1_Cancel() {
     HISearchField1->setText(QString());
-    lists.searchword.clear();
+    m_lists->state.searchword.clear();
     updateGrid(false);
 }
 
@@ -299,12 +426,12 @@ void winMain::opendatabase() {
     OpenHooks hooks;
     hooks.resetBoardCells = [this] {
         for (int k = 1; k <= 9; ++k) {
-            board.gs[k] = GridStep{};
+            m_board->state.gs[k] = GridStep{};
             services::yieldToEventLoop();
         }
     };
     hooks.createCategoryManagerHidden = [this] { categoryManager(); };
-    hooks.populateCatsList = [] { DatabaseMethods::DBpopulateCatsList(); };
+    hooks.populateCatsList = [this] { DBpopulateCatsList(); };
     hooks.quit = [] { QCoreApplication::quit(); };
     OpenFlags flags;
     StoreOpening::opendatabase(hooks, flags);

@@ -3,7 +3,6 @@
 #include "platform/system/Services.h"
 #include "prefs/QMpreferences.h"
 #include "ui/categories/winEditCategories.h"
-#include "ui/main/winMain.h"
 #include "ui/prefs/PrefsWindowMessages.h"
 
 #include <QCheckBox>
@@ -50,9 +49,9 @@ qint64 numberOf(const QString& text) {
 }
 } // namespace
 
-winPrefs& winPrefs::get() {
+winPrefs& winPrefs::get(const PrefsWindowLinks& links) {
     if (winPrefs* open = current()) return *open;
-    auto* w = new winPrefs;
+    auto* w = new winPrefs(links);
     openWindow() = w;
     w->FontPrintingPopup_Open();
     w->Event_Open();
@@ -63,9 +62,10 @@ winPrefs* winPrefs::current() {
     return openWindow().data();
 }
 
-winPrefs::winPrefs()
-    : QDialog(winMain::exists() ? &winMain::get() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+winPrefs::winPrefs(PrefsWindowLinks links)
+    : QDialog(links.owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_links(std::move(links)) {
     setObjectName(QStringLiteral("winPrefs"));
     setWindowTitle(prefswin::kTitle);
     setWindowModality(Qt::ApplicationModal);
@@ -194,8 +194,7 @@ void winPrefs::showTab(int tab) {
 }
 
 void winPrefs::Event_Open() {
-    const winMain& main = winMain::get();
-    const QRect mainBounds(main.Left(), main.Top(), main.Width(), main.Height());
+    const QRect mainBounds = m_links.ownerBounds();
     setGeometry(QRect(placedOverMainWindow(mainBounds, size()), size()));
     show();
     activateWindow();
@@ -229,12 +228,12 @@ void winPrefs::deletegoalsafterEditField_TextChange() {
 }
 
 void winPrefs::FontPrintingPopup_Open() {
-    const QMpreferences* prefs = winMain::host().prefs.get();
+    const QMpreferences* prefs = m_links.host().prefs.get();
     const QString stored = prefs ? prefs->printfontstyle : QString();
     FontPrintingPopup->clear();
     QString last;
     int found = -1;
-    for (const QString& family : winMain::host().fontFamilies()) {
+    for (const QString& family : m_links.host().fontFamilies()) {
         // A family listed again in another letter case is shown once, in its first spelling.
         if (family.compare(last, Qt::CaseInsensitive) == 0) continue;
         FontPrintingPopup->addItem(family);
@@ -251,7 +250,7 @@ void winPrefs::FontPrintingPopup_Open() {
 }
 
 void winPrefs::OKbutton_Action() {
-    QMpreferences* prefs = winMain::host().prefs.get();
+    QMpreferences* prefs = m_links.host().prefs.get();
     if (!prefs) {
         close();
         return;
@@ -267,8 +266,8 @@ void winPrefs::OKbutton_Action() {
         std::clamp<qint64>(numberOf(deletegoalsafterEditField->text()), 1, prefswin::kWeeksLimit));
     prefs->tooltips = tooltipscheckbox->isChecked();
     prefs->soundfx = soundfxcheckbox->isChecked();
-    winMain::host().setSparkleprefs(updatesstartupcheckbox->isChecked());
-    winMain::get().updatetooltips();
+    m_links.host().setSparkleprefs(updatesstartupcheckbox->isChecked());
+    m_links.updatetooltips();
     prefs->printgrid = showgridcheckbox->isChecked();
     prefs->printmultisteps = MultistepGoalsPopupMenu->currentIndex();
     // With no family chosen (none of the list matched), the stored font stays: it is never stored empty.

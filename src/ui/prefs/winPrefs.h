@@ -3,9 +3,12 @@
 // "General"; the booklet's board, steps and font on "Printing". Nothing reaches the preferences until OK,
 // which stores every setting, applies the help tags and the update setting and writes the file; Cancel and
 // the close box change nothing. Each opening builds a new window, which is destroyed when it closes.
+#include "ui/shared/WindowHost.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,15 @@ class QPushButton;
 class QTabBar;
 class QWidget;
 
+// What the window is given of the main window that opens it: itself (the window's owner), its content area on
+// the screen, the application's host, and its help tags to apply after OK.
+struct PrefsWindowLinks {
+    QWidget* owner = nullptr;
+    std::function<QRect()> ownerBounds;
+    std::function<WindowHost&()> host;
+    std::function<void()> updatetooltips;
+};
+
 class winPrefs : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +36,7 @@ public:
 
     // The open window, or a new one: built, its font pop-up filled, placed over the main window and shown
     // as a modal dialog without waiting for it.
-    static winPrefs& get();
+    static winPrefs& get(const PrefsWindowLinks& links);
     // The open window; null when none is open.
     static winPrefs* current();
 
@@ -75,7 +87,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    winPrefs();
+    explicit winPrefs(PrefsWindowLinks links);
     void CreateControls();
     void showTab(int tab);
     template <class W> W* place(W* w, const QString& name, int tab, const QRect& r);
@@ -84,5 +96,6 @@ private:
     QCheckBox* checkBox(const QString& name, int tab, const QString& text, int top);
 
     QList<QPair<QWidget*, int>> m_tabControls; // each control of the tab panel with its tab
+    PrefsWindowLinks m_links;
     bool m_filtering = false;
 };

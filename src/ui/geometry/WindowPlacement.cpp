@@ -2,20 +2,19 @@
 // the state they leave in Window > Zoom, and the geometry written back when the window closes.
 #include "menubar/Menu.h"
 #include "prefs/QMpreferences.h"
-#include "ui/main/Docking.h"
-#include "ui/main/GeometryText.h"
-#include "ui/main/Placement.h"
-#include "ui/main/winMain.h"
+#include "ui/geometry/Docking.h"
+#include "ui/geometry/GeometryText.h"
+#include "ui/geometry/Placement.h"
+#include "ui/geometry/WindowGeometry.h"
+#include "ui/lists/GoalLists.h"
 
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace {
-
-constexpr int kSearchFieldTop = 20;
 
 MenuItem* zoomItem() {
     return Menu::instance().find(QStringLiteral("WindowZoom"));
@@ -33,30 +32,30 @@ int withinWindow(int position, int extent) {
 
 } // namespace
 
-int winMain::menuBarHeight() const {
-    return m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
+int WindowGeometry::menuBarHeight() const {
+    return menuBar->isNativeMenuBar() ? 0 : menuBar->sizeHint().height();
 }
 
-void winMain::placeContent(const QRect& contentBounds) {
+void WindowGeometry::placeContent(const QRect& contentBounds) {
     const int chrome = menuBarHeight();
-    setGeometry(contentBounds.adjusted(0, -chrome, 0, 0));
-    if (isVisible()) return; // the content follows when the window system has resized the window
+    window->setGeometry(contentBounds.adjusted(0, -chrome, 0, 0));
+    if (window->isVisible()) return; // the content follows when the window system has resized the window
     // A hidden window lays out its content only when shown: the placement that follows needs the size now.
-    m_content->setGeometry(0, chrome, contentBounds.width(), contentBounds.height());
-    m_layout->applyAll();
+    content->setGeometry(0, chrome, contentBounds.width(), contentBounds.height());
+    layout->applyAll();
 }
 
-void winMain::setTop(int top) {
+void WindowGeometry::setTop(int top) {
     placeContent(QRect(Left(), top, Width(), Height()));
 }
 
-void winMain::sizewindow() {
+void WindowGeometry::sizewindow() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
     const QRect bounds = placement::startBounds(p->winleft, p->wintop, p->winwidth, p->winheight,
                                                 placement::attachedScreens(), menuBarHeight());
     placeContent(bounds);
-    m_placedSize = m_content->size();
+    m_placedSize = content->size();
 
     WindowSplitter3->setDockAfter(false);
     WindowSplitter3->setPosition(withinWindow(p->winsplit3, Width()));
@@ -65,51 +64,28 @@ void winMain::sizewindow() {
     WindowSplitter2->setPosition(withinWindow(p->winsplit2, Height()));
     WindowSplitter2->setDockAfter(true);
 
-    geometry.splitter2perc = static_cast<double>(p->winsplit2p) / Height();
-    geometry.splitter3perc = docking::fraction(p->winsplit3, rect1->width(), Width());
+    state.splitter2perc = static_cast<double>(p->winsplit2p) / Height();
+    state.splitter3perc = docking::fraction(p->winsplit3, rect1->width(), Width());
     CheckDockGoals();
     if (MenuItem* item = Menu::instance().find(QStringLiteral("ViewHideList")))
-        item->setText(geometry.splitter2docked ? geometrytext::ShowList : geometrytext::HideList);
+        item->setText(state.splitter2docked ? geometrytext::ShowList : geometrytext::HideList);
     sizestepgrids();
-
-    if (p->viewdone) {
-        butviewdone->Press();
-        if (MenuItem* item = Menu::instance().find(QStringLiteral("ViewHideCompleted")))
-            item->setText(geometrytext::HideCompleted);
-    }
-    viewdone->setChecked(p->viewdone);
-    updatetooltips();
-
-    // The plain search field and its button are never seen: the native field is the one in use.
-    SearchField->setEnabled(false);
-    SearchField->hide();
-    butSearch->setEnabled(false);
-    butSearch->hide();
-    layout().setTop(SearchField, -56);
-    layout().setTop(butSearch, -56);
-
-    MacOSXSearchField1.setVisible(true);
-    MacOSXSearchField1.setHasSearchIcon(true);
-    const QRect cats = layout().rect(CatsList);
-    MacOSXSearchField1.setLeft(cats.left());
-    MacOSXSearchField1.setTop(kSearchFieldTop);
-    MacOSXSearchField1.setWidth(cats.width());
 }
 
-bool winMain::WindowZoom_Action() {
+bool WindowGeometry::WindowZoom_Action() {
     const MenuItem* item = zoomItem();
     if (item && item->text() == geometrytext::Zoom) {
-        showMaximized();
+        window->showMaximized();
         setZoomCaption(geometrytext::Restore);
     } else {
-        showNormal();
+        window->showNormal();
         setZoomCaption(geometrytext::Zoom);
     }
     return true;
 }
 
-bool winMain::WindowMinimize_Action() {
-    showMinimized();
+bool WindowGeometry::WindowMinimize_Action() {
+    window->showMinimized();
     if (MenuItem* item = zoomItem()) {
         item->setAutoEnable(false);
         item->setEnabled(false);
@@ -118,11 +94,7 @@ bool winMain::WindowMinimize_Action() {
 }
 
 // The window's own zoom, restore and minimize, by the commands above or by its title bar.
-void winMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange) return;
-    const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-    const Qt::WindowStates now = windowState();
+void WindowGeometry::windowStateChanged(Qt::WindowStates was, Qt::WindowStates now) {
     const bool wasMinimized = was.testFlag(Qt::WindowMinimized);
     const bool isMinimized = now.testFlag(Qt::WindowMinimized);
     if (isMinimized) {
@@ -141,20 +113,20 @@ void winMain::changeEvent(QEvent* event) {
 // What a zoom and a restore record for the resize that follows them: the docked flags and the fractions at
 // the size before the change; the controls of a docked pane stay hidden until that resize has placed the
 // bars.
-void winMain::recordBeforeZoom() {
-    geometry.normalresize = true;
+void WindowGeometry::recordBeforeZoom() {
+    state.normalresize = true;
     CheckDockGoals();
-    if (geometry.splitter3docked) showStepControls(false);
-    if (geometry.splitter2docked) showGoalControls(false);
+    if (state.splitter3docked) showStepControls(false);
+    if (state.splitter2docked) showGoalControls(false);
 }
 
-void winMain::Event_Maximize() {
+void WindowGeometry::Event_Maximize() {
     recordBeforeZoom();
     setZoomCaption(geometrytext::Restore);
     finishZoomOrRestore();
 }
 
-void winMain::Event_Restore() {
+void WindowGeometry::Event_Restore() {
     recordBeforeZoom();
     MenuItem* item = zoomItem();
     // A restore from the zoomed state reads "Zoom" again; one from the minimized state keeps its caption.
@@ -166,7 +138,7 @@ void winMain::Event_Restore() {
     finishZoomOrRestore();
 }
 
-void winMain::Event_Minimize() {
+void WindowGeometry::Event_Minimize() {
     if (MenuItem* item = zoomItem()) {
         item->setAutoEnable(false);
         item->setEnabled(false);
@@ -178,11 +150,11 @@ void winMain::Event_Minimize() {
 // zoom of a window that already fills the screen, or one that comes while a user's resize is followed. So
 // once the window system has delivered the resize it owes, if any, the branch runs here when no resize ran
 // it.
-void winMain::finishZoomOrRestore(int waitsLeft) {
+void WindowGeometry::finishZoomOrRestore(int waitsLeft) {
     QTimer::singleShot(0, this, [this, waitsLeft] {
-        if (!geometry.normalresize) return; // a resize has placed the bars
-        const QWindow* handle = windowHandle();
-        const bool resizeOwed = handle && handle->geometry().size() != size();
+        if (!state.normalresize) return; // a resize has placed the bars
+        const QWindow* handle = window->windowHandle();
+        const bool resizeOwed = handle && handle->geometry().size() != window->size();
         if (resizeOwed && waitsLeft > 0) {
             finishZoomOrRestore(waitsLeft - 1);
             return;
@@ -192,19 +164,19 @@ void winMain::finishZoomOrRestore(int waitsLeft) {
     });
 }
 
-void winMain::updatepreferences() {
+void WindowGeometry::updatepreferences() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
     p->wintop = Top();
     p->winleft = Left();
     p->winwidth = Width();
     p->winheight = Height();
-    p->winsplit2 = geometry.Splitter2Position;
+    p->winsplit2 = state.Splitter2Position;
     // While the pane is docked away bar 3 is hidden where it was: its fraction says where it will show.
     if (splitter2InStrip())
-        p->winsplit3 = docking::proportionalPosition(geometry.splitter3perc, rect1->width(), Width());
+        p->winsplit3 = docking::proportionalPosition(state.splitter3perc, rect1->width(), Width());
     else
-        p->winsplit3 = geometry.Splitter3Position;
-    p->winsplit2p = docking::proportionalPosition(geometry.splitter2perc, 0, Height());
+        p->winsplit3 = state.Splitter3Position;
+    p->winsplit2p = docking::proportionalPosition(state.splitter2perc, 0, Height());
     p->saveprefs();
 }

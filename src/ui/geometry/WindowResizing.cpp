@@ -1,7 +1,10 @@
 // Live resizing: while the user drags the window's size box the bars keep their fractions of the window (a
 // docked bar stays at its edge), and a timer ends the resize once the size has stood still for one period.
 // After a zoom or restore the bars are placed from the fractions recorded just before it.
-#include "ui/main/winMain.h"
+#include "ui/geometry/WindowGeometry.h"
+#include "ui/lists/GoalLists.h"
+
+#include <QMainWindow>
 
 namespace {
 constexpr int kMenuBarTop = 28; // a window whose top sits here is moved down to the usual top
@@ -11,54 +14,54 @@ constexpr int kUsualTop = 44;
 // Every change of the content's size, once the locks have followed it. Qt raises no event of its own for a
 // live resize: a change made neither by a zoom or restore nor while hidden is the user's, and runs both
 // events.
-void winMain::contentResized() {
-    const QSize now = m_content->size();
+void WindowGeometry::contentResized() {
+    const QSize now = content->size();
     if (now == m_placedSize) return; // the resize held back while the window was hidden, already placed
-    if (!geometry.normalresize) Event_Resizing();
+    if (!state.normalresize) Event_Resizing();
     Event_Resized();
     m_placedSize = now;
 }
 
-void winMain::Event_Resizing() {
-    if (!geometry.customresize) {
+void WindowGeometry::Event_Resizing() {
+    if (!state.customresize) {
         // The bars still stand where they were placed for the size before this change: their fractions are
         // of that size.
         recordDocking(m_placedSize);
-        geometry.customresize = true;
+        state.customresize = true;
     }
     placeBars(false);
     sizestepgrids();
 }
 
-void winMain::Event_Resized() {
-    if (Top() == kMenuBarTop && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+void WindowGeometry::Event_Resized() {
+    if (Top() == kMenuBarTop && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         setTop(kUsualTop);
-    if (geometry.customresize) {
+    if (state.customresize) {
         if (resizeTimer->mode() != Timer::Mode::Multiple) resizeTimer->setMode(Timer::Mode::Multiple);
         WindowSplitter2->setDockAfter(true);
         WindowSplitter3->setDockAfter(true);
-    } else if (geometry.normalresize) {
+    } else if (state.normalresize) {
         placeBarsAfterZoom();
     }
     sizestepgrids();
 }
 
-void winMain::placeBarsAfterZoom() {
+void WindowGeometry::placeBarsAfterZoom() {
     placeBars(true);
-    geometry.normalresize = false;
+    state.normalresize = false;
     // The zoom or restore event hid these while the pane or the steps were docked.
-    if (geometry.splitter3docked) showStepControls(true);
-    if (geometry.splitter2docked) showGoalControls(true);
+    if (state.splitter3docked) showStepControls(true);
+    if (state.splitter2docked) showGoalControls(true);
 }
 
-void winMain::resizeTimer_Action() {
-    if (Width() != geometry.lastwinwidth || Height() != geometry.lastwinheight) {
-        geometry.lastwinwidth = Width();
-        geometry.lastwinheight = Height();
+void WindowGeometry::resizeTimer_Action() {
+    if (Width() != state.lastwinwidth || Height() != state.lastwinheight) {
+        state.lastwinwidth = Width();
+        state.lastwinheight = Height();
         return;
     }
-    geometry.customresize = false;
-    geometry.lastwinwidth = 0;
-    geometry.lastwinheight = 0;
+    state.customresize = false;
+    state.lastwinwidth = 0;
+    state.lastwinheight = 0;
     resizeTimer->setMode(Timer::Mode::Off);
 }

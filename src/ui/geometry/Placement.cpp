@@ -1,4 +1,4 @@
-#include "ui/main/Placement.h"
+#include "ui/geometry/Placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

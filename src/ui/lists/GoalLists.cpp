@@ -1,9 +1,66 @@
-// Attaches the lists' handlers to the main window's controls.
-#include "store/DatabaseMethods.h"
-#include "ui/lists/ListFills.h"
-#include "ui/main/winMain.h"
+// The lists made from the window's controls, their handlers attached; and what their edits share.
+#include "ui/lists/GoalLists.h"
 
-void winMain::wireLists() {
+#include "platform/sql/SqlText.h"
+#include "prefs/QMpreferences.h"
+#include "store/DatabaseMethods.h"
+#include "ui/lists/ListEditing.h"
+#include "ui/shared/ListRows.h"
+
+using listedit::idIn;
+
+GoalLists::GoalLists(const ListControls& controls, Links links, QObject* parent)
+    : QObject(parent), ListControls(controls), m_links(std::move(links)) {
+    wireLists();
+}
+
+namespace {
+// The lists whose refill the store calls after it adds or removes a goal or step.
+GoalLists*& storeRefiller() {
+    static GoalLists* lists = nullptr;
+    return lists;
+}
+} // namespace
+
+// The lists made last refill on the store's call; when they go, the lists before them take it back.
+GoalLists::~GoalLists() {
+    if (storeRefiller() != this) return;
+    storeHooks().populateGoalsBox = std::move(m_previousRefill);
+    storeRefiller() = m_previousRefiller;
+}
+
+bool GoalLists::soundsOn() const {
+    const QMpreferences* p = host().prefs.get();
+    return p && p->soundfx;
+}
+
+int GoalLists::selectedGoal() const {
+    return idIn(GoalsBox, GoalsBox->listIndex(), GoalsBoxRow::Id);
+}
+
+// Selects the goal's row again after a refill that may have moved it; a goal that is no longer listed leaves
+// the selection the refill kept.
+void GoalLists::selectGoal(int goalId) {
+    ListBox* goals = GoalsBox;
+    for (int row = 0; row < goals->listCount(); ++row) {
+        if (idIn(goals, row, GoalsBoxRow::Id) == goalId) {
+            goals->setListIndex(row);
+            return;
+        }
+    }
+}
+
+// Whether a board cell shows one of the goal's steps, or (`orTheGoal`) the goal itself.
+bool GoalLists::boardShows(int goalId, bool orTheGoal) const {
+    const std::array<GridStep, 10>& cells = m_links.boardCells();
+    for (int k = 1; k <= 9; ++k) {
+        const GridStep& cell = cells[static_cast<size_t>(k)];
+        if ((orTheGoal && cell.id == goalId) || sqltext::leadingInt(cell.parentid) == goalId) return true;
+    }
+    return false;
+}
+
+void GoalLists::wireLists() {
     CatsList->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
         return CatsList_CellBackgroundPaint(g, row, column, cell);
     };
@@ -51,7 +108,7 @@ void winMain::wireLists() {
     butviewdone->onOpen = [this] { butviewdone_Open(); };
     butviewdone->onAction = [this] { butviewdone_Action(); };
     // The box's change in code raises its action too; connected once however often the lists are wired.
-    connect(viewdone, &QCheckBox::toggled, this, &winMain::viewdone_Action, Qt::UniqueConnection);
+    connect(viewdone, &QCheckBox::toggled, this, &GoalLists::viewdone_Action, Qt::UniqueConnection);
 
     StepsBox->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
         return StepsBox_CellBackgroundPaint(g, row, column, cell);
@@ -75,8 +132,46 @@ void winMain::wireLists() {
     butStepAdd->onAction = [this] { butStepAdd_Action(); };
     butStepDelete->onAction = [this] { butStepDelete_Action(); };
     // The steps pane keeps the standard arrow whatever the board's cells set.
-    rect4->setCursor(Qt::ArrowCursor);
+    stepsPane->setCursor(Qt::ArrowCursor);
 
     // The store refills the goal list after it adds or removes a goal or step.
-    storeHooks().populateGoalsBox = [] { DatabaseMethods::DBpopulateGoalsBox(); };
+    if (storeRefiller() != this) {
+        m_previousRefill = storeHooks().populateGoalsBox;
+        m_previousRefiller = storeRefiller();
+        storeRefiller() = this;
+    }
+    storeHooks().populateGoalsBox = [this] { DBpopulateGoalsBox(); };
+}
+
+namespace {
+
+// The first row whose hidden id column names `id`; -1 when the list holds none.
+int rowWithId(const ListBox* list, int column, int id) {
+    for (int row = 0; row < list->listCount(); ++row) {
+        const QVariant value = sqltext::id(list->cell(row, column));
+        if (!value.isNull() && value.toInt() == id) return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool GoalLists::openCellInLists(const GridStep& cell) {
+    const int goalId = sqltext::leadingInt(cell.parentid);
+    if (goalId == 0) {
+        const int row = rowWithId(GoalsBox, GoalsBoxRow::Id, cell.id);
+        if (row < 0) return false;
+        GoalsBox->setListIndex(row);
+        GoalsBox->editCell(row, GoalsBoxRow::Name);
+        return GoalsBox->isEditing();
+    }
+    const int goalRow = rowWithId(GoalsBox, GoalsBoxRow::Id, goalId);
+    if (goalRow < 0) return false;
+    GoalsBox->setListIndex(goalRow);
+    DBpopulateStepsBox(goalRow);
+    const int stepRow = rowWithId(StepsBox, StepsBoxRow::Id, cell.id);
+    if (stepRow < 0) return false; // the goal stays selected with its steps listed
+    StepsBox->setListIndex(stepRow);
+    StepsBox->editCell(stepRow, StepsBoxRow::Name);
+    return StepsBox->isEditing();
 }

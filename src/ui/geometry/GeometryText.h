@@ -1,7 +1,7 @@
 #pragma once
 // The captions that carry the main window's geometry state: View > Hide/Show List (whether the lists pane is
 // shown) and Window > Zoom (whether the window is zoomed).
-#include "ui/lists/ListRows.h"
+#include "ui/shared/ListRows.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ui/grid/Board.h"
+#include "ui/grid/BoardView.h"
 
 #include "platform/system/Services.h"
 #include "platform/system/Timings.h"
@@ -7,8 +7,7 @@
 #include "ui/grid/BoardChoice.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
-#include "ui/lists/ListFills.h"
-#include "ui/main/winMain.h"
+#include "ui/lists/GoalLists.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -20,15 +19,15 @@ const QColor kBoxBackground(0x51, 0x51, 0x51);
 // that change have been applied (the boxes are locked to the window's bottom and would be moved again).
 class BoardPaneWatcher : public QObject {
 public:
-    explicit BoardPaneWatcher(winMain* w) : QObject(w), m_w(w) {}
+    explicit BoardPaneWatcher(BoardView* board) : QObject(board), m_board(board) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-            AnchorLayout::afterPass(this, [w = m_w] { w->sizestepgrids(); });
+            AnchorLayout::afterPass(this, [board = m_board] { board->sizestepgrids(); });
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    winMain* m_w;
+    BoardView* m_board;
 };
 
 // A box's picture, stretched to the box less 25 pixels on every side.
@@ -49,9 +48,20 @@ void paintBox(QPainter& g, const QWidget* box, const QPixmap& idle) {
 }
 } // namespace
 
-void winMain::wireBoard() {
+BoardView::BoardView(const BoardControls& controls, GoalLists& lists, Links links, QObject* parent)
+    : QObject(parent), BoardControls(controls), m_lists(lists), m_links(std::move(links)) {
+    wire();
+}
+
+bool BoardView::soundsOn() const {
+    const QMpreferences* p = host().prefs.get();
+    return p && p->soundfx;
+}
+
+void BoardView::wire() {
     for (int i = 1; i <= 9; ++i) {
         DoubleClickCanvas* cell = StepCanvas[i];
+        cell->setBoard(this);
         cell->onPaint = [cell](QPainter& g) { cell->Event_Paint(g); };
         cell->onDoubleClick = [this](int index) { StepCanvas_DoubleClick(index); };
         cell->onOptionPress = [this](int index) { StepCanvas_OptionPress(index); };
@@ -80,68 +90,61 @@ void winMain::wireBoard() {
     DoneCanvas_Open();
 
     auto* watcher = new BoardPaneWatcher(this);
-    rect2->installEventFilter(watcher);
+    pane->installEventFilter(watcher);
     GridRectangle->installEventFilter(watcher);
     // A resize of the window moves the boxes by their locks: the board puts them back in its column after
     // that.
-    connect(&layout(), &AnchorLayout::laidOut, this, [this] { sizestepgrids(); });
+    connect(layout, &AnchorLayout::laidOut, this, [this] { sizestepgrids(); });
 }
 
-namespace DatabaseMethods {
-
-void DBpopulateGrid() {
-    winMain& w = winMain::get();
-    const boardchoice::Choice choice = boardchoice::newDraw(w.viewInputs());
-    w.board.gridstep = choice.cells;
-    w.board.gridgoal = choice.gridgoal;
+void BoardView::DBpopulateGrid() {
+    const boardchoice::Choice choice = boardchoice::newDraw(m_links.viewInputs());
+    state.gridstep = choice.cells;
+    state.gridgoal = choice.gridgoal;
 }
 
-void DBreplaceGrid() {
-    winMain& w = winMain::get();
-    const boardchoice::Choice choice = boardchoice::refill(w.viewInputs());
-    w.board.gridstep = choice.cells;
-    w.board.gridgoal = choice.gridgoal;
+void BoardView::DBreplaceGrid() {
+    const boardchoice::Choice choice = boardchoice::refill(m_links.viewInputs());
+    state.gridstep = choice.cells;
+    state.gridgoal = choice.gridgoal;
 }
 
-void DBpopulateGridStep() {
-    winMain& w = winMain::get();
-    w.board.gs = boardchoice::cellRecords(w.board.gridstep, w.board.gs);
-    w.content()->update();
+void BoardView::DBpopulateGridStep() {
+    state.gs = boardchoice::cellRecords(state.gridstep, state.gs);
+    content->update();
 }
 
-} // namespace DatabaseMethods
-
-void winMain::updateGrid(bool rattle) {
+void BoardView::updateGrid(bool rattle) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
     if (onUpdateGrid) onUpdateGrid(rattle);
-    DatabaseMethods::DBpopulateGoalsBox();
+    m_lists.DBpopulateGoalsBox();
     if (rattle)
-        DatabaseMethods::DBpopulateGrid();
+        DBpopulateGrid();
     else
-        DatabaseMethods::DBreplaceGrid();
-    DatabaseMethods::DBpopulateGridStep();
-    updateGoalsbuts();
+        DBreplaceGrid();
+    DBpopulateGridStep();
+    m_lists.updateGoalsbuts();
 }
 
-void winMain::remembergrid() {
+void BoardView::remembergrid() {
     timings::begin(QStringLiteral("goal list"));
-    DatabaseMethods::DBpopulateGoalsBox();
+    m_lists.DBpopulateGoalsBox();
     timings::begin(QStringLiteral("board cells"));
     const QMpreferences* p = host().prefs.get();
     for (int i = 1; i <= 9; ++i) {
-        board.gridstep[i] = p ? p->gsid[i] : 0;
+        state.gridstep[i] = p ? p->gsid[i] : 0;
         services::yieldToEventLoop();
     }
-    DatabaseMethods::DBpopulateGridStep();
-    updateGoalsbuts();
+    DBpopulateGridStep();
+    m_lists.updateGoalsbuts();
 }
 
-void winMain::sizestepgrids() {
-    if (board.layingOutBoard) return; // setting the frame's width below reports a resize of its own
-    board.layingOutBoard = true;
-    AnchorLayout& l = layout();
+void BoardView::sizestepgrids() {
+    if (state.layingOutBoard) return; // setting the frame's width below reports a resize of its own
+    state.layingOutBoard = true;
+    AnchorLayout& l = *layout;
     const QRect g = l.rect(GridRectangle);
-    const int paneWidth = l.rect(rect2).width();
+    const int paneWidth = l.rect(pane).width();
     const int h = (g.height() - 20) / 3;
     const int w = (paneWidth - 20 - (h + 20)) / 3;
     for (int i = 1; i <= 9; ++i) {
@@ -155,85 +158,85 @@ void winMain::sizestepgrids() {
     l.setRect(RattleCanvas, QRect(boxLeft, g.top(), h + 20, h + 20));
     l.setRect(BackburnerCanvas, QRect(boxLeft, g.top() + h, h + 20, h + 20));
     l.setRect(DoneCanvas, QRect(boxLeft, g.top() + 2 * h, h + 20, h + 30));
-    board.layingOutBoard = false;
+    state.layingOutBoard = false;
 }
 
-int winMain::cellLineShrink() const {
-    return cellpaint::lineShrink(Height(), WindowSplitter2->position(), WindowSplitter2->height(),
+int BoardView::cellLineShrink() const {
+    return cellpaint::lineShrink(content->height(), WindowSplitter2->position(), WindowSplitter2->height(),
                                  WindowSplitter2->minBeforeArea(), WindowSplitter2->dockAfterSize());
 }
 
 // The sound players are not widgets here: the boxes' set-up only says which boxes take dropped cells.
-void winMain::RattleCanvas_Open() {
+void BoardView::RattleCanvas_Open() {
     RattleCanvas->setAcceptsPrivateDrops(false);
 }
-void winMain::BackburnerCanvas_Open() {
+void BoardView::BackburnerCanvas_Open() {
     BackburnerCanvas->setAcceptsPrivateDrops(true);
 }
-void winMain::DoneCanvas_Open() {
+void BoardView::DoneCanvas_Open() {
     DoneCanvas->setAcceptsPrivateDrops(true);
 }
 
-void winMain::RattleCanvas_Paint(QPainter& g) {
+void BoardView::RattleCanvas_Paint(QPainter& g) {
     paintBox(g, RattleCanvas, builtin::rattler_off_RGB());
-    if (board.rattlePressed)
+    if (state.rattlePressed)
         drawBoxPicture(g, builtin::rattler_on_RGB(), RattleCanvas->width(), RattleCanvas->height());
 }
 
-bool winMain::RattleCanvas_MouseDown(int, int) {
-    setFocus(Qt::OtherFocusReason); // ends an edit in the lists before the board changes
-    board.rattlePressed = true;
+bool BoardView::RattleCanvas_MouseDown(int, int) {
+    content->window()->setFocus(Qt::OtherFocusReason); // ends an edit in the lists before the board changes
+    state.rattlePressed = true;
     RattleCanvas->repaint();
     return true;
 }
 
 // Released anywhere: the press on the box is what counts.
-void winMain::RattleCanvas_MouseUp(int, int) {
+void BoardView::RattleCanvas_MouseUp(int, int) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
-    board.rattlePressed = false;
+    state.rattlePressed = false;
     updateGrid(true);
     RattleCanvas->update();
-    if (host().prefs && host().prefs->soundfx) rattlemp.play();
+    if (host().prefs && host().prefs->soundfx) m_links.rattle->play();
 }
 
-void winMain::BackburnerCanvas_Paint(QPainter& g) {
+void BoardView::BackburnerCanvas_Paint(QPainter& g) {
     paintBox(g, BackburnerCanvas, builtin::flame_off_RGB());
-    if (board.backburnerDragOver)
+    if (state.backburnerDragOver)
         drawBoxPicture(g, builtin::flame_on_RGB(), BackburnerCanvas->width(), BackburnerCanvas->height());
 }
-bool winMain::BackburnerCanvas_MouseDown(int, int) {
+bool BoardView::BackburnerCanvas_MouseDown(int, int) {
     return false;
 }
-void winMain::DoneCanvas_Paint(QPainter& g) {
+void BoardView::DoneCanvas_Paint(QPainter& g) {
     paintBox(g, DoneCanvas, builtin::tick_off_RGB());
-    if (board.doneDragOver)
+    if (state.doneDragOver)
         drawBoxPicture(g, builtin::tick_on_RGB(), DoneCanvas->width(), DoneCanvas->height());
 }
 
 // The "on" look lasts while the drag moves over the box; leaving it or dropping brings back the idle look.
-void winMain::showDragOver(Canvas* box, bool& flag, bool on) {
+void BoardView::showDragOver(Canvas* box, bool& flag, bool on) {
     flag = on;
     box->repaint();
 }
 
 // A drag whose text is no board cell's is refused where it enters.
-bool winMain::BackburnerCanvas_DragEnter(const QString& payload) {
+bool BoardView::BackburnerCanvas_DragEnter(const QString& payload) {
     return !gridpayload::parse(payload);
 }
-bool winMain::BackburnerCanvas_DragOver(int, int, const QString&) {
-    showDragOver(BackburnerCanvas, board.backburnerDragOver, true);
+bool BoardView::BackburnerCanvas_DragOver(int, int, const QString&) {
+    showDragOver(BackburnerCanvas, state.backburnerDragOver, true);
     return false;
 }
-void winMain::BackburnerCanvas_DragExit() {
-    showDragOver(BackburnerCanvas, board.backburnerDragOver, false);
+void BoardView::BackburnerCanvas_DragExit() {
+    showDragOver(BackburnerCanvas, state.backburnerDragOver, false);
 }
-bool winMain::DoneCanvas_DragEnter(const QString& payload) {
+bool BoardView::DoneCanvas_DragEnter(const QString& payload) {
     return !gridpayload::parse(payload);
 }
-bool winMain::DoneCanvas_DragOver(int, int, const QString&) {
-    showDragOver(DoneCanvas, board.doneDragOver, true);
+bool BoardView::DoneCanvas_DragOver(int, int, const QString&) {
+    showDragOver(DoneCanvas, state.doneDragOver, true);
     return false;
 }
-void winMain::DoneCanvas_DragExit() {
-    showDragOver(DoneCanvas, board.doneDragOver, false);
+void BoardView::DoneCanvas_DragExit() {
+    showDragOver(DoneCanvas, state.doneDragOver, false);
 }

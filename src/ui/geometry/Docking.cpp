@@ -1,4 +1,4 @@
-#include "ui/main/Docking.h"
+#include "ui/geometry/Docking.h"
 
 #include <algorithm>
 #include <limits>
