@@ -1,7 +1,8 @@
 #pragma once
 // What the nine board cells show, computed from the view's inputs and the goal store alone: the new draw, the
-// in-place refill and the cell records. Nothing here reads a window; the main window's entry points
-// (DBpopulateGrid, DBreplaceGrid, DBpopulateGridStep) build the inputs once and write the result back.
+// in-place refill and the cell records. Nothing here reads a window; the board's entry points
+// (DBpopulateGrid, DBreplaceGrid, DBpopulateGridStep in BoardView) take the inputs once and write the result
+// back.
 #include "ui/shared/GridStep.h"
 #include "ui/shared/ViewInputs.h"
 
