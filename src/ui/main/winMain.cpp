@@ -324,6 +324,10 @@ void winMain::getcompanylogo() {
 
 void winMain::Event_Close() {
     if (m_closed) return;
+    // A name still being typed is ended first, as a new goal's "+" ends it: its edit-end stores the name (or
+    // drops an empty new row) while the store is still open. The category manager is one of this window's
+    // children, so a name typed there ends too; its rows reach the store only with OK.
+    takeWindowFocus(this);
     m_closed = true;
     DatabaseMethods::DBclose();
     host().unlockStore();
