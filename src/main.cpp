@@ -23,6 +23,5 @@ int main(int argc, char* argv[]) {
     Menu::instance();
     timings::begin(QStringLiteral("main window"));
     winMain::get();
-    if (!startQuillmarch()) return 0;
-    return QApplication::exec();
+    return runQuillmarch();
 }

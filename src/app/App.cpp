@@ -15,6 +15,7 @@
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -180,20 +181,28 @@ double QuillmarchApp::extractversion(const QString& text) {
 
 bool startQuillmarch() {
     winMain& w = winMain::get();
+    App().startRefused = false;
     if (!App().lockStore()) {
         showAlert(appmsg::kAlreadyRunning);
+        App().startRefused = true;
         return false;
     }
     App().startingUp = true;
     App().Event_Open();
     App().startingUp = false;
     if (App().memquit || w.closeWanted()) {
+        App().startRefused = App().memquit; // only a store that opening refused sets it
         w.hide(); // nothing of a run that never reached its event loop is saved: the preferences stay as they
                   // were
         w.close(); // closes the store
         return false;
     }
     return true;
+}
+
+int runQuillmarch() {
+    if (!startQuillmarch()) return App().startRefused ? 1 : 0;
+    return QApplication::exec();
 }
 
 void quitQuillmarch() {

@@ -4,6 +4,7 @@
 
 #include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
+#include "support/DamagedStore.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/ListRows.h"
 
@@ -329,4 +330,62 @@ TEST_F(Startup, AQuitWhileACategoryIsNamedEndsThatEditFirstAndStoresNothingOfThe
     for (; rs && !rs->eof(); rs->moveNext())
         names << rs->text(1);
     EXPECT_EQ(names, QStringList{"Home"}) << "the manager's rows reach the store only with OK";
+}
+
+TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
+    installQuitOnSignal();
+    enum class Setting { AnotherCopy, NoDatabase, Damaged, QuitWhileStarting, QuitOnceRunning };
+    const struct {
+        const char* name;
+        Setting setting;
+        int status;
+    } cases[] = {
+        {"another copy holds the store", Setting::AnotherCopy, 1},
+        {"the store is no database", Setting::NoDatabase, 1},
+        {"the store is damaged", Setting::Damaged, 1},
+        {"a quit while starting", Setting::QuitWhileStarting, 0},
+        {"a quit once running", Setting::QuitOnceRunning, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        doubles.alerts->messages.clear();
+        QDir().mkpath(StoreOpening::folder());
+        QLockFile running(StoreOpening::file() + ".lock");
+        running.setStaleLockTime(0);
+        switch (c.setting) {
+        case Setting::AnotherCopy:
+            ASSERT_TRUE(running.tryLock(0));
+            break;
+        case Setting::NoDatabase: {
+            QFile garbage(StoreOpening::file());
+            ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(2048, 'z'));
+            break;
+        }
+        case Setting::Damaged:
+            ASSERT_TRUE(writeDamagedStore(StoreOpening::file()));
+            break;
+        case Setting::QuitWhileStarting:
+            app->onStep = [](const QString& step) {
+                if (step == "pause") ::raise(SIGTERM);
+            };
+            break;
+        case Setting::QuitOnceRunning:
+            // Posted as the window shows, so it runs in the event loop that the start hands over to.
+            app->onStep = [](const QString& step) {
+                if (step == "show") QTimer::singleShot(0, [] { winMain::get().close(); });
+            };
+            break;
+        }
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+
+        EXPECT_EQ(runQuillmarch(), c.status);
+        EXPECT_EQ(DatabaseMethods::DB, nullptr);
+        EXPECT_EQ(doubles.alerts->messages.size(), c.status) << "a refused start says why, once";
+    }
 }
