@@ -140,6 +140,9 @@ bool ListDelegate::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
         m_list->editEndedByPress();
     if (event->type() == QEvent::KeyPress) {
+        // Tab moves nowhere, also while a name is typed: the edit neither ends nor goes on to another cell.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return true;
         const auto at = watched->property(kEditorIndex).value<QPersistentModelIndex>();
         if (m_list->editorKey(at, static_cast<QKeyEvent*>(event)->text())) return true;
     }
