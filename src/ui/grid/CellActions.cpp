@@ -77,8 +77,13 @@ void winMain::dropOnBox(Canvas* box, bool& dragOver, const QString& payload, boo
     bool changed = false;
     {
         DatabaseMethods::StoreAction action; // one transaction, one alert
-        const DatabaseMethods::BoardDrop drop =
-            backBurner ? DatabaseMethods::DBdropBackBurner(cell->id) : DatabaseMethods::DBdropDone(cell->id);
+        // The tick is the answer to the drop itself: it sounds once the drop is known to be taken, before the
+        // store changes; the back-burner sound follows the board's refresh below.
+        const auto tick = [this] {
+            if (soundsOn()) tickmp.play();
+        };
+        const DatabaseMethods::BoardDrop drop = backBurner ? DatabaseMethods::DBdropBackBurner(cell->id)
+                                                           : DatabaseMethods::DBdropDone(cell->id, tick);
         changed = drop.done();
         // The goal set aside, or its next action, leaves the board and its place is filled from the others.
         if (backBurner && changed) board.backburner_id = drop.goalId;
@@ -87,5 +92,5 @@ void winMain::dropOnBox(Canvas* box, bool& dragOver, const QString& payload, boo
         board.backburner_id = 0;
     }
     content()->repaint();
-    if (changed && soundsOn()) (backBurner ? backburnermp : tickmp).play();
+    if (backBurner && changed && soundsOn()) backburnermp.play();
 }
