@@ -8,6 +8,7 @@
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
 #include "ui/lists/ListFills.h"
+#include "ui/lists/ListRows.h"
 #include "ui/main/winMain.h"
 
 #include <QEvent>
@@ -50,6 +51,7 @@ void paintBox(QPainter& g, const QWidget* box, const QPixmap& idle) {
 } // namespace
 
 void winMain::wireBoard() {
+    rect2->setPalette(listcolor::lightPalette()); // the board's pane and all in it, on any theme
     for (int i = 1; i <= 9; ++i) {
         DoubleClickCanvas* cell = StepCanvas[i];
         cell->onPaint = [cell](QPainter& g) { cell->Event_Paint(g); };

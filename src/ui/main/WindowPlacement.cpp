@@ -8,6 +8,7 @@
 #include "ui/main/winMain.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -53,8 +54,13 @@ void winMain::setTop(int top) {
 void winMain::sizewindow() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
-    const QRect bounds = placement::startBounds(p->winleft, p->wintop, p->winwidth, p->winheight,
-                                                placement::attachedScreens(), menuBarHeight());
+    const QList<placement::Screen> screens = placement::attachedScreens();
+    const int chrome = menuBarHeight();
+    const QRect bounds =
+        placement::startBounds(p->winleft, p->wintop, p->winwidth, p->winheight, screens, chrome);
+    // On a screen too small for the usual minimum the window may be as small as the screen, no smaller.
+    if (const placement::Screen* home = placement::homeScreen(bounds, screens))
+        m_content->setMinimumSize(placement::minimumSize(home->available, chrome));
     placeContent(bounds);
     m_placedSize = m_content->size();
 
@@ -94,6 +100,22 @@ void winMain::sizewindow() {
     MacOSXSearchField1.setLeft(cats.left());
     MacOSXSearchField1.setTop(kSearchFieldTop);
     MacOSXSearchField1.setWidth(cats.width());
+}
+
+void winMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_followsScreen || !windowHandle()) return;
+    m_followsScreen = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &winMain::fitMinimumToScreen);
+    fitMinimumToScreen(windowHandle()->screen());
+}
+
+void winMain::fitMinimumToScreen(QScreen* screen) {
+    disconnect(m_screenArea);
+    if (!screen) return;
+    m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this,
+                           [this, screen] { fitMinimumToScreen(screen); });
+    m_content->setMinimumSize(placement::minimumSize(screen->availableGeometry(), menuBarHeight()));
 }
 
 bool winMain::WindowZoom_Action() {

@@ -138,6 +138,7 @@ ListBox* winMain::list(const QString& name, QWidget* parent, const QRect& r, int
     l->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setDragReorderRows(dragReorder);
+    l->setPalette(listcolor::lightPalette()); // its drawing assumes a light list on any theme
     QFont f = l->font();
     f.setPixelSize(12);
     l->setFont(f);

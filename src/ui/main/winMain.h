@@ -30,6 +30,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QScreen;
 class MacMenu;
 class MacOSXMenu;
 class winEditCategories;
@@ -337,6 +338,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -373,6 +375,11 @@ private:
     void showGoalControls(bool on); // GoalsTitle, GoalsBox and the goal buttons
     void showStepControls(bool on); // StepsTitle, StepsBox and the step buttons
     int menuBarHeight() const;
+    // The content's minimum on `screen`: never more than the screen has room for. Followed from the first
+    // show on, as the window moves between screens and a screen's area or scale changes.
+    void fitMinimumToScreen(QScreen* screen);
+    QMetaObject::Connection m_screenArea;
+    bool m_followsScreen = false;
 
     // Board: the goal or step of a cell opened for typing in the lists; false when the lists do not hold it.
     bool openCellInLists(int index);
