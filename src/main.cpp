@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
     timings::begin(QStringLiteral("Qt"));
     catchQuitSignals(); // a signal while starting ends start-up cleanly rather than killing the process
     QApplication qt(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmarch"));
+    setDesktopIdentity();
     installQuitOnSignal();
     installProductionServices();
     FileTypes::initialize();

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "BuildOptions.h"
 #include "app/AppMessages.h"
 #include "app/FontList.h"
 #include "app/Sparkle.h"
@@ -10,6 +11,7 @@
 #include "platform/system/Timings.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/DesktopServicesQt.h"
+#include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
 #include "ui/lists/ListFills.h"
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLockFile>
 
 namespace {
@@ -210,6 +213,12 @@ void quitQuillmarch() {
         winMain::get().close();
     else
         QCoreApplication::quit();
+}
+
+void setDesktopIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmarch"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QM_DESKTOP_ID));
+    QGuiApplication::setWindowIcon(resources::appIcon());
 }
 
 void installProductionServices() {

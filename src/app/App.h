@@ -63,6 +63,9 @@ int runQuillmarch();
 // Ends the program as closing the main window does (File > Quit, a signal of the session); the window waits
 // for an operation under way to end first.
 void quitQuillmarch();
+// The program's name, its desktop entry's name and its icon, which every window then carries: a desktop
+// (X11 or Wayland) shows the icon and matches the windows to the installed entry.
+void setDesktopIdentity();
 // Installs the real desktop services (dialogs, sounds, screen, keyboard), the preferences' window hooks and
 // the menu bar's application commands (File > Quit, the update item's own action).
 void installProductionServices();
