@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     timings::begin(QStringLiteral("Qt"));
     catchQuitSignals(); // a signal while starting ends start-up cleanly rather than killing the process
     QApplication qt(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmarch"));
+    setDesktopIdentity();
     installQuitOnSignal();
     installProductionServices();
     FileTypes::initialize();
@@ -22,6 +22,5 @@ int main(int argc, char* argv[]) {
     Menu::instance();
     timings::begin(QStringLiteral("main window"));
     createMainWindow();
-    if (!startQuillmarch()) return 0;
-    return QApplication::exec();
+    return runQuillmarch();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build/test and runs every one of them once, one after the other, each on both
-# generated stores (made once and kept in build/test/bench-stores): the figures of the README's Performance
-# section. Each program prints its own table of medians at the end; all output also goes to
+# generated stores (made once and kept in build/test/bench-stores): the figures in docs/performance.md.
+# Each program prints its own table of medians at the end; all output also goes to
 # build/test/bench-results.txt. Arguments are handed to every benchmark program (for example
 # --benchmark_repetitions=9).
 set -euo pipefail

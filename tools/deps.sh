@@ -11,8 +11,10 @@ QM_PACKAGES=(
 
 # Only the tests need these: a real print scheduler with a queue that writes PDF files,
 # a virtual display with a typing tool, for the tests that use the real program as a person does,
-# and poppler's pdftotext, which reads the printed booklet's words back with their places.
-QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool poppler-utils)
+# poppler's pdftotext, which reads the printed booklet's words back with their places, and the validators of
+# the installed desktop entry and AppStream metadata.
+QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool poppler-utils
+  desktop-file-utils appstream)
 
 # The format check (./test runs tools/format-check.sh) and the static analysis
 # (tools/tidy.sh).

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "BuildOptions.h"
 #include "app/AppMessages.h"
 #include "app/FontList.h"
 #include "app/Sparkle.h"
@@ -10,14 +11,17 @@
 #include "platform/system/Timings.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/DesktopServicesQt.h"
+#include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLockFile>
 
 namespace {
@@ -184,14 +188,17 @@ void createMainWindow() {
 
 bool startQuillmarch() {
     winMain& w = winMain::get();
+    App().startRefused = false;
     if (!App().lockStore()) {
         showAlert(appmsg::kAlreadyRunning);
+        App().startRefused = true;
         return false;
     }
     App().startingUp = true;
     App().Event_Open();
     App().startingUp = false;
     if (App().memquit || w.closeWanted()) {
+        App().startRefused = App().memquit; // only a store that opening refused sets it
         w.hide(); // nothing of a run that never reached its event loop is saved: the preferences stay as they
                   // were
         w.close(); // closes the store
@@ -200,11 +207,22 @@ bool startQuillmarch() {
     return true;
 }
 
+int runQuillmarch() {
+    if (!startQuillmarch()) return App().startRefused ? 1 : 0;
+    return QApplication::exec();
+}
+
 void quitQuillmarch() {
     if (winMain::exists())
         winMain::get().close();
     else
         QCoreApplication::quit();
+}
+
+void setDesktopIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmarch"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QM_DESKTOP_ID));
+    QGuiApplication::setWindowIcon(resources::appIcon());
 }
 
 void installProductionServices() {

@@ -40,6 +40,8 @@ public:
 
     // Each step of start-up and the pause, so that tests can follow the order.
     std::function<void(const QString& step)> onStep;
+    // The start was refused: another copy holds the store, or the store could not be opened or is damaged.
+    bool startRefused = false;
 
 private:
     void step(const QString& name);
@@ -56,9 +58,16 @@ void createMainWindow();
 // for while starting, a quit before the event loop. A second copy shows its alert and touches nothing.
 // Returns false when the program should end at once.
 bool startQuillmarch();
+// The whole run, as main() makes it: the start, then the event loop until the quit. The process's exit
+// status: 1 for a refused start, so that a session or script can tell it from a quit; 0 after a quit, also
+// one asked for while starting.
+int runQuillmarch();
 // Ends the program as closing the main window does (File > Quit, a signal of the session); the window waits
 // for an operation under way to end first.
 void quitQuillmarch();
+// The program's name, its desktop entry's name and its icon, which every window then carries: a desktop
+// (X11 or Wayland) shows the icon and matches the windows to the installed entry.
+void setDesktopIdentity();
 // Installs the real desktop services (dialogs, sounds, screen, keyboard), the preferences' window hooks and
 // the menu bar's application commands (File > Quit, the update item's own action).
 void installProductionServices();

@@ -64,7 +64,8 @@ bool winSplash::Event_MouseDown(int, int) {
     return false;
 }
 
-bool winSplash::Event_KeyDown(int) {
+bool winSplash::Event_KeyDown(int key) {
+    if (key == Qt::Key_Escape) hide(); // as a click does: the keyboard alone can close the window
     return false;
 }
 
@@ -80,7 +81,7 @@ void winSplash::mousePressEvent(QMouseEvent* event) {
 }
 
 void winSplash::keyPressEvent(QKeyEvent* event) {
-    // Swallowed, so that Esc does not reject the dialog and Return does not press a default button.
+    // Swallowed, so that Return does not press a default button; Escape hides the window as a click does.
     Event_KeyDown(event->key());
     event->accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The about window: the built-in splash picture over the whole window, with an empty status line. It is
-// shown modally by "About Quillmarch" and hidden by a click anywhere in it; no key closes it.
+// shown modally by "About Quillmarch" and hidden by a click anywhere in it or by Escape.
 #include "ui/shared/WindowHost.h"
 
 #include <QDialog>
@@ -24,7 +24,7 @@ public:
     // Both hide the window and report the click as not handled.
     bool Canvas1_MouseDown(int x, int y);
     bool Event_MouseDown(int x, int y);
-    // No key does anything, Esc included.
+    // Escape hides the window; no other key does anything.
     bool Event_KeyDown(int key);
 
     QWidget* canvas() const { return m_canvas; }

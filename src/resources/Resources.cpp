@@ -134,6 +134,14 @@ std::optional<QCursor> cursor(int id) {
     return QCursor(pix, pix.width() / 2, pix.height() / 2);
 }
 
+QIcon appIcon() {
+    initQuillmarchResources();
+    QIcon icon;
+    for (int size : kAppIconSizes)
+        icon.addFile(QStringLiteral(":/quillmarch/icons/app-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void releaseResources() {
     pictureCache().clear();
     soundCache().clear();

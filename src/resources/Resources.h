@@ -6,6 +6,7 @@
 // Masks (the *_A pictures and PBButton*Mask) are grey pictures: white is opaque, black is transparent.
 // The *_RGB accessors return their picture with the matching *_A picture already applied as its alpha.
 #include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,11 @@ QPixmap picture(int id);
 QUrl sound(int id);
 // The cursor of an id, hot spot in its middle; nothing when there is none.
 std::optional<QCursor> cursor(int id);
+
+// The program's icon, for its windows: one picture at each size of the icon theme's, the same pictures that
+// are installed into the desktop's icon theme.
+inline constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+QIcon appIcon();
 
 // Empties every cache (process end); the next use reads again.
 void releaseResources();

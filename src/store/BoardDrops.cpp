@@ -2,6 +2,7 @@
 
 #include "store/DatabaseMethods.h"
 #include "store/GoalEditing.h"
+#include "store/OrderEdits.h"
 #include "store/StepEditing.h"
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
@@ -60,7 +61,7 @@ BoardDrop outcome(Outcome o, int goalId = 0) {
 
 namespace DatabaseMethods {
 
-BoardDrop DBdropDone(int id) {
+BoardDrop DBdropDone(int id, const std::function<void()>& taken) {
     Row row;
     if (!read(id, row)) {
         DBerrorAlert(storemsg::kDatabaseErrorDash);
@@ -70,9 +71,20 @@ BoardDrop DBdropDone(int id) {
     // A goal with steps is done by its steps, never at once.
     if (row.goal() && row.hasSteps) return outcome(Outcome::Unchanged, id);
     if (!row.goal() && row.parent <= 0) return outcome(Outcome::Unchanged);
+    const int goalId = row.goal() ? id : static_cast<int>(row.parent);
+    // Everything the tick below would refuse is refused here, before anyone is told the drop is taken: a goal
+    // that has steps whatever its flag says, a step whose goal row is gone or is not a goal.
+    Row goal = row;
+    const std::optional<bool> stepsLeft =
+        row.goal() ? edits::exists(edits::kAnyStep, goalId) : std::optional<bool>(false);
+    if (!stepsLeft || (!row.goal() && !read(goalId, goal))) {
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
+        return outcome(Outcome::Failed);
+    }
+    if (*stepsLeft || !goal.goal()) return outcome(Outcome::Unchanged, goalId);
+    if (taken) taken();
     // The lists' own ticks: a step completes at its stored order and settles its goal; a goal without steps
     // completes among its category's goals.
-    const int goalId = row.goal() ? id : static_cast<int>(row.parent);
     const StepEdit tick = row.goal() ? DBtickGoal(id) : DBtickStep(goalId, id);
     if (tick.outcome == StepEdit::Outcome::Failed) return outcome(Outcome::Failed);
     if (!tick.done()) return outcome(Outcome::Unchanged, goalId);

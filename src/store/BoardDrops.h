@@ -3,6 +3,7 @@
 // a row: everything the drop decides by is read again from the store, so a cell that no longer matches what
 // is stored (a row completed meanwhile, a goal that has got steps) changes nothing.
 #include <QStringList>
+#include <functional>
 
 namespace DatabaseMethods {
 
@@ -21,8 +22,10 @@ struct BoardDrop {
 
 // The done box: a pending goal without steps is completed among its category's goals; a pending step is
 // completed at its stored order among its goal's steps, and completes its goal when it was the last pending
-// one. One savepoint: every write stands, or, after the database error alert, none does.
-BoardDrop DBdropDone(int id);
+// one. One savepoint: every write stands, or, after the database error alert, none does. `taken` runs once
+// the drop is known to be taken and before anything is written (the done box's tick sounds then); a refused
+// drop never calls it.
+BoardDrop DBdropDone(int id, const std::function<void()>& taken = {});
 
 // The back-burner box: the pending goal of the row (the row itself, or a step's goal) is set aside: its
 // back-burner count goes up by one, its views become the maximum of its category's pending goals without

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-TEST(About, ShowsTheSplashUntilClickedAndIgnoresKeys) {
+TEST(About, ShowsTheSplashUntilClickedOrEscaped) {
     winSplash* about = winSplash::instance();
     ASSERT_TRUE(about);
     EXPECT_EQ(winSplash::instance(), about);
@@ -28,12 +28,17 @@ TEST(About, ShowsTheSplashUntilClickedAndIgnoresKeys) {
             for (QPoint p : {QPoint(5, 5), QPoint(120, 60), QPoint(690, 190)})
                 EXPECT_EQ(shown.pixel(p), splash.pixel(p)) << p.x() << "," << p.y();
 
-            for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Q})
+            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Q, Qt::Key_Tab})
                 QTest::keyClick(about, Qt::Key(key));
-            EXPECT_TRUE(about->isVisible());
+            EXPECT_TRUE(about->isVisible()) << "no other key closes it";
 
-            // A click anywhere on the picture hides it, which ends the modal showing.
-            QTest::mouseClick(about->canvas(), Qt::LeftButton, {}, QPoint(showing ? 690 : 100, 150));
+            // A click anywhere on the picture hides it, and so does Escape; either ends the modal showing.
+            if (showing)
+                QTest::mouseClick(about->canvas(), Qt::LeftButton, {}, QPoint(690, 150));
+            else
+                QTest::keyClick(about, Qt::Key_Escape);
+            EXPECT_FALSE(about->isVisible()) << (showing ? "the click" : "Escape");
+            about->hide(); // a window left open would wait for ever
             checked = true;
         });
         about->showModal();

@@ -33,7 +33,15 @@ TEST_F(DropTest, DoneDropsCompleteTheCellsItemAndRefillTheBoard) {
         grids.clear();
         show(c.before, "A");
         place({c.cell, "A"});
+        // The tick sounds before the store changes and before the board is refreshed.
+        const QString before = home();
+        QStringList atTheTick;
+        desktop.sounds->onPlay = [&](const QString&) {
+            atTheTick << home() << QString::number(grids.size());
+        };
         dragCellOnto(1, w->DoneCanvas);
+        desktop.sounds->onPlay = {};
+        EXPECT_EQ(atTheTick, (QStringList{before, "0"}));
         EXPECT_EQ(home(), c.after);
         EXPECT_FALSE(boardShows(c.cell)) << board().toStdString();
         EXPECT_TRUE(boardShows("A")) << "a cell still chosen stays";
@@ -160,7 +168,8 @@ TEST_F(DropTest, AFailedDropShowsOneAlertAndKeepsTheStore) {
     EXPECT_EQ(stepRows(), rows);
     ASSERT_EQ(doubles.alerts->messages.size(), 1) << doubles.alerts->messages.join("\n").toStdString();
     EXPECT_TRUE(doubles.alerts->messages[0].startsWith("Database Error - "));
-    EXPECT_TRUE(played().isEmpty());
+    EXPECT_EQ(played(), QStringList{w->tickmp.path()})
+        << "the drop was taken: its tick came before the write";
     EXPECT_TRUE(boardShows("B")) << "still pending, still chosen";
     EXPECT_EQ(columnOf(w->GoalsBox, GoalsBoxRow::Order), (QStringList{"0", "1", "2", "3"}));
 }

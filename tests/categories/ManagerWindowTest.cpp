@@ -3,6 +3,7 @@
 #include "ManagerFixture.h"
 
 #include "store/StoreMessages.h"
+#include "support/DarkPalette.h"
 
 #include <QLabel>
 
@@ -288,4 +289,34 @@ TEST_F(ManagerWindow, EscapeAndTheWindowsCloseAreCancel) {
     EXPECT_EQ(stored(), QStringList{"Home|1|&h48BE78"});
     open();
     EXPECT_EQ(names(), QStringList{"Home"});
+}
+
+// A dark desktop theme: the manager and its delete dialog keep the light look their painted windows have.
+TEST_F(ManagerWindow, ADarkThemeLeavesBothWindowsLight) {
+    DarkPalette dark;
+    category("Navy", 2, "&h1F3A93");
+    open();
+    const QImage img = render();
+    const QRect name = box()->visualRect(box()->model()->index(1, CatsBoxRow::Name)).adjusted(0, 0, -1, -1);
+    EXPECT_EQ(img.pixel(name.topRight() + QPoint(-3, 3)) & 0xFFFFFF, 0xFFFFFFu) << "a white row";
+    EXPECT_LT(inkOf(img, name).darkest, 30) << "a black name";
+
+    clickName(1);
+    m->butCatDelete->Press();
+    winDeleteCat* d = winDeleteCat::current();
+    ASSERT_NE(d, nullptr);
+    const struct {
+        const char* what;
+        QWidget* control;
+    } controls[] = {
+        {"OK", m->PushButton1},        {"Cancel", m->PushButton3},
+        {"Delete", d->DeleteButton},   {"Cancel of the dialog", d->CancelButton},
+        {"move to", d->categorypopup},
+    };
+    for (const auto& c : controls) {
+        const QImage face = c.control->grab().toImage();
+        const Ink ink = inkOf(face, face.rect().adjusted(3, 3, -3, -3));
+        EXPECT_GT(ink.mean, 180) << c.what << ": a light face";
+        EXPECT_LT(ink.darkest, 60) << c.what << ": a dark caption";
+    }
 }

@@ -204,3 +204,62 @@ TEST_F(KeyTableTest, ShiftCtrlNArrivesAsTheLowerCaseLetter) {
     EXPECT_EQ(routes, QStringList{"AddStep"});
     EXPECT_TRUE(w->StepsBox->isEditing());
 }
+
+// Tab and Shift+Tab go nowhere: from a list, the search field or the window itself (after a click on the
+// board) the focus, the selections and the list that a deletion acts on stay as they were, and an open
+// name keeps its editor.
+TEST_F(KeyTableTest, TabAndShiftTabLeaveTheFocusWhereItIs) {
+    selectGoal("Write");
+    selectStep(0);
+    const int goalRow = w->GoalsBox->listIndex();
+    struct Start {
+        const char* name;
+        QWidget* widget;
+    };
+    const Start starts[] = {{"goal list", w->GoalsBox},
+                            {"step list", w->StepsBox},
+                            {"search field", w->MacOSXSearchField1.widget()},
+                            {"the window", w}};
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> tabs[] = {{Qt::Key_Tab, Qt::NoModifier},
+                                                              {Qt::Key_Backtab, Qt::ShiftModifier},
+                                                              {Qt::Key_Tab, Qt::ShiftModifier}};
+    for (const Start& s : starts) {
+        ASSERT_TRUE(s.widget);
+        s.widget->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), s.widget) << s.name;
+        const QString focus = w->goalLists().state.Focus;
+        for (const auto& [key, held] : tabs) {
+            SCOPED_TRACE(testing::Message() << s.name << ", key " << key << ", modifiers " << held);
+            QTest::keyClick(s.widget, key, held);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), s.widget);
+            EXPECT_EQ(w->goalLists().state.Focus, focus);
+            EXPECT_EQ(w->GoalsBox->listIndex(), goalRow);
+            EXPECT_EQ(w->StepsBox->listIndex(), 0);
+        }
+    }
+    EXPECT_TRUE(routes.isEmpty()) << routes.join(", ").toStdString();
+
+    // What was seen: a step selected, Tab, Backspace asked to delete the goal and all its steps.
+    w->StepsBox->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    doubles.alerts->answers = {1}; // "Cancel"
+    QTest::keyClick(w->StepsBox, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(doubles.alerts->messages, QStringList{listmsg::kDeleteStep});
+
+    // Typing a name: Tab neither ends the edit nor moves on.
+    w->GoalsBox->editCell(goalRow, GoalsBoxRow::Name);
+    ASSERT_TRUE(w->GoalsBox->isEditing());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    for (const auto& [key, held] : tabs) {
+        QTest::keyClick(editor, key, held);
+        QApplication::processEvents();
+        EXPECT_TRUE(w->GoalsBox->isEditing());
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+    }
+    w->GoalsBox->endEdit();
+    EXPECT_EQ(sketchOf(homeId()), "Read:2 Write:1{w1:1 w2:2}") << "nothing stored or moved";
+}

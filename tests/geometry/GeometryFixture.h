@@ -1,8 +1,9 @@
 #pragma once
 // The real main window placed from a preferences object, on the screens that the offscreen platform was
 // given (tests/geometry/screens): one screen of 1280 x 1024, or that one and a second of 1920 x 1080 on its
-// right. ctest runs the program once with each; run by hand, it needs
-// QT_QPA_PLATFORM=offscreen:configfile=<one.json or two.json> and skips the cases of the other set-up.
+// right; or a main screen too small for the window's usual size (small.json, 1366 x 768 at 125 %, with a
+// large one on its right; or one.json with QT_SCALE_FACTOR=2). ctest runs the program once with each; run by
+// hand, it needs QT_QPA_PLATFORM=offscreen:configfile=<one of them> and skips the cases of the other set-ups.
 #include "menubar/Menu.h"
 #include "prefs/QMpreferences.h"
 #include "support/Doubles.h"
@@ -18,13 +19,19 @@
 
 class GeometryFixture : public ::testing::Test {
 protected:
+    // `screens`: how many screens of the sizes above; 0: a main screen smaller than the usual window.
     explicit GeometryFixture(int screens) : m_screens(screens) {}
 
     void SetUp() override {
         const QList<QScreen*> screens = QGuiApplication::screens();
-        if (screens.size() != m_screens || QGuiApplication::primaryScreen()->size() != QSize(1280, 1024))
+        const QSize main = QGuiApplication::primaryScreen()->size();
+        if (m_screens == 0 ? main.width() >= winMain::kWidth && main.height() >= winMain::kHeight + 100
+                           : screens.size() != m_screens || main != QSize(1280, 1024))
             GTEST_SKIP() << "needs the offscreen platform with tests/geometry/screens/"
-                         << (m_screens == 1 ? "one" : "two") << ".json";
+                         << (m_screens == 0   ? "small"
+                             : m_screens == 1 ? "one"
+                                              : "two")
+                         << ".json";
         prefsHooks().preferencesFolder = [this] { return prefsDir.path(); };
         prefsHooks().mainWindowVisible = [] { return winMain::exists() && winMain::get().isVisible(); };
         host.prefs = std::make_unique<QMpreferences>();
@@ -123,4 +130,9 @@ protected:
 class TwoScreens : public GeometryFixture {
 protected:
     TwoScreens() : GeometryFixture(2) {}
+};
+
+class SmallScreen : public GeometryFixture {
+protected:
+    SmallScreen() : GeometryFixture(0) {}
 };

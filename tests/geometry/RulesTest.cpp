@@ -78,11 +78,41 @@ TEST(StartPlacement, OneScreen) {
         {"larger than the screen, further right", {50, 44, 5000, 600}, {50, 44, 974, 648}},
         {"smaller than the window can be", {5, 50, 100, 0}, {5, 50, 914, 648}},
         {"ends of int", {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {0, 44, 1024, 740 - kChrome}},
+        {"larger than the screen, off its left edge", {-100, 50, 5000, 600}, {0, 50, 1024, 648}},
     };
     for (const PlaceCase& c : cases) {
         const Stored s = c.stored;
         EXPECT_EQ(placement::startBounds(s.left, s.top, s.width, s.height, screens, kChrome), c.placed)
             << c.what;
+    }
+}
+
+// Screens too small for the usual 914 x 648: 1366 x 768 at 125 % with a panel of 28 at its top, and
+// 1280 x 1024 at twice the scale. The window gives way to the screen and lies wholly on it.
+TEST(StartPlacement, ScreensSmallerThanTheWindow) {
+    const QList<placement::Screen> scaled125 = {{{0, 0, 1093, 614}, {0, 28, 1093, 586}}};
+    const QList<placement::Screen> doubled = {{{0, 0, 640, 512}, {0, 0, 640, 512}}};
+    EXPECT_EQ(placement::minimumSize({0, 28, 1024, 740}, kChrome), QSize(914, 648));
+    EXPECT_EQ(placement::minimumSize(scaled125.first().available, kChrome), QSize(914, 586 - kChrome));
+    EXPECT_EQ(placement::minimumSize(doubled.first().available, kChrome), QSize(640, 512 - kChrome));
+    const struct {
+        const QList<placement::Screen>& screens;
+        PlaceCase place;
+    } cases[] = {
+        {scaled125, {"first run", {0, 44, 914, 648}, {0, 44, 914, 562}}},
+        {scaled125, {"lower down: moved up", {0, 300, 914, 648}, {0, 52, 914, 562}}},
+        {scaled125, {"further right: moved left", {500, 44, 914, 648}, {179, 44, 914, 562}}},
+        {scaled125, {"larger than the screen", {0, 44, 32767, 32767}, {0, 44, 1093, 562}}},
+        {scaled125, {"above and left of the screen", {-100, 10, 2000, 2000}, {0, 52, 1093, 562}}},
+        {scaled125, {"smaller than the window can be", {5, 50, 100, 0}, {5, 50, 914, 562}}},
+        {doubled, {"first run: moved up", {0, 44, 914, 648}, {0, 24, 640, 488}}},
+        {doubled, {"on no screen", {3000, 3000, 914, 648}, {0, 24, 640, 488}}},
+    };
+    for (const auto& c : cases) {
+        const Stored s = c.place.stored;
+        EXPECT_EQ(placement::startBounds(s.left, s.top, s.width, s.height, c.screens, kChrome),
+                  c.place.placed)
+            << c.place.what;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,14 +62,27 @@ TEST_F(HelpCommandsTest, AMissingManualSaysSoAndOpensNothing) {
     EXPECT_TRUE(desktop.urls->opened.isEmpty());
 }
 
+// The two pages work offline: each is one file with its pictures inside, and says what a user needs without
+// the network.
 TEST_F(HelpCommandsTest, ForumAndTutorialsOpenTheShippedPagesByDefault) {
     const struct {
         const char* item;
         const char* page;
-        const char* says;
+        QStringList says;
+        int pictures;
     } cases[] = {
-        {"HelpOnlineForum", "/Resources/Report a Problem.html", "reporting a problem"},
-        {"HelpVideoTutorials", "/Resources/Getting Started.html", "getting started"},
+        // What a report needs and where to find it: the version, the log lines, the store and the
+        // preferences.
+        {"HelpOnlineForum",
+         "/Resources/Report a Problem.html",
+         {"reporting a problem", "About Quillmarch", "journalctl -t quillmarch", "/var/log/syslog",
+          "~/.local/share/Quillmarch/QuillmarchData.rsd", "~/.config/Quillmarch Preferences"},
+         0},
+        // A first round, each part with its picture: a category, a goal, its steps, a board, a tick.
+        {"HelpVideoTutorials",
+         "/Resources/Getting Started.html",
+         {"getting started", "Manage Categories", "New Goal", "New Step", "Click the dice", "onto the tick"},
+         3},
     };
     Menu& menu = Menu::instance();
     for (const auto& c : cases) {
@@ -77,11 +91,13 @@ TEST_F(HelpCommandsTest, ForumAndTutorialsOpenTheShippedPagesByDefault) {
         menu.choose(menu.find(c.item));
         const QString page = openedFile();
         ASSERT_TRUE(page.endsWith(c.page)) << c.item << ": " << page.toStdString();
-        const QByteArray html = bytesOf(page);
-        EXPECT_TRUE(html.contains(c.says)) << c.item;
+        const QString html = QString::fromUtf8(bytesOf(page));
+        for (const QString& text : c.says)
+            EXPECT_TRUE(html.contains(text)) << c.item << " does not say: " << text.toStdString();
+        EXPECT_EQ(html.count("src=\"data:image/png;base64,"), c.pictures) << c.item;
+        EXPECT_FALSE(html.contains(QRegularExpression(R"(src="(?!data:))")))
+            << c.item << ": a picture outside";
     }
-    // The getting-started page carries its screenshot inside: it is one file that works offline.
-    EXPECT_TRUE(bytesOf(openedFile()).contains("data:image/png;base64,"));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-// By the tests' folder as the build names it: a compiler cache may give __FILE__ relative to the build
-// folder, which the test does not run in.
 QString dataFile(const char* name) {
     return QStringLiteral(QM_TESTS_DIR "/prefs/data/") + QLatin1String(name);
 }

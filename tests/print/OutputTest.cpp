@@ -1,5 +1,6 @@
-// Printer output: a PDF file through the print-to-file path, CUPS against a scripted scheduler, once against
-// a real local queue when the test script has started one, and the print run's guard and yield.
+// Printer output: a PDF file through the print-to-file path, CUPS against a scripted scheduler, against real
+// local queues when the test scripts have started them (one that prints, one that holds the job to read its
+// attributes back), and the print run's guard and yield.
 #include "Booklets.h"
 #include "platform/print/FourUp.h"
 #include "platform/print/PrintMessages.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 using printformat::PrintSettings;
@@ -39,8 +41,11 @@ public:
         calls << QStringLiteral("default");
         return defaultName;
     }
-    int createJob(const QString& printer, const QString& title, int copies) override {
-        calls << QStringLiteral("create %1 %2 %3").arg(printer, title).arg(copies);
+    int createJob(const QString& printer, const QString& title, const JobOptions& options) override {
+        QStringList words{QStringLiteral("create"), printer, title};
+        for (const auto& [name, value] : options)
+            words << QString::fromLatin1(name + '=' + value);
+        calls << words.join(QLatin1Char(' '));
         return failAt == Create ? 0 : 42;
     }
     bool startDocument(const QString& printer, int job, const QString& name) override {
@@ -62,6 +67,10 @@ public:
     }
     QString lastError() override { return QStringLiteral("scripted failure"); }
 };
+
+// A booklet job's options for three copies, as the scripted scheduler records them.
+const QString kJob3 =
+    QStringLiteral("Quillmarch copies=3 sides=one-sided print-scaling=none fit-to-page=false");
 
 } // namespace
 
@@ -111,13 +120,13 @@ TEST(PrintToCups, OneJobOfOneDocumentOrACancelledJob) {
          ScriptedCups::None,
          "Office",
          "Default_Queue",
-         {"create Office Quillmarch 3", "start Office 42 Quillmarch", "finish Office"},
+         {"create Office " + kJob3, "start Office 42 Quillmarch", "finish Office"},
          {}},
         {"no printer chosen: the default one",
          ScriptedCups::None,
          "",
          "Default_Queue",
-         {"default", "create Default_Queue Quillmarch 3", "start Default_Queue 42 Quillmarch",
+         {"default", "create Default_Queue " + kJob3, "start Default_Queue 42 Quillmarch",
           "finish Default_Queue"},
          {}},
         {"no printer at all", ScriptedCups::None, "", "", {"default"}, printmsg::kNoPrinter},
@@ -125,25 +134,25 @@ TEST(PrintToCups, OneJobOfOneDocumentOrACancelledJob) {
          ScriptedCups::Create,
          "Office",
          "",
-         {"create Office Quillmarch 3"},
+         {"create Office " + kJob3},
          printmsg::kPrinterFailed.arg("Office", "scripted failure")},
         {"the document is refused",
          ScriptedCups::Start,
          "Office",
          "",
-         {"create Office Quillmarch 3", "start Office 42 Quillmarch", "cancel Office 42"},
+         {"create Office " + kJob3, "start Office 42 Quillmarch", "cancel Office 42"},
          printmsg::kPrinterFailed.arg("Office", "scripted failure")},
         {"the data does not get through",
          ScriptedCups::Write,
          "Office",
          "",
-         {"create Office Quillmarch 3", "start Office 42 Quillmarch", "finish Office", "cancel Office 42"},
+         {"create Office " + kJob3, "start Office 42 Quillmarch", "finish Office", "cancel Office 42"},
          printmsg::kPrinterFailed.arg("Office", "scripted failure")},
         {"the scheduler does not take the document",
          ScriptedCups::Finish,
          "Office",
          "",
-         {"create Office Quillmarch 3", "start Office 42 Quillmarch", "finish Office", "cancel Office 42"},
+         {"create Office " + kJob3, "start Office 42 Quillmarch", "finish Office", "cancel Office 42"},
          printmsg::kPrinterFailed.arg("Office", "scripted failure")},
     };
     for (const auto& c : cases) {
@@ -207,6 +216,61 @@ TEST(RealCups, TheQueueReceivesTheSheets) {
     PdfProbe probe(readFile(printed));
     ASSERT_TRUE(probe.ok()) << probe.error().toStdString();
     EXPECT_EQ(probe.pageCount(), 2);
+}
+
+namespace {
+
+// The attributes of a job as the scheduler keeps them, each as "name=text" ("sides=one-sided"), in the order
+// of `names`; a name the job lacks is left out.
+std::optional<QStringList> jobAttributes(int job, const QStringList& names) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response) return std::nullopt;
+    QStringList found;
+    for (const QString& name : names) {
+        if (ipp_attribute_t* attr = ippFindAttribute(response, name.toUtf8().constData(), IPP_TAG_ZERO)) {
+            char text[256];
+            ippAttributeString(attr, text, sizeof text);
+            found << name + QLatin1Char('=') + QString::fromUtf8(text);
+        }
+    }
+    ippDelete(response);
+    return found;
+}
+
+} // namespace
+
+// Run by tests/print/held_cups_job.sh once it has started a private scheduler with a stopped queue, where a
+// job waits with the attributes it was sent.
+TEST(HeldCupsJob, ABookletJobIsOneSidedAndUnscaledWithItsCopies) {
+    const QString queue = qEnvironmentVariable("QM_CUPS_HELD_QUEUE");
+    if (queue.isEmpty()) GTEST_SKIP() << "no local CUPS queue (run by held_cups_job.sh)";
+    ServiceDoubles doubles;
+    const BookletPage page = letterBooklet();
+    PrintSettings settings;
+    settings.printer = queue;
+    settings.copies = 3;
+    ASSERT_TRUE(printFourUp(makeBooklet(4, page), 4, page, settings));
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join(" / ").toStdString();
+
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    const int job = count == 1 ? jobs[0].id : 0;
+    cupsFreeJobs(count, jobs);
+    ASSERT_EQ(count, 1) << cupsLastErrorString();
+    const QStringList expected{"copies=3", "sides=one-sided", "print-scaling=none", "fit-to-page=false"};
+    QStringList names;
+    for (const QString& e : expected)
+        names << e.section(QLatin1Char('='), 0, 0);
+    const std::optional<QStringList> kept = jobAttributes(job, names);
+    ASSERT_TRUE(kept.has_value()) << cupsLastErrorString();
+    EXPECT_EQ(*kept, expected);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 1);
 }
 
 TEST(PrintRun, OneRunAtATimeAndItsYieldRunsTheEventLoop) {

@@ -1,6 +1,9 @@
-// The real program ended as its users and their sessions end it: Ctrl+Q typed into its window, SIGTERM while
-// it is still starting, a crash that leaves its lock behind, and a second copy started beside a running one.
+// The real program ended as its users and their sessions end it: Ctrl+Q typed into its window (also while a
+// new goal's name is typed), SIGTERM while it is still starting, a crash that leaves its lock behind; and the
+// starts it refuses, with exit status 1: a second copy started beside a running one, a store it cannot use.
 #include "RealProgram.h"
+#include "support/DamagedStore.h"
+#include "support/QtPrinters.h"
 
 #include <QRegularExpression>
 
@@ -45,6 +48,60 @@ TEST(Smoke, CtrlQTypedIntoTheWindowEndsTheProgramAndSavesItsPreferences) {
     EXPECT_TRUE(QFile::exists(home.prefs())) << "the preferences were written";
     EXPECT_TRUE(home.storeReady());
     EXPECT_FALSE(QFile::exists(home.lock())) << "the store was given free";
+}
+
+TEST(Smoke, CtrlQWhileANewGoalIsNamedStoresTheNameBeforeTheProgramEnds) {
+    SKIP_WITHOUT_A_DISPLAY();
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ProgramHome home;
+    Program program(home, x.display());
+    ASSERT_TRUE(program.start());
+    const QString window = x.windowOf(program.pid());
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+
+    ASSERT_TRUE(x.type(window, "ctrl+n")) << "File > New Goal opens a new row for its name";
+    ASSERT_TRUE(x.write(window, "Water the plants"));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+
+    // An alert would wait for an answer that never comes: the program would not end.
+    EXPECT_TRUE(program.endsCleanly()) << "ended with status 0, without an alert";
+    EXPECT_EQ(storedNames(home.store()), QStringList{"Water the plants"}) << "the typed name was stored";
+    EXPECT_FALSE(QFile::exists(home.lock()));
+}
+
+// A start that the store refuses says why in one alert, and ends with status 1 once it is answered.
+TEST(Smoke, AStoreThatCannotBeUsedEndsTheStartWithStatusOne) {
+    SKIP_WITHOUT_A_DISPLAY();
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const struct {
+        const char* name;
+        bool (*write)(const QString& store);
+    } cases[] = {
+        {"damaged pages", writeDamagedStore},
+        {"no database",
+         [](const QString& store) {
+             QDir().mkpath(QFileInfo(store).absolutePath());
+             QFile garbage(store);
+             return garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(2048, 'z')) == 2048;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramHome home;
+        ASSERT_TRUE(c.write(home.store()));
+        const QByteArray before = bytesOf(home.store());
+        Program program(home, x.display());
+        ASSERT_TRUE(program.start());
+        const QString alert = x.windowOf(program.pid());
+        ASSERT_FALSE(alert.isEmpty()) << "the start shows its alert";
+        ASSERT_TRUE(x.type(alert, "Return"));
+
+        EXPECT_TRUE(program.endsWith(1)) << "a refused start ends with status 1";
+        EXPECT_EQ(bytesOf(home.store()), before) << "nothing was written to the store";
+        EXPECT_FALSE(QFile::exists(home.prefs()));
+    }
 }
 
 struct Moment {
@@ -133,7 +190,7 @@ TEST(Smoke, ASecondCopySaysSoAndLeavesTheFirstOneAlone) {
     ASSERT_FALSE(alert.isEmpty()) << "the second copy shows its alert";
     ASSERT_TRUE(x.type(alert, "Return"));
 
-    EXPECT_TRUE(second.endsCleanly()) << "the second copy ends once its alert is answered";
+    EXPECT_TRUE(second.endsWith(1)) << "the second copy ends once its alert is answered, with status 1";
     EXPECT_TRUE(first.running());
     EXPECT_EQ(bytesOf(home.store()), store);
     EXPECT_EQ(bytesOf(home.prefs()), kEarlierPrefs);

@@ -53,6 +53,17 @@ inline QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The names of the goals and steps in a store, in the order they were made.
+inline QStringList storedNames(const QString& store) {
+    QStringList names;
+    Database db;
+    if (!db.connect(store)) return {"(no store)"};
+    auto rs = db.select("SELECT description FROM steps ORDER BY step_id");
+    for (; rs && !rs->eof(); rs->moveNext())
+        names << rs->text(1);
+    return names;
+}
+
 // One run of the program.
 class Program {
 public:
@@ -73,11 +84,12 @@ public:
     qint64 pid() const { return m_process.processId(); }
     void signal(int sig) { ::kill(static_cast<pid_t>(pid()), sig); }
     bool running() const { return m_process.state() == QProcess::Running; }
-    // Ended by itself within `ms`, normally, with exit status 0.
-    bool endsCleanly(int ms = 15000) {
+    // Ended by itself within `ms`, normally, with exit status `status`.
+    bool endsWith(int status, int ms = 15000) {
         return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
-               m_process.exitCode() == 0;
+               m_process.exitCode() == status;
     }
+    bool endsCleanly(int ms = 15000) { return endsWith(0, ms); }
 
 private:
     QProcess m_process;
@@ -129,6 +141,11 @@ public:
     // keyboard focus and the keys go through the X server's input.
     bool type(const QString& window, const QString& keys) const {
         return xdotool({"windowfocus", "--sync", window}) && xdotool({"key", "--clearmodifiers", keys});
+    }
+    // Types `text` into `window` character by character, as the user would.
+    bool write(const QString& window, const QString& text) const {
+        return xdotool({"windowfocus", "--sync", window}) &&
+               xdotool({"type", "--clearmodifiers", "--delay", "20", text});
     }
 
 private:

@@ -4,12 +4,18 @@
 
 #include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
+#include "support/DamagedStore.h"
+#include "ui/categories/winEditCategories.h"
+#include "ui/shared/ListRows.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
+#include <tuple>
 
 namespace {
 
@@ -184,5 +190,202 @@ TEST_F(Startup, AQuitBeforeTheEventLoopEndsStartUpCleanly) {
         EXPECT_TRUE(again.tryLock(0)) << "the store is free for the next start";
         delete &winMain::get();
         setApp(app.get());
+    }
+}
+
+namespace {
+
+// The close box: the window system asks the window to close.
+void pressTheCloseBox(winMain& w) {
+    w.windowHandle()->close();
+}
+
+void sigtermTo(winMain&) {
+    sigterm();
+}
+
+// A name being typed when the quit comes: how its editor opens, and the name the store holds afterwards.
+struct NameEdit {
+    const char* name;
+    void (*open)(winMain&);
+    const char* stored;
+    const char* gone; // the name it replaced, or nothing
+    friend void PrintTo(const NameEdit& edit, std::ostream* os) { *os << edit.name; }
+};
+
+void typeName(ListBox* list, const char* text) {
+    QLineEdit* editor = list->activeEditor();
+    ASSERT_NE(editor, nullptr) << "an editor is open";
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(text));
+}
+
+const NameEdit kNameEdits[] = {
+    {"NewGoal", [](winMain& w) { w.AddGoal(); }, "Water the plants", nullptr},
+    {"GoalRename", [](winMain& w) { w.goalLists().GoalsBox_DoubleClick(); }, "Plant oaks", "Plant trees"},
+    {"NewStep", [](winMain& w) { w.AddStep(); }, "Buy a spade", nullptr},
+    {"StepRename",
+     [](winMain& w) {
+         w.StepsBox->setListIndex(0);
+         w.goalLists().StepsBox_DoubleClick();
+     },
+     "Dig deeper", "Dig holes"},
+};
+
+const QuitWay kQuitWays[] = {
+    {"FileQuit", chooseQuitFromTheFileMenu},
+    {"CtrlQ", [](winMain&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); }},
+    {"CloseBox", pressTheCloseBox},
+    {"Sigterm", sigtermTo},
+};
+
+qint64 rowsNamed(const QString& name) {
+    Database db;
+    if (!db.connect(StoreOpening::file())) return -1;
+    auto rs = db.select("SELECT COUNT(*) FROM steps WHERE description = ?1", {name});
+    return rs && !rs->eof() ? rs->integer(1) : -1;
+}
+
+class QuitWhileANameIsTyped : public Startup,
+                              public ::testing::WithParamInterface<std::tuple<QuitWay, NameEdit>> {};
+
+} // namespace
+
+TEST_P(QuitWhileANameIsTyped, StoresTheNameBeforeTheStoreClosesWithoutAnAlert) {
+    const auto& [way, edit] = GetParam();
+    {
+        // A goal with one step, from an earlier run.
+        QuillmarchApp first;
+        setApp(&first);
+        ASSERT_TRUE(startQuillmarch());
+        ASSERT_TRUE(DatabaseMethods::DB->execute(
+            "INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, uchild) "
+            "VALUES ('Plant trees', 1, 0, 1, 0, 0, 0, 1)"));
+        ASSERT_TRUE(DatabaseMethods::DB->execute(
+            "INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, uchild) "
+            "VALUES ('Dig holes', 1, last_insert_rowid(), 1, 0, 0, 0, 0)"));
+        winMain::get().close();
+        delete &winMain::get();
+        setApp(app.get());
+    }
+    ASSERT_TRUE(startQuillmarch());
+    winMain& w = winMain::get();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.GoalsBox->setListIndex(0);
+    ASSERT_EQ(w.StepsBox->listCount(), 1) << "the goal's step is listed";
+    doubles.alerts->messages.clear();
+
+    const int rc = runEventLoop([&] {
+        edit.open(w);
+        ListBox* list = w.GoalsBox->isEditing() ? w.GoalsBox : w.StepsBox;
+        typeName(list, edit.stored);
+        ASSERT_TRUE(list->isEditing());
+        way.quit(w);
+    });
+
+    EXPECT_EQ(rc, 0) << "the program ended";
+    EXPECT_EQ(DatabaseMethods::DB, nullptr) << "the store is closed";
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("; ").toStdString();
+    EXPECT_EQ(rowsNamed(edit.stored), 1) << "the typed name is in the store";
+    if (edit.gone) {
+        EXPECT_EQ(rowsNamed(edit.gone), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, QuitWhileANameIsTyped,
+                         ::testing::Combine(::testing::ValuesIn(kQuitWays), ::testing::ValuesIn(kNameEdits)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_F(Startup, AQuitWhileACategoryIsNamedEndsThatEditFirstAndStoresNothingOfTheManager) {
+    ASSERT_TRUE(startQuillmarch());
+    winMain& w = winMain::get();
+    doubles.alerts->messages.clear();
+    winEditCategories* manager = nullptr;
+
+    // The manager is modal: of the quits, only the session's signal reaches the program while it is open.
+    const int rc = runEventLoop([&] {
+        w.goalLists().butEdit_Action();
+        manager = w.categoryManager();
+        ASSERT_TRUE(manager && manager->isVisible());
+        manager->butCatAdd_Action();
+        typeName(manager->CatsBox, "Garden");
+        sigterm();
+    });
+
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(DatabaseMethods::DB, nullptr);
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("; ").toStdString();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->CatsBox->isEditing()) << "the name's edit ended before the store closed";
+    EXPECT_FALSE(manager->cellEdit);
+    EXPECT_EQ(manager->CatsBox->cell(1, CatsBoxRow::Name), "Garden") << "its edit-end kept the name";
+    Database db;
+    ASSERT_TRUE(db.connect(StoreOpening::file()));
+    auto rs = db.select("SELECT description FROM categories ORDER BY myorder");
+    QStringList names;
+    for (; rs && !rs->eof(); rs->moveNext())
+        names << rs->text(1);
+    EXPECT_EQ(names, QStringList{"Home"}) << "the manager's rows reach the store only with OK";
+}
+
+TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
+    installQuitOnSignal();
+    enum class Setting { AnotherCopy, NoDatabase, Damaged, QuitWhileStarting, QuitOnceRunning };
+    const struct {
+        const char* name;
+        Setting setting;
+        int status;
+    } cases[] = {
+        {"another copy holds the store", Setting::AnotherCopy, 1},
+        {"the store is no database", Setting::NoDatabase, 1},
+        {"the store is damaged", Setting::Damaged, 1},
+        {"a quit while starting", Setting::QuitWhileStarting, 0},
+        {"a quit once running", Setting::QuitOnceRunning, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        doubles.alerts->messages.clear();
+        QDir().mkpath(StoreOpening::folder());
+        QLockFile running(StoreOpening::file() + ".lock");
+        running.setStaleLockTime(0);
+        switch (c.setting) {
+        case Setting::AnotherCopy:
+            ASSERT_TRUE(running.tryLock(0));
+            break;
+        case Setting::NoDatabase: {
+            QFile garbage(StoreOpening::file());
+            ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(2048, 'z'));
+            break;
+        }
+        case Setting::Damaged:
+            ASSERT_TRUE(writeDamagedStore(StoreOpening::file()));
+            break;
+        case Setting::QuitWhileStarting:
+            app->onStep = [](const QString& step) {
+                if (step == "pause") ::raise(SIGTERM);
+            };
+            break;
+        case Setting::QuitOnceRunning:
+            // Posted as the window shows, so it runs in the event loop that the start hands over to.
+            app->onStep = [](const QString& step) {
+                if (step == "show") QTimer::singleShot(0, [] { winMain::get().close(); });
+            };
+            break;
+        }
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+
+        EXPECT_EQ(runQuillmarch(), c.status);
+        EXPECT_EQ(DatabaseMethods::DB, nullptr);
+        EXPECT_EQ(doubles.alerts->messages.size(), c.status) << "a refused start says why, once";
     }
 }

@@ -55,7 +55,9 @@ TEST_F(BoardDrops, DoneDropCompletesAtTheStoredOrders) {
         ASSERT_TRUE(DB->execute(QStringLiteral("DELETE FROM steps")));
         auto ids = sketch(homeId(), c.before);
         const QStringList before = stepRows();
-        const BoardDrop d = DBdropDone(ids.at(c.dropped));
+        QList<QStringList> atTaken; // the rows as they stood when the drop was told taken
+        const BoardDrop d = DBdropDone(ids.at(c.dropped), [&] { atTaken << stepRows(); });
+        EXPECT_EQ(atTaken, c.outcome == Outcome::Done ? QList<QStringList>{before} : QList<QStringList>{});
         EXPECT_EQ(d.outcome, c.outcome);
         EXPECT_EQ(d.goalCompleted, c.goalCompleted);
         EXPECT_EQ(sketchOf(homeId()), c.after);
@@ -66,6 +68,34 @@ TEST_F(BoardDrops, DoneDropCompletesAtTheStoredOrders) {
         EXPECT_TRUE(ordersHold());
     }
     EXPECT_EQ(DBdropDone(999999).outcome, Outcome::Unchanged) << "an id that names no row";
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("\n").toStdString();
+}
+
+// Rows whose stored links contradict what the cell says: the drop is refused before it is told taken.
+TEST_F(BoardDrops, DoneDropOfAnInconsistentRowIsRefusedBeforeItIsTaken) {
+    struct Case {
+        const char* what;
+        const char* dropped;
+        const char* damage;
+    };
+    const Case cases[] = {
+        {"a goal whose steps flag was lost", "G", "UPDATE steps SET uchild = 0 WHERE description = 'G'"},
+        {"a step whose goal row is gone", "s1", "DELETE FROM steps WHERE description = 'G'"},
+        {"a step under a step", "s2",
+         "UPDATE steps SET parent_id = (SELECT step_id FROM steps WHERE description = 's1') "
+         "WHERE description = 's2'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(DB->execute(QStringLiteral("DELETE FROM steps")));
+        auto ids = sketch(homeId(), QStringLiteral("G:1{s1:1 s2:2}"));
+        ASSERT_TRUE(DB->execute(QString::fromLatin1(c.damage)));
+        const QStringList before = stepRows();
+        int taken = 0;
+        EXPECT_EQ(DBdropDone(ids.at(c.dropped), [&] { ++taken; }).outcome, Outcome::Unchanged);
+        EXPECT_EQ(taken, 0);
+        EXPECT_EQ(stepRows(), before);
+    }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("\n").toStdString();
 }
 

@@ -61,7 +61,11 @@ public:
 class SoundRecorder : public SoundOutput {
 public:
     QStringList played;
-    void play(const QString& resourcePath) override { played << resourcePath; }
+    std::function<void(const QString&)> onPlay; // runs as the sound starts, to see what stands at that moment
+    void play(const QString& resourcePath) override {
+        played << resourcePath;
+        if (onPlay) onPlay(resourcePath);
+    }
 };
 
 // Installs all desktop doubles for one scope.

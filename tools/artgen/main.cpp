@@ -1,4 +1,5 @@
-// Writes every built-in picture, cursor and sound, and the print logo into a folder.
+// Writes every built-in picture, cursor and sound, the print logo and the program's icon into a folder.
+#include "AppIcon.h"
 #include "Artwork.h"
 #include "Sounds.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     const QDir out(args.at(1));
     const QString version = args.size() > 2 ? args.at(2) : QStringLiteral("1.0.0");
-    for (const char* sub : {"pictures", "cursors", "sounds", "files"})
+    for (const char* sub : {"pictures", "cursors", "sounds", "files", "icons"})
         out.mkpath(QString::fromLatin1(sub));
 
     bool ok = true;
@@ -50,5 +51,8 @@ int main(int argc, char** argv) {
     ok &= writeBytes(out.filePath(QStringLiteral("sounds/rattler1.wav")), rattleSound());
     ok &= writeBytes(out.filePath(QStringLiteral("sounds/flame1.wav")), flameSound());
     ok &= writeImage(out.filePath(QStringLiteral("files/QM_print_logo.png")), printLogo());
+    for (int size : kAppIconSizes)
+        ok &= writeImage(out.filePath(QStringLiteral("icons/app-%1.png").arg(size)), appIcon(size));
+    ok &= writeBytes(out.filePath(QStringLiteral("icons/app.svg")), appIconSvg());
     return ok ? 0 : 1;
 }

@@ -133,7 +133,7 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QApplication qt(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmarch"));
+    setDesktopIdentity();
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder);
 

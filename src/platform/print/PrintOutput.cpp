@@ -21,6 +21,13 @@ constexpr qsizetype kChunk = qsizetype{64} * 1024;
 
 } // namespace
 
+JobOptions bookletJobOptions(int copies) {
+    return {{"copies", QByteArray::number(copies)},
+            {"sides", "one-sided"},
+            {"print-scaling", "none"},
+            {"fit-to-page", "false"}};
+}
+
 QString LibCups::defaultPrinter() {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) return {};
@@ -29,12 +36,14 @@ QString LibCups::defaultPrinter() {
     return name;
 }
 
-int LibCups::createJob(const QString& printer, const QString& title, int copies) {
-    cups_option_t* options = nullptr;
-    int count = cupsAddOption("copies", QByteArray::number(copies).constData(), 0, &options);
+int LibCups::createJob(const QString& printer, const QString& title, const JobOptions& options) {
+    cups_option_t* cupsOptions = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), title.toUtf8().constData(),
-                                  count, options);
-    cupsFreeOptions(count, options);
+                                  count, cupsOptions);
+    cupsFreeOptions(count, cupsOptions);
     return job;
 }
 
@@ -92,7 +101,8 @@ bool sendToCups(CupsApi& cups, const QByteArray& pdf, const printformat::PrintSe
         if (error) *error = printmsg::kPrinterFailed.arg(printer, why);
         return false;
     };
-    const int job = cups.createJob(printer, printmsg::kJobTitle, settings.clamped().copies);
+    const int job =
+        cups.createJob(printer, printmsg::kJobTitle, bookletJobOptions(settings.clamped().copies));
     if (job <= 0) return failed(0, false);
     if (!cups.startDocument(printer, job, printmsg::kJobTitle)) return failed(job, false);
     for (qsizetype at = 0; at < pdf.size(); at += kChunk)

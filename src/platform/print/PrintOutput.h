@@ -5,8 +5,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
+
+// Job attributes by name and value, in the form of CUPS's options ("sides", "one-sided").
+using JobOptions = QList<QPair<QByteArray, QByteArray>>;
+
+// What every booklet job asks of the printer besides its copies: the sheets are folded into a booklet, so
+// they print on one side each and at their own size, neither scaled nor fitted to the paper.
+JobOptions bookletJobOptions(int copies);
 
 // The calls of CUPS's C API that printing makes, on the scheduler that CUPS is set up to use.
 class CupsApi {
@@ -15,7 +23,7 @@ public:
     // The default destination's name; empty when there is none.
     virtual QString defaultPrinter() = 0;
     // The new job's id; 0 or less on failure.
-    virtual int createJob(const QString& printer, const QString& title, int copies) = 0;
+    virtual int createJob(const QString& printer, const QString& title, const JobOptions& options) = 0;
     virtual bool startDocument(const QString& printer, int job, const QString& name) = 0;
     virtual bool writeData(const char* data, qsizetype size) = 0;
     // Ends the document and the request; false when the scheduler did not take it.
@@ -28,7 +36,7 @@ public:
 class LibCups : public CupsApi {
 public:
     QString defaultPrinter() override;
-    int createJob(const QString& printer, const QString& title, int copies) override;
+    int createJob(const QString& printer, const QString& title, const JobOptions& options) override;
     bool startDocument(const QString& printer, int job, const QString& name) override;
     bool writeData(const char* data, qsizetype size) override;
     bool finishDocument(const QString& printer) override;
@@ -63,7 +71,8 @@ public:
 
 // Writes the file whole or not at all: an existing file is kept until the new one is complete.
 bool writePdfFile(const QString& path, const QByteArray& pdf, QString* error);
-// One job of one PDF document with the settings' copies; a job that fails part way is cancelled.
+// One job of one PDF document with the booklet's job options for the settings' copies; a job that fails part
+// way is cancelled.
 bool sendToCups(CupsApi& cups, const QByteArray& pdf, const printformat::PrintSettings& settings,
                 QString* error);
 

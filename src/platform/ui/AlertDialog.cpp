@@ -24,6 +24,9 @@ int DialogAlerts::ask(const QString& message, const QString& explanation, const 
         made << b;
         if (i == defaultButton) box.setDefaultButton(b);
     }
+    // A confirmation's other button is its Cancel: Escape and the close box choose it, Return the default.
+    if (made.size() == 2 && (defaultButton == 0 || defaultButton == 1))
+        box.setEscapeButton(made[1 - defaultButton]);
     box.exec();
     const int chosen = static_cast<int>(made.indexOf(box.clickedButton()));
     return chosen >= 0 ? chosen : defaultButton;

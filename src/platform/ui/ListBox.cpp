@@ -140,6 +140,10 @@ bool ListDelegate::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
         m_list->editEndedByPress();
     if (event->type() == QEvent::KeyPress) {
+        // Tab in a name follows the window's focus chain, as it does outside the editor: where the window has
+        // none (the main window) the edit neither ends nor moves on to another cell.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
         const auto at = watched->property(kEditorIndex).value<QPersistentModelIndex>();
         if (m_list->editorKey(at, static_cast<QKeyEvent*>(event)->text())) return true;
     }

@@ -39,6 +39,7 @@ winDeleteCat::winDeleteCat(winEditCategories* manager)
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, true);
     setFixedSize(kWidth, kHeight);
+    setPalette(listcolor::lightPalette()); // the window is painted light: its buttons and choices are too
     const QFont font = systemFont12(this);
     const auto text = [&](const QString& name, const QString& caption, const QRect& r) {
         auto* label = new QLabel(caption, this);

@@ -30,6 +30,7 @@ winEditCategories::winEditCategories(CategoryManagerHooks hooks, QWidget* parent
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setPalette(listcolor::lightPalette()); // the window is painted light: its buttons and list are too
     m_layout = std::make_unique<AnchorLayout>(this);
     CreateControls();
     wire();

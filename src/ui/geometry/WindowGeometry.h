@@ -15,6 +15,7 @@
 
 class QMainWindow;
 class QMenuBar;
+class QScreen;
 class GoalLists;
 
 // The controls the geometry moves, laid out by the window.
@@ -98,6 +99,8 @@ public:
     void Event_Maximize();
     void Event_Restore();
     void Event_Minimize();
+    // The window shown: from its first showing on, its content's minimum follows its screen.
+    void windowShown();
     // The window's change of state (zoom, restore, minimize), by the commands or by its title bar.
     void windowStateChanged(Qt::WindowStates was, Qt::WindowStates now);
     // Menu commands: View > Hide/Show List, Window > Zoom and Window > Minimize.
@@ -123,8 +126,12 @@ private:
     void showStepControls(bool on); // StepsTitle, StepsBox and the step buttons
     int menuBarHeight() const;
     void sizestepgrids() { m_links.sizestepgrids(); }
+    // The content's minimum on `screen`: never more than the screen has room for.
+    void fitMinimumToScreen(QScreen* screen);
 
     GoalLists& m_lists;
     Links m_links;
     QSize m_placedSize{kWidth, kHeight}; // the content size the bars were last placed for
+    QMetaObject::Connection m_screenArea;
+    bool m_followsScreen = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -52,8 +53,13 @@ void WindowGeometry::setTop(int top) {
 void WindowGeometry::sizewindow() {
     QMpreferences* p = host().prefs.get();
     if (!p) return;
-    const QRect bounds = placement::startBounds(p->winleft, p->wintop, p->winwidth, p->winheight,
-                                                placement::attachedScreens(), menuBarHeight());
+    const QList<placement::Screen> screens = placement::attachedScreens();
+    const int chrome = menuBarHeight();
+    const QRect bounds =
+        placement::startBounds(p->winleft, p->wintop, p->winwidth, p->winheight, screens, chrome);
+    // On a screen too small for the usual minimum the window may be as small as the screen, no smaller.
+    if (const placement::Screen* home = placement::homeScreen(bounds, screens))
+        content->setMinimumSize(placement::minimumSize(home->available, chrome));
     placeContent(bounds);
     m_placedSize = content->size();
 
@@ -70,6 +76,23 @@ void WindowGeometry::sizewindow() {
     if (MenuItem* item = Menu::instance().find(QStringLiteral("ViewHideList")))
         item->setText(state.splitter2docked ? geometrytext::ShowList : geometrytext::HideList);
     sizestepgrids();
+}
+
+// The content's minimum follows the screen the window is on from its first showing: as it moves between
+// screens, and as a screen's area or scale changes.
+void WindowGeometry::windowShown() {
+    if (m_followsScreen || !window->windowHandle()) return;
+    m_followsScreen = true;
+    connect(window->windowHandle(), &QWindow::screenChanged, this, &WindowGeometry::fitMinimumToScreen);
+    fitMinimumToScreen(window->windowHandle()->screen());
+}
+
+void WindowGeometry::fitMinimumToScreen(QScreen* screen) {
+    disconnect(m_screenArea);
+    if (!screen) return;
+    m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this,
+                           [this, screen] { fitMinimumToScreen(screen); });
+    content->setMinimumSize(placement::minimumSize(screen->availableGeometry(), menuBarHeight()));
 }
 
 bool WindowGeometry::WindowZoom_Action() {

@@ -8,6 +8,7 @@
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
 #include "ui/lists/GoalLists.h"
+#include "ui/shared/ListRows.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -59,6 +60,7 @@ bool BoardView::soundsOn() const {
 }
 
 void BoardView::wire() {
+    pane->setPalette(listcolor::lightPalette()); // the board's pane and all in it, on any theme
     for (int i = 1; i <= 9; ++i) {
         DoubleClickCanvas* cell = StepCanvas[i];
         cell->setBoard(this);

@@ -40,8 +40,13 @@ void BoardView::dropOnBox(Canvas* box, bool& dragOver, const QString& payload, b
     bool changed = false;
     {
         DatabaseMethods::StoreAction action; // one transaction, one alert
-        const DatabaseMethods::BoardDrop drop =
-            backBurner ? DatabaseMethods::DBdropBackBurner(cell->id) : DatabaseMethods::DBdropDone(cell->id);
+        // The tick is the answer to the drop itself: it sounds once the drop is known to be taken, before the
+        // store changes; the back-burner sound follows the board's refresh below.
+        const auto tick = [this] {
+            if (soundsOn()) m_links.tick->play();
+        };
+        const DatabaseMethods::BoardDrop drop = backBurner ? DatabaseMethods::DBdropBackBurner(cell->id)
+                                                           : DatabaseMethods::DBdropDone(cell->id, tick);
         changed = drop.done();
         // The goal set aside, or its next action, leaves the board and its place is filled from the others.
         if (backBurner && changed) state.backburner_id = drop.goalId;
@@ -50,5 +55,5 @@ void BoardView::dropOnBox(Canvas* box, bool& dragOver, const QString& payload, b
         state.backburner_id = 0;
     }
     content->repaint();
-    if (changed && soundsOn()) (backBurner ? m_links.backburner : m_links.tick)->play();
+    if (backBurner && changed && soundsOn()) m_links.backburner->play();
 }

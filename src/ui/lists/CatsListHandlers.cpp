@@ -24,6 +24,13 @@ void writeOnView(const QString& categoryId, bool shown) {
     ListQuery::setShown(sqltext::id(categoryId), shown);
 }
 
+// A category row's colour in a column: its own, or grey for the name of a hidden category.
+QColor catsRowFill(const ListBox* list, int row, int column) {
+    const bool shown = list->cell(row, CatsListRow::OnView) == listtext::True;
+    if (column == CatsListRow::Name && !shown) return listcolor::EmptyRow;
+    return listcolor::fromText(list->cell(row, CatsListRow::Color));
+}
+
 } // namespace
 
 bool GoalLists::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
@@ -34,19 +41,14 @@ bool GoalLists::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, Q
         return true;
     }
     Q_UNUSED(cell);
-    const QColor own = listcolor::fromText(list->cell(row, CatsListRow::Color));
-    if (column == CatsListRow::Name) {
-        const bool shown = list->cell(row, CatsListRow::OnView) == listtext::True;
-        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), 20), shown ? own : listcolor::EmptyRow);
-    } else if (column == CatsListRow::Swatch) {
-        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), 20), own);
-    }
+    if (column == CatsListRow::Name || column == CatsListRow::Swatch)
+        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), 20), catsRowFill(list, row, column));
     return true;
 }
 
 bool GoalLists::CatsList_CellTextPaint(QPainter& g, int row, int column, int, int) {
     if (row < CatsList->listCount() && (column == CatsListRow::Name || column == CatsListRow::Swatch))
-        g.setPen(QColor(0, 0, 0));
+        g.setPen(listcolor::nameOn(catsRowFill(CatsList, row, column)));
     return false;
 }
 

@@ -72,8 +72,12 @@ bool GoalLists::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, in
     const bool selected = row == list->listIndex();
     if (completedOrder(list->cell(row, GoalsBoxRow::Order)) && column == GoalsBoxRow::Name)
         setTextStyle(g, true, selected ? QColor(Qt::white) : listcolor::CompletedText);
+    else if (selected)
+        setTextStyle(g, false, Qt::white);
+    else if (column == GoalsBoxRow::CategoryName) // drawn on the category's colour
+        setTextStyle(g, false, listcolor::nameOn(listcolor::fromText(list->cell(row, GoalsBoxRow::Color))));
     else
-        setTextStyle(g, false, selected ? QColor(Qt::white) : QColor(Qt::black));
+        setTextStyle(g, false, Qt::black);
     return false;
 }
 

@@ -49,6 +49,13 @@ QString keyText(const QKeyEvent& event) {
 
 } // namespace
 
+// The window has no focus chain: Tab and Shift+Tab leave the focus where it is and go on as keys to the
+// focused control, which leaves them to the handler below, where they do nothing. Moving the focus would
+// change the list that Backspace deletes from.
+bool winMain::focusNextPrevChild(bool) {
+    return false;
+}
+
 void winMain::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(Event_KeyDown(keyText(*event)));
 }

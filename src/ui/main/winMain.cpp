@@ -246,6 +246,11 @@ void winMain::changeEvent(QEvent* event) {
     m_geometry->windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
 }
 
+void winMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    m_geometry->windowShown();
+}
+
 PlasticButtonClass* winMain::button(const QString& name, QWidget* parent, const QRect& r, Locks locks,
                                     const QString& caption) {
     auto* b = m_layout->add(new PlasticButtonClass, name, parent, r, locks);
@@ -265,6 +270,7 @@ ListBox* winMain::list(const QString& name, QWidget* parent, const QRect& r, int
     l->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setDragReorderRows(dragReorder);
+    l->setPalette(listcolor::lightPalette()); // its drawing assumes a light list on any theme
     QFont f = l->font();
     f.setPixelSize(12);
     l->setFont(f);
@@ -451,6 +457,10 @@ void winMain::getcompanylogo() {
 
 void winMain::Event_Close() {
     if (m_closed) return;
+    // A name still being typed is ended first, as a new goal's "+" ends it: its edit-end stores the name (or
+    // drops an empty new row) while the store is still open. The category manager is one of this window's
+    // children, so a name typed there ends too; its rows reach the store only with OK.
+    takeWindowFocus(this);
     m_closed = true;
     DatabaseMethods::DBclose();
     host().unlockStore();

@@ -3,6 +3,7 @@
 // sees, each row carries hidden columns with the ids, orders, colours and flags of the record it shows; the
 // painters, handlers, the board, menu enabling and printing find a row's record through them.
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 // Category list: row 0 is the "All" row, row k the category whose order is k.
@@ -73,4 +74,11 @@ inline const QColor CatsEmptyArea(0x86, 0x86, 0x86); // the category list below 
 inline const QColor CompletedText(100, 100, 100);
 // The colour that a colour text ("&hRRGGBB") names; black when the text names none.
 QColor fromText(const QString& colourText);
+// A name drawn on a category's own colour: white on a dark colour, black on a light one, whichever stands
+// out more.
+QColor nameOn(const QColor& fill);
+// The lists, the board and the category manager draw fixed light colours and black text: they keep this
+// light palette of their own whatever the desktop's theme, so that nothing of theirs takes a dark theme's
+// colours.
+QPalette lightPalette();
 } // namespace listcolor
