@@ -177,7 +177,7 @@ TEST_F(PrefsTest, TheLogoIsFoundAgainOrDropped) {
     }
 }
 
-TEST_F(PrefsTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
+TEST_F(PrefsOnDisk, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
     windowShown = true;
     const QByteArray old = "<plist><dict><winwidth>1</winwidth><winsplit2>300</winsplit2></dict></plist>";
 

@@ -6,6 +6,7 @@
 #include "platform/print/PrintOutput.h"
 #include "platform/print/PrintRun.h"
 #include "support/Doubles.h"
+#include "support/TestFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,7 +68,7 @@ public:
 
 TEST(PrintToFile, TheSheetsAreWrittenToTheChosenFile) {
     ServiceDoubles doubles;
-    QTemporaryDir temp;
+    testfolders::OnDisk temp; // the older file is replaced in one step on the real disk
     const BookletPage page = letterBooklet();
     PrintSettings settings;
     settings.outputFile = temp.filePath(QStringLiteral("booklet.pdf"));
