@@ -36,8 +36,10 @@ QString diskFolder() {
     return writableFolder(varTmp) && !testfolders::inMemory(varTmp) ? varTmp : system;
 }
 
-// A memory folder to hold the tests' files; the disk's temporary folder when the machine has none.
+// A memory folder to hold the tests' files; the disk's temporary folder when the machine has none, or when
+// QM_TEST_MEMORY=0 asks for the disk (to see what the disk costs).
 QString memoryFolder(const QString& disk) {
+    if (qEnvironmentVariable("QM_TEST_MEMORY") == QLatin1String("0")) return disk;
     for (const QString& candidate : {qEnvironmentVariable("QM_TEST_MEMORY_DIR"), QStringLiteral("/dev/shm"),
                                      qEnvironmentVariable("XDG_RUNTIME_DIR")})
         if (writableFolder(candidate) && testfolders::inMemory(candidate)) return candidate;
