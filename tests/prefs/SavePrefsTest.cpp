@@ -11,8 +11,7 @@
 namespace {
 
 QString dataFile(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") +
-           QLatin1String(name);
+    return QStringLiteral(QM_PREFS_DATA "/") + QLatin1String(name);
 }
 
 QStringList elementNames(const QByteArray& xml) {
