@@ -9,6 +9,7 @@ using FoldersTest = StoreFixture;
 
 TEST_F(FoldersTest, FixtureStoresAndHomesLieInMemoryAndDurabilityFoldersOnTheDisk) {
     if (!testfolders::inMemory(QStringLiteral("/dev/shm"))) GTEST_SKIP() << "this machine has no /dev/shm";
+    if (qEnvironmentVariable("QM_TEST_MEMORY") == QLatin1String("0")) GTEST_SKIP() << "QM_TEST_MEMORY=0";
     for (const QString& path : {dbPath(), QDir::tempPath(), QDir::homePath(),
                                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)})
         EXPECT_TRUE(testfolders::inMemory(path)) << path.toStdString();
