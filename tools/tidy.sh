@@ -16,10 +16,25 @@ folders=("$@")
 mapfile -t files < <(git ls-files -- "${folders[@]/%//*.cpp}")
 [ ${#files[@]} -eq 0 ] && { echo "tidy: no sources in ${folders[*]}"; exit 0; }
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+errors=$(mktemp)
+trap 'rm -f "$log" "$errors"' EXIT
 # Headers are checked through the sources that include them, but only within the given folders.
 filter="^$PWD/($(IFS='|'; echo "${folders[*]%/}"))/"
-run-clang-tidy -p build/test -quiet -j "$jobs" -header-filter="$filter" "${files[@]/#/$PWD/}" >"$log" 2>/dev/null || true
+run-clang-tidy -p build/test -quiet -j "$jobs" -header-filter="$filter" "${files[@]/#/$PWD/}" >"$log" 2>"$errors" || true
+# A source that clang cannot compile is not checked. clang 14 cannot compile qpdf's JSON.hh as C++20 with
+# libstdc++ 12 (a vector of the class inside its own definition), so such a source is checked again as C++17,
+# which it compiles as; one that fails even so fails the check.
+mapfile -t unparsed < <(sed -n 's/^Error while processing \(.*\)\.$/\1/p' "$errors" | sort -u)
+still=()
+for file in "${unparsed[@]}"; do
+    echo "tidy: ${file#$PWD/} checked as C++17, as clang cannot compile it as C++20"
+    clang-tidy -p build/test -quiet -header-filter="$filter" --extra-arg=-std=c++17 "$file" >>"$log" 2>/dev/null ||
+        still+=("${file#$PWD/}")
+done
+if [ ${#still[@]} -gt 0 ]; then
+    echo "tidy: clang could not compile ${still[*]}, so they were not checked"
+    exit 1
+fi
 # One line per finding, from the given folders only (clang-tidy also prints the notes and code around it).
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E "^$PWD/.*: (warning|error): .*\]$" | grep -E "$filter" | sort -u || true)
 if [ -n "$findings" ]; then
