@@ -10,6 +10,28 @@
 #include <vector>
 
 namespace DatabaseMethods::detail {
+// The store's own walks and alerts, shared by its operations.
+void alertDash();  // the database error alert, with the dash
+void alertPlain(); // the database error alert, plain
+// The select, or nothing after the database error alert (the plain form where the operation shows that one).
+std::unique_ptr<RecordSet> selectOrAlert(const SqlQuery& q, bool plain = false);
+// Ends a store operation: its one commit. A commit that fails is reported, never taken for success.
+bool finish(Transaction& t);
+// Reports the first failed write of an operation once; the walk goes on as the callers expect.
+struct WriteCheck {
+    bool failed = false;
+    void operator()(bool ok) {
+        if (!ok && !failed) {
+            failed = true;
+            alertDash();
+        }
+    }
+};
+// The walk of every writer: one transaction, the caller's select, `write` on each row (false: the write
+// failed), a yield after each row, one commit. False when the select, a write or the commit failed; each is
+// reported once.
+bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write);
+
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
               bool dates);
 bool ripple(const SqlQuery& q, bool up, const std::function<bool(qint64)>& shifts);

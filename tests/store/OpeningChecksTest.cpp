@@ -4,6 +4,7 @@
 #include "store/StoreMessages.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,26 @@ TEST_F(OpeningChecks, HugeOrdersAreSettledAtOpeningWithoutAnAlert) {
     EXPECT_EQ(orders, QStringList({"1", "2.5", "3"})) << "2.5 reads as 2, so it stays; 1e9 closes up";
 }
 
-TEST_F(OpeningChecks, TheBackupReplacesTheOldCopyInOneStep) {
+// The store's folder on the real disk, for a test of what a replacement leaves there.
+class OpeningChecksOnDisk : public OpeningChecks {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_disk.isValid());
+        m_dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_disk.path().toUtf8());
+        OpeningChecks::SetUp();
+    }
+    void TearDown() override {
+        OpeningChecks::TearDown();
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    }
+
+private:
+    testfolders::OnDisk m_disk;
+    QByteArray m_dataHome;
+};
+
+TEST_F(OpeningChecksOnDisk, TheBackupReplacesTheOldCopyInOneStep) {
     StoreOpening::opendatabase(rec.hooks(), flags);
     ASSERT_TRUE(StoreOpening::backupdatabase()); // an old copy
     const QString copy = StoreOpening::folder() + "/QuillmarchDataBackup.rsd";
