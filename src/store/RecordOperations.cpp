@@ -81,7 +81,7 @@ void DBincreaseViews(const QString& stepId, bool up, int n) {
     writeEachRow({QStringLiteral("SELECT views FROM steps WHERE step_id = ?1"), {sqltext::id(stepId)}},
                  [&](RecordSet& rs) {
                      const qint64 v = rs.integer(1);
-                     const bool written = rs.edit(1, qlonglong(up ? v + n : v - n));
+                     const bool written = rs.edit(1, qlonglong(detail::orderPlus(v, up ? n : -n)));
                      if (written) detail::notShownInGoalList(1);
                      return written;
                  });

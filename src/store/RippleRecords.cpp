@@ -26,7 +26,7 @@ namespace detail {
 bool ripple(const SqlQuery& q, bool up, const std::function<bool(qint64)>& shifts) {
     return writeEachRow(q, [&](RecordSet& rs) {
         const qint64 v = rs.integer(1);
-        return !shifts(v) || rs.edit(1, qlonglong(v) + (up ? 1 : -1));
+        return !shifts(v) || rs.edit(1, qlonglong(orderPlus(v, up ? 1 : -1)));
     });
 }
 

@@ -3,8 +3,10 @@
 // they reached the database, so a store that refuses writes cannot keep a repair loop turning.
 #include "store/DatabaseMethods.h"
 
+#include <QVariant>
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,6 +33,32 @@ struct WriteCheck {
 // failed), a yield after each row, one commit. False when the select, a write or the commit failed; each is
 // reported once.
 bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write);
+
+// Orders come from a file and can hold any 64-bit value. Sums on them stop at the ends of the range instead
+// of wrapping (which C++ leaves undefined), and "one more than" is tested without forming the sum, so every
+// build repairs and ripples such a store alike.
+inline qint64 orderPlus(qint64 v, qint64 by) {
+    if (by > 0 && v > std::numeric_limits<qint64>::max() - by) return std::numeric_limits<qint64>::max();
+    if (by < 0 && v < std::numeric_limits<qint64>::min() - by) return std::numeric_limits<qint64>::min();
+    return v + by;
+}
+// b - a for b > a, which can exceed the signed range.
+inline quint64 orderDistance(qint64 a, qint64 b) {
+    return static_cast<quint64>(b) - static_cast<quint64>(a);
+}
+// w is v + 1.
+inline bool orderFollows(qint64 v, qint64 w) {
+    return w > v && orderDistance(v, w) == 1;
+}
+// w lies beyond v + 1: a gap.
+inline bool orderGapAfter(qint64 v, qint64 w) {
+    return w > v && orderDistance(v, w) > 1;
+}
+// Whether writing `order` as a whole number changes a row that holds `stored` (read as `read`). At an end of
+// the range a move can change nothing; the repair then leaves that defect and goes on, as no move mends it.
+inline bool orderWriteChanges(const QVariant& stored, qint64 read, qint64 order) {
+    return stored.typeId() != QMetaType::LongLong || read != order;
+}
 
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
               bool dates);
