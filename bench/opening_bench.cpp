@@ -1,7 +1,8 @@
 // Opening the goal store, beside the same work written by hand with a single pass over the table that checks
 // the same orders:
 // - open and check a consistent store: the connection (with its write test) and the order repair of opening;
-// - opening as start-up does (the page check and the schema check too), on a consistent store and on a broken
+// - opening as start-up does (the page check, the file's size against its pages, each index's entries against
+//   its table's rows, and the schema check too), on a consistent store and on a broken
 //   one (in category 1 every goal from order 100 on moved 400 places up, and one step of its first goal moved
 //   to 1e9), which a fresh copy gives each run.
 #include "benchstore.h"
@@ -72,6 +73,22 @@ sqlite3* rawOpen(const QByteArray& path) {
 
 void rawPageAndSchemaCheck(sqlite3* db) {
     rawExec(db, "PRAGMA quick_check");
+    rawExec(db, "PRAGMA page_count");
+    rawExec(db, "PRAGMA page_size");
+    rawExec(db, "SELECT count(*) FROM steps NOT INDEXED");
+    rawExec(db, "SELECT count(*) FROM categories NOT INDEXED");
+    const auto countIndex = [db](const char* table, const char* column) {
+        rawExec(db,
+                QStringLiteral("SELECT (SELECT count(*) FROM %1 INDEXED BY %2_%1_Index WHERE %2 IS NULL) + "
+                               "(SELECT count(*) FROM %1 INDEXED BY %2_%1_Index WHERE %2 IS NOT NULL)")
+                    .arg(QLatin1String(table), QLatin1String(column))
+                    .toUtf8()
+                    .constData());
+    };
+    for (const char* column : {"step_id", "parent_id", "cat_id", "myorder", "description", "uchild"})
+        countIndex("steps", column);
+    for (const char* column : {"category_id", "myorder"})
+        countIndex("categories", column);
     RawStatement columns(db, "SELECT name FROM pragma_table_info(?1)");
     for (const char* table : {"categories", "steps", "backburners", "excuses"}) {
         sqlite3_bind_text(columns.s, 1, table, -1, SQLITE_STATIC);

@@ -48,5 +48,5 @@ qm_configure_build() {
   else
     cmake "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${QM_JOBS:-$(nproc)}"
 }

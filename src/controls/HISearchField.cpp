@@ -11,6 +11,7 @@
 #include "platform/ui/Menus.h"
 
 #include <QMainWindow>
+#include <array>
 #include <cstring>
 
 using namespace carbon;
@@ -257,14 +258,16 @@ OSStatus HISearchField::HandleCarbonEvent(EventHandlerCallRef, EventRef event) {
         return noErr;
     }
     if (eventClass == QLatin1String("cmds") && kind == kEventCommandProcess) {
-        QByteArray command(kHICommandSize, '\0');
+        // A fixed array, so the reads below are seen to lie inside it (GetEventParameter fills at most its
+        // size).
+        std::array<char, kHICommandSize> command{};
         QM_LATE(GetEventParameter)
         (event, OSTypeToUInt("----"), OSTypeToUInt("hcmd"), nullptr, kHICommandSize, nullptr, command.data());
         if (onMenuItemSelected) {
             MenuRef menuRef = 0;
             qint16 item = 0;
-            std::memcpy(&menuRef, command.constData() + 8, 4);
-            std::memcpy(&item, command.constData() + 12, 2);
+            std::memcpy(&menuRef, command.data() + 8, 4);
+            std::memcpy(&item, command.data() + 12, 2);
             onMenuItemSelected(std::make_shared<MacMenu>(menuRef), item);
         }
         return noErr;

@@ -6,6 +6,7 @@
 #include "platform/system/Services.h"
 
 #include <QByteArray>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -202,7 +203,8 @@ OSStatus MacOSXSearchField::mouseRule(EventRef event) {
 }
 
 OSStatus MacOSXSearchField::menuCommand(EventRef event) {
-    QByteArray command(kHICommandSize, '\0');
+    // A fixed array, so the reads below are seen to lie inside it (GetEventParameter fills at most its size).
+    std::array<char, kHICommandSize> command{};
     const OSStatus status = GetEventParameter(event, OSTypeToUInt32("----"), OSTypeToUInt32("hcmd"), nullptr,
                                               kHICommandSize, nullptr, command.data());
     if (status != noErr) {
@@ -211,8 +213,8 @@ OSStatus MacOSXSearchField::menuCommand(EventRef event) {
     }
     MenuRef menuRef = 0;
     qint16 item = 0;
-    std::memcpy(&menuRef, command.constData() + 8, 4);
-    std::memcpy(&item, command.constData() + 12, 2);
+    std::memcpy(&menuRef, command.data() + 8, 4);
+    std::memcpy(&item, command.data() + 12, 2);
     auto menu = std::make_shared<MacOSXMenu>(menuRef);
     if (onMenuChanged) onMenuChanged(menu, item);
     return noErr;

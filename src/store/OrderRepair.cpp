@@ -6,6 +6,7 @@
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 
+#include <limits>
 #include <vector>
 
 namespace DatabaseMethods {
@@ -23,24 +24,62 @@ bool writeOrder(const QVariant& rowId, qint64 order) {
                             order, true, EditKind::Integer, true);
 }
 
-// Mends the first defect found after `prev`, at the row `rowId` whose order is v.
-Outcome mend(const SqlQuery& set, qint64 prev, qint64 v, const QVariant& rowId) {
-    bool ok;
-    if (v > prev + 1) { // a gap
-        ok = prev + 1 < 1 ? detail::rippleStep(set, true, v, 0, QStringLiteral("<"))
-                          : detail::rippleStep(set, false, v, 0, QStringLiteral(">="));
-    } else if (prev + 1 < 2) { // two equal completed values
-        ok = detail::rippleStep(set, false, prev, 0, QStringLiteral("<=")) && writeOrder(rowId, prev);
-    } else { // two equal pending values
-        ok = detail::rippleStep(set, true, prev + 1, 0, QStringLiteral(">=")) && writeOrder(rowId, prev + 1);
-    }
-    return ok ? Outcome::Repaired : Outcome::Failed;
-}
-
 struct Row {
     QVariant id;
     qint64 order;
+    QVariant stored; // the order as the file holds it
 };
+
+// Whether a ripple of the set's rows by `by`, followed by writing `target` into the row `written` (none when
+// it is past the end), changes any stored order.
+template <typename Matches>
+bool changes(const std::vector<Row>& rows, Matches matches, qint64 by, size_t written, qint64 target) {
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const Row& r = rows[j];
+        if (j == written) {
+            if (detail::orderWriteChanges(r.stored, r.order, target)) return true;
+        } else if (matches(r.order) &&
+                   detail::orderWriteChanges(r.stored, r.order, detail::orderPlus(r.order, by))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Mends the defect at row i, whose order does not follow the one before it; InOrder, changing nothing, where
+// the defect sits at an end of the range and no move mends it.
+Outcome mend(const SqlQuery& set, const std::vector<Row>& rows, size_t i) {
+    constexpr size_t none = std::numeric_limits<size_t>::max();
+    const qint64 prev = rows[i - 1].order;
+    const qint64 v = rows[i].order;
+    const QVariant& rowId = rows[i].id;
+    bool ok;
+    if (detail::orderGapAfter(prev, v)) {
+        if (prev < 0) {
+            if (!changes(
+                    rows, [v](qint64 r) { return r < v; }, 1, none, 0))
+                return Outcome::InOrder;
+            ok = detail::rippleStep(set, true, v, 0, QStringLiteral("<"));
+        } else {
+            if (!changes(
+                    rows, [v](qint64 r) { return r >= v; }, -1, none, 0))
+                return Outcome::InOrder;
+            ok = detail::rippleStep(set, false, v, 0, QStringLiteral(">="));
+        }
+    } else if (prev < 1) { // two equal completed values
+        if (!changes(
+                rows, [prev](qint64 r) { return r <= prev; }, -1, i, prev))
+            return Outcome::InOrder;
+        ok = detail::rippleStep(set, false, prev, 0, QStringLiteral("<=")) && writeOrder(rowId, prev);
+    } else { // two equal pending values: every row above prev moves up, this one takes the place after it
+        const qint64 next = detail::orderPlus(prev, 1);
+        if (!changes(
+                rows, [prev](qint64 r) { return r > prev; }, 1, i, next))
+            return Outcome::InOrder;
+        ok = detail::rippleStep(set, true, prev, 0, QStringLiteral(">")) && writeOrder(rowId, next);
+    }
+    return ok ? Outcome::Repaired : Outcome::Failed;
+}
 
 // The set's rows in ascending order, ties in the order they were stored; nullopt after the alert on failure.
 std::optional<std::vector<Row>> walk(const SqlQuery& q) {
@@ -51,7 +90,7 @@ std::optional<std::vector<Row>> walk(const SqlQuery& q) {
     }
     std::vector<Row> rows;
     for (; !rs->eof(); rs->moveNext()) {
-        rows.push_back({rs->value(1), rs->integer(2)});
+        rows.push_back({rs->value(1), rs->integer(2), rs->value(2)});
         services::yieldToEventLoop();
     }
     return rows;
@@ -60,8 +99,9 @@ std::optional<std::vector<Row>> walk(const SqlQuery& q) {
 // Walks one set up to its first defect and mends it.
 Outcome repairSet(const std::vector<Row>& rows, const SqlQuery& set) {
     for (size_t i = 1; i < rows.size(); ++i) {
-        const qint64 prev = rows[i - 1].order;
-        if (rows[i].order != prev + 1) return mend(set, prev, rows[i].order, rows[i].id);
+        if (detail::orderFollows(rows[i - 1].order, rows[i].order)) continue;
+        const Outcome outcome = mend(set, rows, i);
+        if (outcome != Outcome::InOrder) return outcome;
     }
     return Outcome::InOrder;
 }
@@ -153,8 +193,8 @@ bool DBcheckNameOrder() {
                                   writeOrder(g.id, 0)
                               ? Outcome::Repaired
                               : Outcome::Failed;
-            } else if (i > 0 && g.order != (*rows)[i - 1].order + 1) {
-                outcome = mend(set, (*rows)[i - 1].order, g.order, g.id);
+            } else if (i > 0 && !detail::orderFollows((*rows)[i - 1].order, g.order)) {
+                outcome = mend(set, *rows, i);
             }
             services::yieldToEventLoop();
         }

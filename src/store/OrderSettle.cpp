@@ -108,7 +108,22 @@ private:
     // The ripple: every row whose order matches moves by `by`, written back as a whole number.
     template <typename Matches> void ripple(Matches matches, qint64 by) {
         for (SetRow& r : rows)
-            if (matches(r.read)) setOrder(r, r.read + by);
+            if (matches(r.read)) setOrder(r, detail::orderPlus(r.read, by));
+    }
+
+    // Whether the ripple, followed by writing `target` into row i (none when i is past the end), changes
+    // any stored value.
+    template <typename Matches> bool changes(Matches matches, qint64 by, size_t i, qint64 target) const {
+        for (size_t j = 0; j < rows.size(); ++j) {
+            const SetRow& r = rows[j];
+            if (j == i) {
+                if (detail::orderWriteChanges(r.value, r.read, target)) return true;
+            } else if (matches(r.read) &&
+                       detail::orderWriteChanges(r.value, r.read, detail::orderPlus(r.read, by))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Whether a run of the same gap repair may be played as one move: the walk reads ascending orders and the
@@ -122,25 +137,40 @@ private:
         return true;
     }
 
-    // The repair of the defect at row i, exactly as one call makes it, or the whole run of gap repairs.
-    void mend(size_t i, qint64 prev, qint64 v) {
-        if (v > prev + 1) { // a gap
-            if (prev + 1 < 1) {
+    // The repair of the defect at row i, exactly as one call makes it, or the whole run of gap repairs;
+    // false, changing nothing, where the defect sits at an end of the range and no move mends it.
+    bool mend(size_t i, qint64 prev, qint64 v) {
+        constexpr size_t none = std::numeric_limits<size_t>::max();
+        if (detail::orderGapAfter(prev, v)) {
+            const quint64 gap = detail::orderDistance(prev, v) - 1; // the missing values
+            if (prev < 0) {
                 const auto below = [v](qint64 r) { return r < v; };
-                // The completed rows move up until the gap is closed or the last of them reaches 0.
-                const qint64 run = runnable(below) ? std::min(v - 1 - prev, -prev) : 1;
-                ripple(below, run);
+                if (!changes(below, 1, none, 0)) return false;
+                // The completed rows move up until the gap is closed or the last of them reaches 0; a move
+                // too long for one number is made in two.
+                const quint64 toZero = detail::orderDistance(prev, 0);
+                const quint64 run = runnable(below)
+                                        ? std::min({gap, toZero, quint64(std::numeric_limits<qint64>::max())})
+                                        : 1;
+                ripple(below, static_cast<qint64>(run));
             } else {
                 const auto from = [v](qint64 r) { return r >= v; };
-                ripple(from, runnable(from) ? -(v - 1 - prev) : -1);
+                if (!changes(from, -1, none, 0)) return false;
+                ripple(from, runnable(from) ? -static_cast<qint64>(gap) : -1);
             }
-        } else if (prev + 1 < 2) { // two equal completed values
-            ripple([prev](qint64 r) { return r <= prev; }, -1);
+        } else if (prev < 1) { // two equal completed values
+            const auto atOrBelow = [prev](qint64 r) { return r <= prev; };
+            if (!changes(atOrBelow, -1, i, prev)) return false;
+            ripple(atOrBelow, -1);
             setOrder(rows[i], prev);
         } else { // two equal pending values
-            ripple([prev](qint64 r) { return r >= prev + 1; }, 1);
-            setOrder(rows[i], prev + 1);
+            const auto above = [prev](qint64 r) { return r > prev; };
+            const qint64 next = detail::orderPlus(prev, 1);
+            if (!changes(above, 1, i, next)) return false;
+            ripple(above, 1);
+            setOrder(rows[i], next);
         }
+        return true;
     }
 
     // One call of DBcheckStepOrder (or DBcheckNameOrder) on this set: true when it changed something.
@@ -161,10 +191,8 @@ private:
                 setOrder(g, 0);
                 return true;
             }
-            if (i > 0 && v != rows[i - 1].read + 1) {
-                mend(i, rows[i - 1].read, v);
+            if (i > 0 && !detail::orderFollows(rows[i - 1].read, v) && mend(i, rows[i - 1].read, v))
                 return true;
-            }
         }
         return false;
     }
@@ -290,7 +318,7 @@ struct Entry {
 // The orders of a set read ascending follow each other by one.
 bool consecutive(const Entry* begin, const Entry* end) {
     for (const Entry* e = begin + 1; e < end; ++e)
-        if (e->order != e[-1].order + 1) return false;
+        if (!detail::orderFollows(e[-1].order, e->order)) return false;
     return true;
 }
 

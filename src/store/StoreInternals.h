@@ -3,13 +3,63 @@
 // they reached the database, so a store that refuses writes cannot keep a repair loop turning.
 #include "store/DatabaseMethods.h"
 
+#include <QVariant>
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace DatabaseMethods::detail {
+// The store's own walks and alerts, shared by its operations.
+void alertDash();  // the database error alert, with the dash
+void alertPlain(); // the database error alert, plain
+// The select, or nothing after the database error alert (the plain form where the operation shows that one).
+std::unique_ptr<RecordSet> selectOrAlert(const SqlQuery& q, bool plain = false);
+// Ends a store operation: its one commit. A commit that fails is reported, never taken for success.
+bool finish(Transaction& t);
+// Reports the first failed write of an operation once; the walk goes on as the callers expect.
+struct WriteCheck {
+    bool failed = false;
+    void operator()(bool ok) {
+        if (!ok && !failed) {
+            failed = true;
+            alertDash();
+        }
+    }
+};
+// The walk of every writer: one transaction, the caller's select, `write` on each row (false: the write
+// failed), a yield after each row, one commit. False when the select, a write or the commit failed; each is
+// reported once.
+bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write);
+
+// Orders come from a file and can hold any 64-bit value. Sums on them stop at the ends of the range instead
+// of wrapping (which C++ leaves undefined), and "one more than" is tested without forming the sum, so every
+// build repairs and ripples such a store alike.
+inline qint64 orderPlus(qint64 v, qint64 by) {
+    if (by > 0 && v > std::numeric_limits<qint64>::max() - by) return std::numeric_limits<qint64>::max();
+    if (by < 0 && v < std::numeric_limits<qint64>::min() - by) return std::numeric_limits<qint64>::min();
+    return v + by;
+}
+// b - a for b > a, which can exceed the signed range.
+inline quint64 orderDistance(qint64 a, qint64 b) {
+    return static_cast<quint64>(b) - static_cast<quint64>(a);
+}
+// w is v + 1.
+inline bool orderFollows(qint64 v, qint64 w) {
+    return w > v && orderDistance(v, w) == 1;
+}
+// w lies beyond v + 1: a gap.
+inline bool orderGapAfter(qint64 v, qint64 w) {
+    return w > v && orderDistance(v, w) > 1;
+}
+// Whether writing `order` as a whole number changes a row that holds `stored` (read as `read`). At an end of
+// the range a move can change nothing; the repair then leaves that defect and goes on, as no move mends it.
+inline bool orderWriteChanges(const QVariant& stored, qint64 read, qint64 order) {
+    return stored.typeId() != QMetaType::LongLong || read != order;
+}
+
 bool editRows(const SqlQuery& q, const QString& text, qint64 number, bool flag, const QString& kind,
               bool dates);
 bool ripple(const SqlQuery& q, bool up, const std::function<bool(qint64)>& shifts);

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <initializer_list>
+#include <map>
 #include <optional>
 
 using namespace DatabaseMethods;
@@ -61,7 +62,88 @@ bool keepCopy(const QString& path, const QString& copy) {
     return true;
 }
 
-// SQLite's quick check of every page: "ok" when the file is whole. What it found goes to the log.
+// The indexes that the store makes, each with its table and first column. An index that lost rows leaves them
+// out of every query that goes through it, so each must hold one entry per row of its table.
+struct IndexOf {
+    const char* table;
+    const char* index;
+    const char* column;
+};
+const IndexOf kIndexes[] = {
+    {"steps", "step_id_steps_Index", "step_id"},
+    {"steps", "parent_id_steps_Index", "parent_id"},
+    {"steps", "cat_id_steps_Index", "cat_id"},
+    {"steps", "myorder_steps_Index", "myorder"},
+    {"steps", "description_steps_Index", "description"},
+    {"steps", "uchild_steps_Index", "uchild"},
+    {"categories", "category_id_categories_Index", "category_id"},
+    {"categories", "myorder_categories_Index", "myorder"},
+};
+
+// One number that a statement answers; nothing when it fails.
+std::optional<qint64> numberOf(const SqlQuery& q) {
+    auto rs = DBselect(q);
+    if (!rs || rs->eof() || !DB->lastError().isEmpty()) return std::nullopt;
+    return rs->integer(1);
+}
+
+// Damage that the page check does not see, each named for the log; empty when none. A file cut short reads as
+// zeros where its end is missing, which the page check passes when they fall in the text of a long name. The
+// counts walk each index without reading the table's rows, a small part of what a full check reads.
+QStringList unseenDamage() {
+    QStringList found;
+    const auto pages = numberOf({QStringLiteral("PRAGMA page_count")});
+    const auto pageSize = numberOf({QStringLiteral("PRAGMA page_size")});
+    if (!pages || !pageSize || *pageSize <= 0) return {DBlastError()};
+    // A write-ahead log holds pages that the file has yet to take in; the program never makes one.
+    auto mode = DBselect({QStringLiteral("PRAGMA journal_mode")});
+    if (!mode) return {DBlastError()};
+    const bool logged = !mode->eof() && mode->text(1).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode.reset();
+    const qint64 size = QFileInfo(DBfile).size();
+    if (!logged && (size < *pages * *pageSize || size % *pageSize != 0))
+        found << QStringLiteral("the file has %1 bytes where its %2 pages take %3")
+                     .arg(size)
+                     .arg(*pages)
+                     .arg(*pages * *pageSize);
+    std::map<QString, qint64> rows;
+    for (const IndexOf& ix : kIndexes) {
+        const QString table = QString::fromLatin1(ix.table);
+        const QString index = QString::fromLatin1(ix.index);
+        // Only the store's own index, as it made it: a file without it is slower, not damaged.
+        auto columns =
+            DBselect({QStringLiteral("SELECT ii.name FROM pragma_index_list(?2) AS il JOIN "
+                                     "pragma_index_info(?1) AS ii WHERE il.name = ?1 AND il.partial = "
+                                     "0 AND ii.seqno = 0"),
+                      {index, table}});
+        if (!columns) return {DBlastError()};
+        const bool made = !columns->eof() && columns->text(1) == QLatin1String(ix.column);
+        columns.reset();
+        if (!made) continue;
+        if (!rows.count(table)) {
+            // The table's own tree, counted without an index.
+            const auto n = numberOf({QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(table)});
+            if (!n) return {DBlastError()};
+            rows[table] = *n;
+        }
+        // The names are the store's own, never read from the file.
+        const auto entries = numberOf(
+            {QStringLiteral(
+                 "SELECT (SELECT count(*) FROM %1 INDEXED BY %2 WHERE %3 IS NULL) + (SELECT count(*) "
+                 "FROM %1 INDEXED BY %2 WHERE %3 IS NOT NULL)")
+                 .arg(table, index, QString::fromLatin1(ix.column))});
+        if (!entries) return {DBlastError()};
+        if (*entries != rows[table])
+            found << QStringLiteral("the index %1 has %2 entries for %3 rows")
+                         .arg(index)
+                         .arg(*entries)
+                         .arg(rows[table]);
+    }
+    return found;
+}
+
+// SQLite's quick check of every page, then what it does not see: "ok" when the file is whole. What they found
+// goes to the log.
 bool intact() {
     auto rs = DBselect({QStringLiteral("PRAGMA quick_check")});
     QStringList report;
@@ -69,7 +151,11 @@ bool intact() {
         report << rs->text(1);
     if (!rs || !DB->lastError().isEmpty())
         report << DBlastError(); // a page too damaged to walk stops the check itself
-    if (report == QStringList{QStringLiteral("ok")}) return true;
+    rs.reset();
+    if (report == QStringList{QStringLiteral("ok")}) {
+        report = unseenDamage();
+        if (report.isEmpty()) return true;
+    }
     services::systemLog(
         QStringLiteral("the database %1 is damaged: %2").arg(DBfile, report.join(QLatin1String("; "))));
     return false;

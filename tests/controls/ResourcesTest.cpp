@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 using resources::Kind;
@@ -26,8 +25,9 @@ struct Wav {
 
 // Reads the header of a RIFF WAVE file; nothing when it is not one or its chunks do not add up.
 std::optional<Wav> readWav(const QByteArray& b) {
-    auto u32 = [&b](qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); };
-    auto u16 = [&b](qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+    // Byte by byte through at(): every read is checked to lie inside the file.
+    auto u16 = [&b](qsizetype at) { return quint16(quint8(b.at(at)) | quint8(b.at(at + 1)) << 8); };
+    auto u32 = [&u16](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
     if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE") return std::nullopt;
     if (u32(4) != quint32(b.size() - 8)) return std::nullopt;
     Wav w;
@@ -37,6 +37,7 @@ std::optional<Wav> readWav(const QByteArray& b) {
         const quint32 size = u32(at + 4);
         if (at + 8 + qsizetype(size) > b.size()) return std::nullopt;
         if (id == "fmt ") {
+            if (size < 16) return std::nullopt; // too short for the fields read below
             w.format = u16(at + 8);
             w.channels = u16(at + 10);
             w.rate = u32(at + 12);

@@ -3,6 +3,7 @@
 #include "prefs/PrefsMessages.h"
 #include "prefs/QMpreferences.h"
 #include "support/Doubles.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 
 class PrefsTest : public ::testing::Test {
 protected:
+    PrefsTest() = default;
+    explicit PrefsTest(const QString& folder) : temp(folder + QStringLiteral("/quillmarch-prefs-XXXXXX")) {}
+
     QTemporaryDir temp;
     ServiceDoubles doubles;
     QStringList logLines;
@@ -120,3 +124,9 @@ inline void expectUsable(const QMpreferences& p, const std::string& where) {
     EXPECT_FALSE(p.deletegoals && p.deletegoalsafter < 1) << where;
     EXPECT_FALSE(p.firstprefs) << where;
 }
+
+// The same on the real disk, for the tests that prove what a write leaves on it.
+class PrefsOnDisk : public PrefsTest {
+protected:
+    PrefsOnDisk() : PrefsTest(testfolders::disk()) {}
+};

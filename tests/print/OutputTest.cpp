@@ -7,6 +7,7 @@
 #include "platform/print/PrintOutput.h"
 #include "platform/print/PrintRun.h"
 #include "support/Doubles.h"
+#include "support/TestFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ const QString kJob3 =
 
 TEST(PrintToFile, TheSheetsAreWrittenToTheChosenFile) {
     ServiceDoubles doubles;
-    QTemporaryDir temp;
+    testfolders::OnDisk temp; // the older file is replaced in one step on the real disk
     const BookletPage page = letterBooklet();
     PrintSettings settings;
     settings.outputFile = temp.filePath(QStringLiteral("booklet.pdf"));

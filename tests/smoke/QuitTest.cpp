@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Smoke, TheLockOfACrashedCopyIsTakenOverAtTheNextStart) {
-    ProgramHome home;
+    ProgramHome home(testfolders::disk());
     {
         Program crashed(home);
         ASSERT_TRUE(crashed.start());

@@ -2,6 +2,7 @@
 // The real program in a temporary home, offscreen or on a virtual X display driven by xdotool as a user's
 // keyboard would drive it.
 #include "platform/sql/Database.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,14 @@
 #include <memory>
 #include <optional>
 
-// A home of its own: the store, the preferences and the lock beside the store.
+// A home of its own: the store, the preferences and the lock beside the store. It lies in the tests'
+// temporary folder, or in `folder` (testfolders::disk() for a test of what a kill leaves on the disk).
 class ProgramHome {
 public:
-    ProgramHome() { QDir().mkpath(m_dir.path() + "/config"); }
+    explicit ProgramHome(const QString& folder = QDir::tempPath())
+        : m_dir(folder + QStringLiteral("/quillmarch-home-XXXXXX")) {
+        QDir().mkpath(m_dir.path() + "/config");
+    }
     QString path() const { return m_dir.path(); }
     QString store() const { return path() + "/data/Quillmarch/QuillmarchData.rsd"; }
     QString lock() const { return store() + ".lock"; }

@@ -1,6 +1,7 @@
 // Transactions, a commit that fails, the copy of a database into a file, and lastError() as the one report of
 // what went wrong.
 #include "SqlFixture.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ protected:
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
-    QTemporaryDir dir;
+    testfolders::OnDisk dir; // a copy replaced in one step is a question of the disk
 };
 
 TEST_F(Backup, ReplacesAnOlderCopyWhole) {

@@ -4,10 +4,12 @@
 #include "store/StoreMessages.h"
 #include "store/StoreOpening.h"
 #include "support/StoreFixture.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -179,6 +181,81 @@ TEST_F(OpeningChecks, ADamagedStoreIsKeptBesideItAndLeftAlone) {
     expectRefused(storemsg::kDamaged, damaged);
 }
 
+// What SQLite's page check says of the file: "ok" when it finds nothing.
+QString quickCheck(const QString& path, const char* pragma = "PRAGMA quick_check") {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    QString answer = "failed";
+    if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return answer;
+}
+
+void rawExec(const QString& path, const QStringList& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    for (const QString& sql : statements)
+        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql.toStdString() << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Damage that SQLite's page check passes: the file's end cut off inside its last page (which holds the end of
+// a long name, now read as zeros), and an index that lost rows (rows added while it was a partial index, so
+// it never took them). Each is refused as damage: one alert, the copy beside it, the file untouched.
+TEST_F(OpeningChecks, ACutFileAndAnIndexThatLostRowsAreDamage) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"cut inside its last page",
+         [this](const QString& path) {
+             rawExec(path,
+                     {QString("INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES ('%1', "
+                              "0, %2, 4)")
+                          .arg(QString(6000, 'x'))
+                          .arg(home)});
+             QFile f(path);
+             ASSERT_TRUE(f.resize(f.size() - 100));
+         },
+         "bytes where its"},
+        {"index that lost rows",
+         [this](const QString& path) {
+             const QString index = "CREATE INDEX parent_id_steps_Index ON steps (parent_id)";
+             rawExec(path, {"PRAGMA writable_schema = ON",
+                            "UPDATE sqlite_master SET sql = '" + index +
+                                " WHERE parent_id < 0' WHERE name = 'parent_id_steps_Index'"});
+             rawExec(path, {QString("INSERT INTO steps (description, parent_id, cat_id, myorder) VALUES "
+                                    "('lost', 0, %1, 4)")
+                                .arg(home)});
+             rawExec(path, {"PRAGMA writable_schema = ON", "UPDATE sqlite_master SET sql = '" + index +
+                                                               "' WHERE name = 'parent_id_steps_Index'"});
+         },
+         "the index parent_id_steps_Index has 3 entries for 4 rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.damage(StoreOpening::file());
+        ASSERT_EQ(quickCheck(StoreOpening::file()), "ok") << "the page check passes it";
+        ASSERT_NE(quickCheck(StoreOpening::file(), "PRAGMA integrity_check"), "ok") << "yet it is damaged";
+        const QByteArray damaged = bytesOf(StoreOpening::file());
+        doubles.alerts->messages.clear();
+        log.clear();
+        StoreOpening::opendatabase(rec.hooks(), flags);
+        expectRefused(storemsg::kDamaged, damaged);
+        EXPECT_EQ(bytesOf(StoreOpening::folder() + "/" + storemsg::kDamagedCopyName), damaged);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains("damaged") && log[0].contains(c.logged)) << log[0].toStdString();
+    }
+}
+
 TEST_F(OpeningChecks, AMissingTableOrColumnIsNamedInOneAlert) {
     struct Case {
         QStringList damage;
@@ -228,7 +305,26 @@ TEST_F(OpeningChecks, HugeOrdersAreSettledAtOpeningWithoutAnAlert) {
     EXPECT_EQ(orders, QStringList({"1", "2.5", "3"})) << "2.5 reads as 2, so it stays; 1e9 closes up";
 }
 
-TEST_F(OpeningChecks, TheBackupReplacesTheOldCopyInOneStep) {
+// The store's folder on the real disk, for a test of what a replacement leaves there.
+class OpeningChecksOnDisk : public OpeningChecks {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_disk.isValid());
+        m_dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_disk.path().toUtf8());
+        OpeningChecks::SetUp();
+    }
+    void TearDown() override {
+        OpeningChecks::TearDown();
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    }
+
+private:
+    testfolders::OnDisk m_disk;
+    QByteArray m_dataHome;
+};
+
+TEST_F(OpeningChecksOnDisk, TheBackupReplacesTheOldCopyInOneStep) {
     StoreOpening::opendatabase(rec.hooks(), flags);
     ASSERT_TRUE(StoreOpening::backupdatabase()); // an old copy
     const QString copy = StoreOpening::folder() + "/QuillmarchDataBackup.rsd";

@@ -2,6 +2,8 @@
 #include "store/StoreMessages.h"
 #include "support/StoreFixture.h"
 
+#include <limits>
+
 using namespace DatabaseMethods;
 
 TEST_F(StoreFixture, AddGoalTakesTheMiddleViewsAndRefillsTheList) {
@@ -101,6 +103,14 @@ TEST_F(StoreFixture, IncreaseViews) {
     DBincreaseViews("", true, 1);
     DBincreaseViews("99999", true, 1);
     EXPECT_EQ(DBreturnInteger({"SELECT sum(views) FROM steps"}), 3);
+
+    // A count at an end of the range stays there instead of wrapping to the other end.
+    for (const auto& [stored, up] : {std::pair{std::numeric_limits<qint64>::max(), true},
+                                     std::pair{std::numeric_limits<qint64>::min(), false}}) {
+        ASSERT_TRUE(DB->execute("UPDATE steps SET views = ?1 WHERE step_id = ?2", {qlonglong(stored), g}));
+        DBincreaseViews(QString::number(g), up, 1);
+        EXPECT_EQ(DBreturnString(StoreQuery::stepColumn("views", g)), QString::number(stored));
+    }
 }
 
 TEST_F(StoreFixture, MoveCategoryWithOffsets) {

@@ -6,6 +6,7 @@
 #include "support/StoreFixture.h"
 
 #include <QRandomGenerator>
+#include <limits>
 #include <map>
 #include <set>
 #include <sqlite3.h>
@@ -37,11 +38,6 @@ int statementsOf(const std::function<void()>& work) {
     work();
     sqlite3_trace_v2(DB->handle(), 0, nullptr, nullptr);
     return count;
-}
-
-QVariant orderValue(double v) {
-    if (v == static_cast<double>(static_cast<qint64>(v))) return QVariant(qlonglong(v));
-    return QVariant(v);
 }
 
 class SettleFixture : public StoreFixture {
@@ -243,56 +239,86 @@ TEST_F(SettleFixture, TheSinglePassGivesOverOddOrdersAndFindsNothingInAConsisten
     EXPECT_EQ(settled, repeated);
 }
 
-// The cases that hid the window: a huge order, a huge negative one, a fraction and a gap of 400. Each takes
-// the same handful of statements, whatever the size of its gap.
-TEST_F(SettleFixture, HugeGapsFractionsAndLongGapsTakeAHandfulOfStatements) {
+// The cases that hid the window or overflowed: orders at and near both ends of the 64-bit range (2^63 itself
+// only as a real), a huge order, a fraction, text, NULL and a gap of 400. Each takes the same handful of
+// statements, whatever the size of its gap, and ends where the repeated repair ends, or, where that would
+// take too many calls, at the orders given.
+TEST_F(SettleFixture, ExtremeOrdersSettleInAHandfulOfStatements) {
     EXPECT_TRUE(DB->execute("PRAGMA synchronous = OFF")) << DB->lastError().toStdString();
+    constexpr qlonglong kMax = std::numeric_limits<qlonglong>::max();
+    constexpr qlonglong kMin = std::numeric_limits<qlonglong>::min();
+    const QVariant max(kMax), min(kMin), nearMax(kMax - 1), nearMin(kMin + 1), past(9223372036854775808.0),
+        pastMin(-9223372036854775808.0), text("abc"), null;
+    const auto n = [](qlonglong v) { return QVariant(v); };
+    const QString maxText = QString::number(kMax), minText = QString::number(kMin);
     struct Case {
-        std::vector<double> goals; // orders of the Home category's goals
-        std::vector<double> steps; // orders of the steps of its first goal
-        QStringList want;          // myorder of every row in insertion order; empty: as the repeated repair
+        std::vector<QVariant> goals; // orders of the Home category's goals
+        std::vector<QVariant> steps; // orders of the steps of its first goal
+        QStringList want;            // myorder of every row in insertion order; empty: as the repeated repair
+        bool repeated = false;       // also compared with the repeated repair when `want` is given
     };
     const Case cases[] = {
-        {{1}, {1, 2, 1e9}, {"1", "1", "2", "3"}},
-        {{1, 2, 1e12}, {}, {"1", "2", "3"}},
-        {{-1e9, 0, 1}, {}, {"-1", "0", "1"}},
-        {{-1e12, -1, 5e9}, {}, {"-1", "0", "1"}},
-        {{1}, {1, 2.5, 4}, {}},
-        {{-2.5, 0, 2.5, 7}, {}, {}},
-        {{1, 402, 403}, {}, {}},
-        {{1}, {-400, 1, 2}, {}},
-        {{3}, {1, 402}, {}},
+        {{n(1)}, {n(1), n(2), QVariant(1e9)}, {"1", "1", "2", "3"}},
+        {{n(1), n(2), QVariant(1e12)}, {}, {"1", "2", "3"}},
+        {{QVariant(-1e9), n(0), n(1)}, {}, {"-1", "0", "1"}},
+        {{QVariant(-1e12), n(-1), QVariant(5e9)}, {}, {"-1", "0", "1"}},
+        {{n(1)}, {n(1), QVariant(2.5), n(4)}, {}},
+        {{QVariant(-2.5), n(0), QVariant(2.5), n(7)}, {}, {}},
+        {{n(1), n(402), n(403)}, {}, {}},
+        {{n(1)}, {n(-400), n(1), n(2)}, {}},
+        {{n(3)}, {n(1), n(402)}, {}},
+        {{n(1)}, {n(1), text, n(2)}, {}},
+        {{n(1)}, {null, null, n(1)}, {}},
+        {{n(1)}, {null, text, text}, {}},
+        // The ends of the range, as pending and as completed orders.
+        {{n(1), n(2), max}, {}, {"1", "2", "3"}},
+        {{n(1), n(2), nearMax}, {}, {"1", "2", "3"}},
+        {{n(1), n(2), past}, {}, {"1", "2", "3"}},
+        {{n(1), max, max}, {}, {"1", "2", "3"}},
+        {{min, n(0), n(1)}, {}, {"-1", "0", "1"}},
+        {{nearMin, n(0), n(1)}, {}, {"-1", "0", "1"}},
+        {{pastMin, n(1)}, {}, {"0", "1"}},
+        {{n(1)}, {min, n(1)}, {"1", "0", "1"}},
+        {{n(1)}, {n(1), max}, {"1", "1", "2"}},
+        // Two equal orders at an end cannot be parted: they stay, and the rest of the set is still mended.
+        {{max, max}, {}, {maxText, maxText}, true},
+        {{min, min}, {}, {minText, minText}, true},
+        {{nearMax, nearMax, max}, {}, {QString::number(kMax - 1), maxText, maxText}, true},
+        {{min, min, n(-3), n(0)}, {}, {"-3", "-2", "-1", "0"}},
+        // A goal moved into the part its steps say, past an order at the end of the range.
+        {{min, max}, {n(1)}, {"1", "2", "1"}},
+        {{n(1), min}, {n(0)}, {"0", "-1", "0"}},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
-        std::vector<int> ids;
-        for (double o : c.goals)
-            ids.push_back(insertGoal(orderValue(o), homeId()));
-        for (double o : c.steps)
-            insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
+        const auto fill = [&] {
+            EXPECT_TRUE(DB->execute("DELETE FROM steps")) << DB->lastError().toStdString();
+            std::vector<int> ids;
+            for (const QVariant& o : c.goals)
+                ids.push_back(insertGoal(o, homeId()));
+            for (const QVariant& o : c.steps)
+                insert(o, ids.front(), homeId(), o.isNull() || o.toDouble() <= 0 ? kDone : QString());
+        };
+        fill();
         const QStringList before = storedOrders();
-        if (c.want.isEmpty()) {
+        if (c.want.isEmpty() || c.repeated) {
             const auto [repeated, settled] = bothRepairs();
             EXPECT_EQ(settled, repeated) << before.join(" ").toStdString();
         }
-        EXPECT_TRUE(DB->execute("DELETE FROM steps"))
-            << DB->lastError().toStdString(); // the broken store again, for the count
-
-        ids.clear();
-        for (double o : c.goals)
-            ids.push_back(insertGoal(orderValue(o), homeId()));
-        for (double o : c.steps)
-            insert(orderValue(o), ids.front(), homeId(), o <= 0 ? kDone : QString());
+        fill(); // the broken store again, for the count
         const int rows = static_cast<int>(c.goals.size() + c.steps.size());
+        bool odd = false; // an order that is no integer: the sets are read once more, one by one
+        for (const auto* orders : {&c.goals, &c.steps})
+            for (const QVariant& o : *orders)
+                odd = odd || o.typeId() != QMetaType::LongLong;
         const int statements = statementsOf([] { EXPECT_TRUE(DBsettleOrders()); });
         // Begin, the steps, the category count, Home, its goals, one write per row at most, commit.
-        EXPECT_LE(statements, 6 + rows) << before.join(" ").toStdString();
+        EXPECT_LE(statements, 6 + (odd ? 1 : 0) + rows) << before.join(" ").toStdString();
         if (!c.want.isEmpty()) {
             EXPECT_EQ(column("SELECT myorder FROM steps ORDER BY step_id"), c.want)
                 << before.join(" ").toStdString();
         }
-        EXPECT_FALSE(DBcheckStepOrder());
-        EXPECT_FALSE(DBcheckNameOrder());
+        EXPECT_FALSE(DBcheckStepOrder()) << before.join(" ").toStdString();
+        EXPECT_FALSE(DBcheckNameOrder()) << before.join(" ").toStdString();
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }

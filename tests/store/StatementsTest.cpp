@@ -1,8 +1,8 @@
 // Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations
 // do their work (opening, the lists, the board, the print list, the record operations, the step edits, the
 // repairs and the removal), is listed below and uses the indexes: only the opening's single pass over the
-// orders and the search word's one pass over the names walk the whole of `steps`, and only the two reads that
-// want every category walk `categories`.
+// orders, the opening's counts of its rows and index entries and the search word's one pass over the names
+// walk the whole of `steps`, and only the reads that want every category walk `categories`.
 #include "store/BoardDrops.h"
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
@@ -42,6 +42,28 @@ struct Listed {
 const Listed kStatements[] = {
     // Opening: the page check, the schema check, the one-pass order repair; a failed action's writes stop.
     {"PRAGMA quick_check"},
+    // What the page check does not see: the file's size against its pages, each index's entries against its
+    // table's rows (both counts walk every entry, without reading the rows).
+    {"PRAGMA page_count"},
+    {"PRAGMA page_size"},
+    {"PRAGMA journal_mode"},
+    {"SELECT ii.name FROM pragma_index_list(?2) AS il JOIN pragma_index_info(?1) AS ii WHERE il.name = ?1 "
+     "AND il.partial = 0 AND ii.seqno = 0"},
+    {"SELECT count(*) FROM steps NOT INDEXED", Reads::AllSteps},
+    {"SELECT count(*) FROM categories NOT INDEXED", Reads::AllCategories},
+#define QM_INDEX_COUNT(table, column)                                                                        \
+    "SELECT (SELECT count(*) FROM " table " INDEXED BY " column "_" table "_Index WHERE " column             \
+    " IS NULL) + (SELECT count(*) FROM " table " INDEXED BY " column "_" table "_Index WHERE " column        \
+    " IS NOT NULL)"
+    {QM_INDEX_COUNT("steps", "step_id"), Reads::AllSteps},
+    {QM_INDEX_COUNT("steps", "parent_id"), Reads::AllSteps},
+    {QM_INDEX_COUNT("steps", "cat_id"), Reads::AllSteps},
+    {QM_INDEX_COUNT("steps", "myorder"), Reads::AllSteps},
+    {QM_INDEX_COUNT("steps", "description"), Reads::AllSteps},
+    {QM_INDEX_COUNT("steps", "uchild"), Reads::AllSteps},
+    {QM_INDEX_COUNT("categories", "category_id"), Reads::AllCategories},
+    {QM_INDEX_COUNT("categories", "myorder"), Reads::AllCategories},
+#undef QM_INDEX_COUNT
     {"SELECT name FROM pragma_table_info(?1)"},
     {"SELECT category_id FROM categories", Reads::AllCategories},
     {"SELECT category_id, description, myorder, mycolor, onview FROM categories WHERE myorder = ?1"},
@@ -345,9 +367,10 @@ protected:
 // The wrapper's own statements: transactions, its look at the schema, inserts, and the writes and deletes of
 // rows it edits by their rowid; and the schema of a new store.
 bool wrapperOrSchema(const QString& sql) {
-    static const QRegularExpression forms(QStringLiteral(
-        "^(BEGIN|COMMIT|ROLLBACK|INSERT INTO |CREATE (TABLE|INDEX) |PRAGMA (user_version|table_info))"
-        "|sqlite_(master|schema)|^(UPDATE|DELETE) .* WHERE rowid = \\?\\d+$"));
+    static const QRegularExpression forms(
+        QStringLiteral("^(BEGIN|COMMIT|ROLLBACK|INSERT INTO |CREATE (TABLE|INDEX) |PRAGMA "
+                       "(user_version|table_info|index_list|index_info))"
+                       "|sqlite_(master|schema)|^(UPDATE|DELETE) .* WHERE rowid = \\?\\d+$"));
     return forms.match(sql).hasMatch();
 }
 

@@ -27,7 +27,7 @@ void openHelpPage(const QString& address, const char* command) {
 } // namespace
 
 QUrl helpmsg::helpPageUrl(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
+    QUrl url(address, QUrl::StrictMode);
     if (url.isValid() && url.scheme().size() > 1) return url; // one letter would be a drive, not a scheme
     const QString page = resources::findResourceFile(address);
     return page.isEmpty() ? QUrl() : QUrl::fromLocalFile(page);

@@ -217,8 +217,8 @@ void winPrefs::deletegoalsafterEditField_TextChange() {
     if (kept != typed) {
         const int cursor = deletegoalsafterEditField->cursorPosition();
         deletegoalsafterEditField->setText(kept);
-        deletegoalsafterEditField->setCursorPosition(
-            std::min<int>(cursor - static_cast<int>(typed.size() - kept.size()), kept.size()));
+        deletegoalsafterEditField->setCursorPosition(std::min<int>(
+            cursor - static_cast<int>(typed.size() - kept.size()), static_cast<int>(kept.size())));
     }
     if (numberOf(kept) > prefswin::kWeeksLimit) {
         showAlert(prefswin::kMaxWeeks);
