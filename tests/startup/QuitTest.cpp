@@ -397,12 +397,12 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
 
 namespace {
 
-// The session's SIGTERM, sent as soon as a dialog or menu of the program shows, so that it comes while that
-// dialog runs its own event loop with nobody to answer it. After five seconds it gives up: whatever is still
-// open is ended, so that a program that waits for an answer ends the test (and fails it).
+// The session's SIGTERM, sent as soon as a dialog or menu of class `kind` shows, so that it comes while that
+// dialog runs its own event loop with nobody to answer it. After five seconds it gives up and ends every event
+// loop, so that a program that waits for an answer ends the test (and fails it).
 class SigtermOnceADialogShows : public QObject {
 public:
-    SigtermOnceADialogShows() {
+    explicit SigtermOnceADialogShows(const char* kind) : m_kind(kind) {
         installQuitOnSignal();
         qApp->installEventFilter(this);
         m_watchdog.setSingleShot(true);
@@ -413,20 +413,20 @@ public:
         m_watchdog.start(5000);
     }
     ~SigtermOnceADialogShows() override { qApp->removeEventFilter(this); }
-    QString shown; // the class of the first dialog or menu that showed
+    bool shown = false;
     bool gaveUp = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && shown.isEmpty() &&
-            (qobject_cast<QDialog*>(watched) || qobject_cast<QMenu*>(watched))) {
-            shown = QString::fromLatin1(watched->metaObject()->className());
+        if (event->type() == QEvent::Show && !shown && watched->inherits(m_kind)) {
+            shown = true;
             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         }
         return false;
     }
 
 private:
+    const char* m_kind;
     QTimer m_watchdog;
 };
 
@@ -464,6 +464,13 @@ const OpenDialog kOpenDialogs[] = {
      "QMessageBox"},
     {"AboutWindow", [](winMain& w) { w.FileAbout_Action(); }, "winSplash"},
     {"GoalCategoryMenu", rightClickTheGoalsCategory, "QMenu"},
+    {"PageSetup", [](winMain& w) { w.FilePageSetup_Action(); }, "QPageSetupDialog"},
+    {"CategoryColourPicker",
+     [](winMain& w) {
+         w.butEdit_Action();
+         w.catManagerWindow->CatsBox_CellClick(0, CatsBoxRow::Swatch, 0, 0);
+     },
+     "QColorDialog"},
 };
 
 class SigtermWhileADialogIsOpen : public Startup, public ::testing::WithParamInterface<OpenDialog> {};
@@ -479,11 +486,11 @@ TEST_P(SigtermWhileADialogIsOpen, CancelsTheDialogAndQuitsTheNormalWay) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.GoalsBox->setListIndex(0);
     ASSERT_EQ(w.StepsBox->listCount(), 1);
-    SigtermOnceADialogShows session;
+    SigtermOnceADialogShows session(GetParam().shows);
 
     const int rc = runEventLoop([&] { GetParam().open(w); });
 
-    EXPECT_EQ(session.shown, GetParam().shows);
+    EXPECT_TRUE(session.shown);
     EXPECT_FALSE(session.gaveUp) << "the signal closed it without an answer";
     EXPECT_EQ(rc, 0) << "the program ended as a quit does";
     EXPECT_EQ(openDialogs(), QStringList());
@@ -529,11 +536,11 @@ TEST_F(Startup, ASignalWhileARefusedStartIsToldEndsTheStartAsRefused) {
             break;
         }
         const QByteArray before = fileBytes(StoreOpening::file());
-        SigtermOnceADialogShows session;
+        SigtermOnceADialogShows session("QMessageBox");
 
         EXPECT_EQ(runQuillmarch(), 1) << "the start ends as refused";
 
-        EXPECT_EQ(session.shown, "QMessageBox") << "the refusal was being told";
+        EXPECT_TRUE(session.shown) << "the refusal was being told";
         EXPECT_FALSE(session.gaveUp) << "the signal closed the alert without an answer";
         EXPECT_EQ(openDialogs(), QStringList());
         EXPECT_EQ(DatabaseMethods::DB, nullptr);
