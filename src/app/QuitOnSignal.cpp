@@ -1,7 +1,7 @@
 #include "app/QuitOnSignal.h"
 
 #include "app/App.h"
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
 #include "app/winSplash.h"
 
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 #include "resources/Resources.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 // Quitting: File > Quit and Ctrl+Q on the real window, a quit asked for while an operation runs (it waits for
-// the operation, so the store is never freed under it) and one asked for before the event loop runs.
+// the operation, so the store is never freed under it), one asked for before the event loop runs, and the
+// session's signal while a dialog waits for an answer (the dialog is cancelled first).
 #include "StartupFixture.h"
 
 #include "app/QuitOnSignal.h"
@@ -398,8 +399,8 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
 namespace {
 
 // The session's SIGTERM, sent as soon as a dialog or menu of class `kind` shows, so that it comes while that
-// dialog runs its own event loop with nobody to answer it. After five seconds it gives up and ends every event
-// loop, so that a program that waits for an answer ends the test (and fails it).
+// dialog runs its own event loop with nobody to answer it. After five seconds it gives up and ends every
+// event loop, so that a program that waits for an answer ends the test (and fails it).
 class SigtermOnceADialogShows : public QObject {
 public:
     explicit SigtermOnceADialogShows(const char* kind) : m_kind(kind) {

@@ -1,6 +1,6 @@
 #include "platform/print/PrintDialogs.h"
 
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 #include "platform/system/Services.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/ui/AlertDialog.h"
 
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 
 #include <QCoreApplication>
 #include <QCursor>

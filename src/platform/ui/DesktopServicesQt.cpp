@@ -1,7 +1,7 @@
 #include "platform/ui/DesktopServicesQt.h"
 
 #include "platform/print/PrintDialogs.h"
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 #include "platform/system/Services.h"
 
 #include <QApplication>

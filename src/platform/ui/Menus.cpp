@@ -1,6 +1,6 @@
 #include "platform/ui/Menus.h"
 
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,7 +15,6 @@ public:
 
     // Cancels every loop open now, the innermost first; the program's handlers then go on as after a Cancel.
     static void cancelAll();
-    static int openCount();
 
 private:
     std::function<void()> m_cancel;

@@ -1,4 +1,4 @@
-#include "platform/system/ModalLoops.h"
+#include "platform/system/ModalLoop.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,8 +27,4 @@ void ModalLoop::cancelAll() {
         const auto& loops = openLoops();
         if (std::find(loops.begin(), loops.end(), *it) != loops.end() && (*it)->m_cancel) (*it)->m_cancel();
     }
-}
-
-int ModalLoop::openCount() {
-    return static_cast<int>(openLoops().size());
 }
