@@ -468,8 +468,8 @@ const OpenDialog kOpenDialogs[] = {
     {"PageSetup", [](winMain& w) { w.FilePageSetup_Action(); }, "QPageSetupDialog"},
     {"CategoryColourPicker",
      [](winMain& w) {
-         w.butEdit_Action();
-         w.catManagerWindow->CatsBox_CellClick(0, CatsBoxRow::Swatch, 0, 0);
+         w.goalLists().butEdit_Action();
+         w.categoryManager()->CatsBox_CellClick(0, CatsBoxRow::Swatch, 0, 0);
      },
      "QColorDialog"},
 };
