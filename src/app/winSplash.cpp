@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 winSplash* winSplash::instance() {
     // Kept until the process ends, hidden between showings.
@@ -47,9 +49,34 @@ winSplash::winSplash() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
 
 void winSplash::showModal(QWidget* parent) {
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) move(screen->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
+    if (screen) fitTo(screen);
     const ModalLoop loop([this] { hide(); }); // the end of the session closes it as a click does
     exec();
+}
+
+// The picture at its own size, or scaled down, its proportions kept, on a screen that has less room for it
+// (a small or highly scaled one): the whole window is always on the screen.
+void winSplash::fitTo(const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = area.size().shrunkBy(frame);
+    const double scale = std::min(
+        {1.0, room.width() / static_cast<double>(kWidth), room.height() / static_cast<double>(kHeight)});
+    const auto scaled = [scale](int v) { return static_cast<int>(v * scale); };
+    const QSize size(std::max(1, scaled(kWidth)), std::max(1, scaled(kHeight)));
+    setFixedSize(size);
+    m_canvas->setGeometry(0, 0, size.width(), size.height());
+    m_status->setGeometry(scaled(66), scaled(103), scaled(398), scaled(40));
+
+    // Centred on the screen; where panels leave the middle of the screen short of room, moved into the area.
+    QPoint at = screen->geometry().center() - QPoint(size.width() / 2, size.height() / 2);
+    const QRect outer = QRect(at, size).marginsAdded(frame);
+    at.rx() +=
+        std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())) -
+        outer.left();
+    at.ry() += std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())) -
+               outer.top();
+    move(at);
 }
 
 void winSplash::focusCanvas() {
@@ -74,7 +101,9 @@ bool winSplash::Event_KeyDown(int key) {
 void winSplash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPixmap backdrop = builtin::QMsplash_v1_2_4();
-    if (!backdrop.isNull()) painter.drawPixmap(0, 0, backdrop);
+    if (backdrop.isNull()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), backdrop);
 }
 
 void winSplash::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLabel;
+class QScreen;
 
 class winSplash : public QDialog, public AboutWindow {
     Q_OBJECT
@@ -16,8 +17,8 @@ public:
     // The single window, made on first use; closing only hides it.
     static winSplash* instance();
 
-    // Centres the window on the screen that holds `parent` (the primary screen without one) and shows it
-    // modally until it is clicked.
+    // Centres the window on the screen that holds `parent` (the primary screen without one), scaled down to
+    // the screen's available area where that is smaller, and shows it modally until it is clicked.
     void showModal(QWidget* parent = nullptr) override;
     void focusCanvas() override;
 
@@ -38,6 +39,7 @@ protected:
 
 private:
     winSplash();
+    void fitTo(const QScreen* screen);
     QWidget* m_canvas = nullptr;
     QLabel* m_status = nullptr;
 };

@@ -2,8 +2,9 @@
 // The real main window placed from a preferences object, on the screens that the offscreen platform was
 // given (tests/geometry/screens): one screen of 1280 x 1024, or that one and a second of 1920 x 1080 on its
 // right; or a main screen too small for the window's usual size (small.json, 1366 x 768 at 125 %, with a
-// large one on its right; or one.json with QT_SCALE_FACTOR=2). ctest runs the program once with each; run by
-// hand, it needs QT_QPA_PLATFORM=offscreen:configfile=<one of them> and skips the cases of the other set-ups.
+// large one on its right; short.json, 1024 x 530; or one.json with QT_SCALE_FACTOR=2). ctest runs the program
+// once with each; run by hand, it needs QT_QPA_PLATFORM=offscreen:configfile=<one of them> and skips the
+// cases of the other set-ups.
 #include "menubar/Menu.h"
 #include "prefs/QMpreferences.h"
 #include "support/Doubles.h"
@@ -11,6 +12,7 @@
 #include "ui/main/winMain.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +122,24 @@ protected:
 
 private:
     int m_screens;
+};
+
+// The user's drag: mouse events on the bar, in the window's coordinates of the bar's top (or left).
+class Drag {
+public:
+    explicit Drag(WindowSplitter* bar) : m_bar(bar) { send(QEvent::MouseButtonPress, bar->position()); }
+    void to(int position) { send(QEvent::MouseMove, position); }
+    void release() { send(QEvent::MouseButtonRelease, m_bar->position()); }
+
+private:
+    void send(QEvent::Type type, int position) {
+        const int along = position - m_bar->position() + 4; // grabbed 4 pixels into the bar
+        const QPointF local = m_bar->isHorizontal() ? QPointF(100, along) : QPointF(along, 100);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, local, m_bar->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(m_bar, &e);
+    }
+    WindowSplitter* m_bar;
 };
 
 class OneScreen : public GeometryFixture {

@@ -2,8 +2,6 @@
 // the View menu's caption and the controls shown; hiding and showing the pane; the user's drag of the bar.
 #include "GeometryFixture.h"
 
-#include <QMouseEvent>
-
 namespace {
 
 struct BarCase {
@@ -97,23 +95,6 @@ TEST_F(OneScreen, TheVerticalBarsFractionIsKeptWhileThePaneIsDockedAway) {
     w.WindowSplitter3->setPosition(700);
     EXPECT_DOUBLE_EQ(w.windowGeometry().state.splitter3perc, kept);
 }
-
-// The user's drag: mouse events on the bar, in the window's coordinates of the bar's top.
-class Drag {
-public:
-    explicit Drag(WindowSplitter* bar) : m_bar(bar) { send(QEvent::MouseButtonPress, bar->position()); }
-    void to(int y) { send(QEvent::MouseMove, y); }
-    void release() { send(QEvent::MouseButtonRelease, m_bar->position()); }
-
-private:
-    void send(QEvent::Type type, int y) {
-        const QPointF local(100, y - m_bar->position() + 4); // grabbed 4 pixels into the bar
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, local, m_bar->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(m_bar, &e);
-    }
-    WindowSplitter* m_bar;
-};
 
 TEST_F(OneScreen, DraggingTheBarDocksThePaneAndLettingGoRecordsIt) {
     winMain& w = open();

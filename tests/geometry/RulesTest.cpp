@@ -48,6 +48,27 @@ TEST(SplitterRules, DockedTestAndFractions) {
     EXPECT_EQ(docking::proportionalPosition(1e12, 0, 648), INT_MAX);
 }
 
+// A bar's least position yields only where the window leaves the bar no place outside its strip, and then
+// only as far as where a bar brought back from the edge stops (strip 130, bar 8, 5 clear of the strip).
+TEST(SplitterRules, LeastPositionYieldsOnlyToAWindowTooSmallForIt) {
+    const struct {
+        int wanted, extent, least;
+    } cases[] = {
+        {376, 648, 376}, {376, 519, 376}, // 519 - 143: a restored bar stops at 376 itself
+        {376, 518, 375}, {376, 494, 351}, {600, 914, 600}, {600, 743, 600},
+        {600, 640, 497}, {376, 143, 0},   {376, 100, 0}, // no room at all: the bar may go anywhere
+    };
+    for (const auto& c : cases) {
+        const int least = docking::leastPosition(c.wanted, c.extent, 8, 130);
+        EXPECT_EQ(least, c.least) << c.wanted << " in " << c.extent;
+        if (c.extent >= 143) {
+            EXPECT_FALSE(docking::docked(c.extent, 130, least + 1, 8)) << "one past it is outside the strip";
+            EXPECT_LE(least, docking::restoreClamp(c.extent, c.extent, 8, 130))
+                << "a bar brought back stops where it may stand";
+        }
+    }
+}
+
 // The stored bounds as the preferences file gives them: four numbers, any of them an end of int (a QRect of
 // those would overflow computing its right edge).
 struct Stored {

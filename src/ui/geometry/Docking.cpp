@@ -44,4 +44,8 @@ int restoreClamp(double proportionalValue, int extent, int thickness, int dockAf
     return integerPart(proportionalValue);
 }
 
+int leastPosition(int wanted, int extent, int thickness, int dockAfterSize) {
+    return std::max(0, std::min(wanted, extent - thickness - (dockAfterSize + kClearOfStrip)));
+}
+
 } // namespace docking

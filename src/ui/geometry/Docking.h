@@ -22,4 +22,9 @@ int farEdge(int extent, int thickness);
 // docking strip there (the pane would stay docked), in which case it stops just outside the strip.
 int restoreClamp(double proportionalValue, int extent, int thickness, int dockAfterSize);
 
+// The least position a bar may take in a window of `extent`: `wanted`, unless the window is too small for it
+// to leave the bar any place outside the docking strip. Then it yields to where a bar coming back from the
+// edge stops, so that the pane beyond the bar can still be shown. Never below 0.
+int leastPosition(int wanted, int extent, int thickness, int dockAfterSize);
+
 } // namespace docking

@@ -128,10 +128,20 @@ private:
     void sizestepgrids() { m_links.sizestepgrids(); }
     // The content's minimum on `screen`: never more than the screen has room for.
     void fitMinimumToScreen(QScreen* screen);
+    // Each bar's MinBeforeArea for the window's size now: the usual one, or less where the window is too
+    // short (bar 2) or too narrow (bar 3) for the usual one to leave its pane any room to be shown.
+    void fitBarsToWindow();
+    bool yields(const WindowSplitter* bar) const; // the bar's MinBeforeArea is below its usual one
+    // Where start-up puts a bar from its stored position, the window's extent it was stored for and its
+    // proportional value now.
+    int startPosition(const WindowSplitter* bar, int stored, int storedExtent, double proportionalValue,
+                      int extent) const;
 
     GoalLists& m_lists;
     Links m_links;
     QSize m_placedSize{kWidth, kHeight}; // the content size the bars were last placed for
+    int m_usualLeast2 = 0;               // the bars' MinBeforeArea as laid out
+    int m_usualLeast3 = 0;
     QMetaObject::Connection m_screenArea;
     bool m_followsScreen = false;
 };

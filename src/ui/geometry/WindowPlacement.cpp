@@ -31,6 +31,9 @@ int withinWindow(int position, int extent) {
     return std::clamp(position, 0, extent);
 }
 
+// A stored extent is read from a file: beyond any screen it only needs to stay beyond.
+constexpr int kFarExtent = 1000000;
+
 } // namespace
 
 int WindowGeometry::menuBarHeight() const {
@@ -62,12 +65,15 @@ void WindowGeometry::sizewindow() {
         content->setMinimumSize(placement::minimumSize(home->available, chrome));
     placeContent(bounds);
     m_placedSize = content->size();
+    fitBarsToWindow();
 
     WindowSplitter3->setDockAfter(false);
-    WindowSplitter3->setPosition(withinWindow(p->winsplit3, Width()));
+    WindowSplitter3->setPosition(
+        startPosition(WindowSplitter3, p->winsplit3, p->winwidth, p->winsplit3, Width()));
     WindowSplitter3->setDockAfter(true);
     WindowSplitter2->setDockAfter(false);
-    WindowSplitter2->setPosition(withinWindow(p->winsplit2, Height()));
+    WindowSplitter2->setPosition(
+        startPosition(WindowSplitter2, p->winsplit2, p->winheight, p->winsplit2p, Height()));
     WindowSplitter2->setDockAfter(true);
 
     state.splitter2perc = static_cast<double>(p->winsplit2p) / Height();
@@ -76,6 +82,22 @@ void WindowGeometry::sizewindow() {
     if (MenuItem* item = Menu::instance().find(QStringLiteral("ViewHideList")))
         item->setText(state.splitter2docked ? geometrytext::ShowList : geometrytext::HideList);
     sizestepgrids();
+}
+
+// A bar is put where it was stored. In a window too small for the bar's usual numbers it may land in its
+// docking strip though it was outside it in the window it was stored for: then its pane comes back as Show
+// List brings it back, and a bar that was in its strip goes to the edge, so that no empty band is left beyond
+// it.
+int WindowGeometry::startPosition(const WindowSplitter* bar, int stored, int storedExtent,
+                                  double proportionalValue, int extent) const {
+    const int t = bar->isHorizontal() ? bar->height() : bar->width();
+    const int strip = bar->dockAfterSize();
+    const int position = withinWindow(stored, extent);
+    if (!yields(bar) || !docking::docked(extent, strip, position, t)) return position;
+    const int storedFor = std::clamp(storedExtent, 0, kFarExtent);
+    if (docking::docked(storedFor, strip, withinWindow(stored, storedFor), t))
+        return docking::farEdge(extent, t);
+    return docking::restoreClamp(proportionalValue, extent, t, strip);
 }
 
 // The content's minimum follows the screen the window is on from its first showing: as it moves between

@@ -15,6 +15,7 @@ constexpr int kUsualTop = 44;
 // live resize: a change made neither by a zoom or restore nor while hidden is the user's, and runs both
 // events.
 void WindowGeometry::contentResized() {
+    fitBarsToWindow();
     const QSize now = content->size();
     if (now == m_placedSize) return; // the resize held back while the window was hidden, already placed
     if (!state.normalresize) Event_Resizing();

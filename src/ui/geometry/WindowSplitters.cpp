@@ -23,7 +23,8 @@ int thickness(const WindowSplitter* bar) {
 
 WindowGeometry::WindowGeometry(const GeometryControls& controls, GoalLists& lists, Links links,
                                QObject* parent)
-    : QObject(parent), GeometryControls(controls), m_lists(lists), m_links(std::move(links)) {
+    : QObject(parent), GeometryControls(controls), m_lists(lists), m_links(std::move(links)),
+      m_usualLeast2(WindowSplitter2->minBeforeArea()), m_usualLeast3(WindowSplitter3->minBeforeArea()) {
     wire();
 }
 
@@ -71,6 +72,17 @@ bool WindowGeometry::stepsPaneInStrip() const {
 bool WindowGeometry::splitter2InStrip() const {
     return docking::docked(Height(), WindowSplitter2->dockAfterSize(), WindowSplitter2->position(),
                            thickness(WindowSplitter2));
+}
+
+void WindowGeometry::fitBarsToWindow() {
+    WindowSplitter2->setMinBeforeArea(docking::leastPosition(
+        m_usualLeast2, Height(), thickness(WindowSplitter2), WindowSplitter2->dockAfterSize()));
+    WindowSplitter3->setMinBeforeArea(docking::leastPosition(
+        m_usualLeast3, Width(), thickness(WindowSplitter3), WindowSplitter3->dockAfterSize()));
+}
+
+bool WindowGeometry::yields(const WindowSplitter* bar) const {
+    return bar->minBeforeArea() < (bar == WindowSplitter2 ? m_usualLeast2 : m_usualLeast3);
 }
 
 void WindowGeometry::WindowSplitter2_SplitterMoved() {
