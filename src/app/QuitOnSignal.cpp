@@ -1,6 +1,7 @@
 #include "app/QuitOnSignal.h"
 
 #include "app/App.h"
+#include "platform/system/ModalLoop.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -36,6 +37,9 @@ void installQuitOnSignal() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(g_pipe[0], &c, 1);
+        // The quit waits for the handler of an open alert, confirmation or other dialog to return, and nobody
+        // will answer it now: it is cancelled (a confirmation answers Cancel), then the quit goes ahead.
+        ModalLoop::cancelAll();
         quitQuillmarch();
     });
 }

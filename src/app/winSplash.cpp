@@ -1,5 +1,6 @@
 #include "app/winSplash.h"
 
+#include "platform/system/ModalLoop.h"
 #include "resources/Resources.h"
 
 #include <QGuiApplication>
@@ -47,6 +48,7 @@ winSplash::winSplash() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
 void winSplash::showModal(QWidget* parent) {
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) move(screen->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
+    const ModalLoop loop([this] { hide(); }); // the end of the session closes it as a click does
     exec();
 }
 

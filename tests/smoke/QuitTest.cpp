@@ -1,6 +1,7 @@
 // The real program ended as its users and their sessions end it: Ctrl+Q typed into its window (also while a
-// new goal's name is typed), SIGTERM while it is still starting, a crash that leaves its lock behind; and the
-// starts it refuses, with exit status 1: a second copy started beside a running one, a store it cannot use.
+// new goal's name is typed), SIGTERM while it is still starting or while a dialog waits for an answer, a
+// crash that leaves its lock behind; and the starts it refuses, with exit status 1: a second copy started
+// beside a running one, a store it cannot use.
 #include "RealProgram.h"
 #include "support/DamagedStore.h"
 #include "support/QtPrinters.h"
@@ -102,6 +103,54 @@ TEST(Smoke, AStoreThatCannotBeUsedEndsTheStartWithStatusOne) {
         EXPECT_EQ(bytesOf(home.store()), before) << "nothing was written to the store";
         EXPECT_FALSE(QFile::exists(home.prefs()));
     }
+}
+
+// The session ends while a dialog waits for the user: the dialog closes as if cancelled and the program quits
+// the normal way, without waiting for an answer that nobody will give.
+TEST(Smoke, SigtermWithADeleteConfirmationOpenDeletesNothingAndQuits) {
+    SKIP_WITHOUT_A_DISPLAY();
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ProgramHome home;
+    Program program(home, x.display());
+    ASSERT_TRUE(program.start());
+    const QString window = x.windowOf(program.pid());
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+    ASSERT_TRUE(x.type(window, "ctrl+n"));
+    ASSERT_TRUE(x.write(window, "Garden"));
+    ASSERT_TRUE(x.type(window, "Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedNames(home.store()) == QStringList{"Garden"}; }, 10000));
+    ASSERT_TRUE(x.type(window, "BackSpace"));
+    ASSERT_FALSE(x.otherWindowOf(program.pid(), window).isEmpty()) << "Backspace asked to delete the goal";
+
+    program.signal(SIGTERM);
+
+    EXPECT_TRUE(program.endsCleanly()) << "ended by itself with status 0";
+    EXPECT_EQ(storedNames(home.store()), QStringList{"Garden"}) << "the confirmation answered Cancel";
+    EXPECT_TRUE(QFile::exists(home.prefs())) << "the preferences were written";
+    EXPECT_FALSE(QFile::exists(home.lock())) << "the store was closed and given free";
+}
+
+TEST(Smoke, SigtermWhileAStoreThatCannotBeOpenedIsToldEndsTheStartWithStatusOne) {
+    SKIP_WITHOUT_A_DISPLAY();
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ProgramHome home;
+    QDir().mkpath(QFileInfo(home.store()).absolutePath());
+    {
+        QFile garbage(home.store());
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(2048, 'z'));
+    }
+    Program program(home, x.display());
+    ASSERT_TRUE(program.start());
+    ASSERT_FALSE(x.windowOf(program.pid()).isEmpty()) << "the start shows its alert";
+
+    program.signal(SIGTERM);
+
+    EXPECT_TRUE(program.endsWith(1)) << "the start ended as refused, without an answer to its alert";
+    EXPECT_EQ(bytesOf(home.store()), QByteArray(2048, 'z'));
+    EXPECT_FALSE(QFile::exists(home.prefs()));
 }
 
 struct Moment {

@@ -142,6 +142,21 @@ public:
         const auto found = xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)});
         return found ? found->split('\n').value(0) : QString();
     }
+    // A visible window of process `pid` other than `main` (a dialog it opened), waiting for it to appear;
+    // empty when none shows.
+    QString otherWindowOf(qint64 pid, const QString& main) const {
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                const auto windows =
+                    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
+                for (const QString& w : windows.value_or(QString()).split('\n', Qt::SkipEmptyParts))
+                    if (w != main) found = w;
+                return !found.isEmpty();
+            },
+            10000);
+        return found;
+    }
     // Types `keys` ("ctrl+q", "Return") into `window` as the user's keyboard does: the window takes the
     // keyboard focus and the keys go through the X server's input.
     bool type(const QString& window, const QString& keys) const {

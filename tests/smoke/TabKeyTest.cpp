@@ -4,20 +4,6 @@
 
 namespace {
 
-// Waits for a visible window of `pid` other than `main` (a dialog it opened); empty when none shows.
-QString otherWindowOf(const VirtualDisplay& x, qint64 pid, const QString& main) {
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            const auto windows = x.xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
-            for (const QString& w : windows.value_or(QString()).split('\n', Qt::SkipEmptyParts))
-                if (w != main) found = w;
-            return !found.isEmpty();
-        },
-        10000);
-    return found;
-}
-
 QStringList namesIn(const ProgramHome& home) {
     Database db;
     QStringList names;
@@ -63,7 +49,7 @@ TEST_P(TabKey, BackspaceAfterItDeletesTheSelectedStepNotItsGoal) {
 
     ASSERT_TRUE(x.type(window, GetParam()));
     ASSERT_TRUE(x.type(window, "BackSpace"));
-    const QString question = otherWindowOf(x, program.pid(), window);
+    const QString question = x.otherWindowOf(program.pid(), window);
     ASSERT_FALSE(question.isEmpty()) << "Backspace asked nothing";
     ASSERT_TRUE(x.type(question, "Return")); // Delete, the default
 

@@ -1,14 +1,18 @@
 // Quitting: File > Quit and Ctrl+Q on the real window, a quit asked for while an operation runs (it waits for
-// the operation, so the store is never freed under it) and one asked for before the event loop runs.
+// the operation, so the store is never freed under it), one asked for before the event loop runs, and the
+// session's signal while a dialog waits for an answer (the dialog is cancelled first).
 #include "StartupFixture.h"
 
 #include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
+#include "platform/ui/AlertDialog.h"
 #include "support/DamagedStore.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/shared/ListRows.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
@@ -239,6 +243,22 @@ const QuitWay kQuitWays[] = {
     {"Sigterm", sigtermTo},
 };
 
+// A goal "Plant trees" with one step "Dig holes", from an earlier run.
+void storeAGoalWithAStep(QuillmarchApp& app) {
+    QuillmarchApp first;
+    setApp(&first);
+    ASSERT_TRUE(startQuillmarch());
+    ASSERT_TRUE(DatabaseMethods::DB->execute(
+        "INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, uchild) "
+        "VALUES ('Plant trees', 1, 0, 1, 0, 0, 0, 1)"));
+    ASSERT_TRUE(DatabaseMethods::DB->execute(
+        "INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, uchild) "
+        "VALUES ('Dig holes', 1, last_insert_rowid(), 1, 0, 0, 0, 0)"));
+    winMain::get().close();
+    delete &winMain::get();
+    setApp(&app);
+}
+
 qint64 rowsNamed(const QString& name) {
     Database db;
     if (!db.connect(StoreOpening::file())) return -1;
@@ -253,21 +273,7 @@ class QuitWhileANameIsTyped : public Startup,
 
 TEST_P(QuitWhileANameIsTyped, StoresTheNameBeforeTheStoreClosesWithoutAnAlert) {
     const auto& [way, edit] = GetParam();
-    {
-        // A goal with one step, from an earlier run.
-        QuillmarchApp first;
-        setApp(&first);
-        ASSERT_TRUE(startQuillmarch());
-        ASSERT_TRUE(DatabaseMethods::DB->execute(
-            "INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, uchild) "
-            "VALUES ('Plant trees', 1, 0, 1, 0, 0, 0, 1)"));
-        ASSERT_TRUE(DatabaseMethods::DB->execute(
-            "INSERT INTO steps (description, myorder, parent_id, cat_id, views, bb, priority, uchild) "
-            "VALUES ('Dig holes', 1, last_insert_rowid(), 1, 0, 0, 0, 0)"));
-        winMain::get().close();
-        delete &winMain::get();
-        setApp(app.get());
-    }
+    storeAGoalWithAStep(*app);
     ASSERT_TRUE(startQuillmarch());
     winMain& w = winMain::get();
     w.activateWindow();
@@ -387,5 +393,159 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
         EXPECT_EQ(runQuillmarch(), c.status);
         EXPECT_EQ(DatabaseMethods::DB, nullptr);
         EXPECT_EQ(doubles.alerts->messages.size(), c.status) << "a refused start says why, once";
+    }
+}
+
+namespace {
+
+// The session's SIGTERM, sent as soon as a dialog or menu of class `kind` shows, so that it comes while that
+// dialog runs its own event loop with nobody to answer it. After five seconds it gives up and ends every
+// event loop, so that a program that waits for an answer ends the test (and fails it).
+class SigtermOnceADialogShows : public QObject {
+public:
+    explicit SigtermOnceADialogShows(const char* kind) : m_kind(kind) {
+        installQuitOnSignal();
+        qApp->installEventFilter(this);
+        m_watchdog.setSingleShot(true);
+        connect(&m_watchdog, &QTimer::timeout, this, [this] {
+            gaveUp = true;
+            QCoreApplication::exit(99); // every event loop, the dialog's too
+        });
+        m_watchdog.start(5000);
+    }
+    ~SigtermOnceADialogShows() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+    bool gaveUp = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown && watched->inherits(m_kind)) {
+            shown = true;
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        }
+        return false;
+    }
+
+private:
+    const char* m_kind;
+    QTimer m_watchdog;
+};
+
+// The dialogs and menus still on screen.
+QStringList openDialogs() {
+    QStringList open;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && (qobject_cast<QDialog*>(top) || qobject_cast<QMenu*>(top)))
+            open << QString::fromLatin1(top->metaObject()->className());
+    return open;
+}
+
+struct OpenDialog {
+    const char* name;
+    void (*open)(winMain&);
+    const char* shows;
+    friend void PrintTo(const OpenDialog& dialog, std::ostream* os) { *os << dialog.name; }
+};
+
+void rightClickTheGoalsCategory(winMain& w) {
+    QWidget* rows = w.GoalsBox->viewport();
+    const QPoint at(rows->width() - 4, 10);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+    QApplication::sendEvent(rows, &click);
+}
+
+const OpenDialog kOpenDialogs[] = {
+    {"GoalDeleteConfirmation", [](winMain& w) { QTest::keyClick(w.GoalsBox, Qt::Key_Backspace); },
+     "QMessageBox"},
+    {"StepDeleteConfirmation",
+     [](winMain& w) {
+         w.StepsBox->setListIndex(0);
+         QTest::keyClick(w.StepsBox, Qt::Key_Backspace);
+     },
+     "QMessageBox"},
+    {"AboutWindow", [](winMain& w) { w.FileAbout_Action(); }, "winSplash"},
+    {"GoalCategoryMenu", rightClickTheGoalsCategory, "QMenu"},
+    {"PageSetup", [](winMain& w) { w.FilePageSetup_Action(); }, "QPageSetupDialog"},
+    {"CategoryColourPicker",
+     [](winMain& w) {
+         w.goalLists().butEdit_Action();
+         w.categoryManager()->CatsBox_CellClick(0, CatsBoxRow::Swatch, 0, 0);
+     },
+     "QColorDialog"},
+};
+
+class SigtermWhileADialogIsOpen : public Startup, public ::testing::WithParamInterface<OpenDialog> {};
+
+} // namespace
+
+TEST_P(SigtermWhileADialogIsOpen, CancelsTheDialogAndQuitsTheNormalWay) {
+    storeAGoalWithAStep(*app);
+    services::setAlerts(std::make_shared<DialogAlerts>());
+    ASSERT_TRUE(startQuillmarch());
+    winMain& w = winMain::get();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.GoalsBox->setListIndex(0);
+    ASSERT_EQ(w.StepsBox->listCount(), 1);
+    SigtermOnceADialogShows session(GetParam().shows);
+
+    const int rc = runEventLoop([&] { GetParam().open(w); });
+
+    EXPECT_TRUE(session.shown);
+    EXPECT_FALSE(session.gaveUp) << "the signal closed it without an answer";
+    EXPECT_EQ(rc, 0) << "the program ended as a quit does";
+    EXPECT_EQ(openDialogs(), QStringList());
+    EXPECT_EQ(DatabaseMethods::DB, nullptr) << "the store is closed";
+    EXPECT_TRUE(QFile::exists(prefsPath())) << "the preferences are written";
+    EXPECT_EQ(rowsNamed("Plant trees"), 1) << "a confirmation answered Cancel: nothing is deleted";
+    EXPECT_EQ(rowsNamed("Dig holes"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, SigtermWhileADialogIsOpen, ::testing::ValuesIn(kOpenDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, ASignalWhileARefusedStartIsToldEndsTheStartAsRefused) {
+    enum class Setting { AnotherCopy, NoDatabase, Damaged };
+    const struct {
+        const char* name;
+        Setting setting;
+    } cases[] = {
+        {"another copy holds the store", Setting::AnotherCopy},
+        {"the store is no database", Setting::NoDatabase},
+        {"the store is damaged", Setting::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        services::setAlerts(std::make_shared<DialogAlerts>());
+        QDir().mkpath(StoreOpening::folder());
+        QLockFile running(StoreOpening::file() + ".lock");
+        running.setStaleLockTime(0);
+        switch (c.setting) {
+        case Setting::AnotherCopy:
+            ASSERT_TRUE(running.tryLock(0));
+            break;
+        case Setting::NoDatabase: {
+            QFile garbage(StoreOpening::file());
+            ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(2048, 'z'));
+            break;
+        }
+        case Setting::Damaged:
+            ASSERT_TRUE(writeDamagedStore(StoreOpening::file()));
+            break;
+        }
+        const QByteArray before = fileBytes(StoreOpening::file());
+        SigtermOnceADialogShows session("QMessageBox");
+
+        EXPECT_EQ(runQuillmarch(), 1) << "the start ends as refused";
+
+        EXPECT_TRUE(session.shown) << "the refusal was being told";
+        EXPECT_FALSE(session.gaveUp) << "the signal closed the alert without an answer";
+        EXPECT_EQ(openDialogs(), QStringList());
+        EXPECT_EQ(DatabaseMethods::DB, nullptr);
+        EXPECT_FALSE(QFile::exists(prefsPath())) << "nothing of the run is saved";
+        EXPECT_EQ(fileBytes(StoreOpening::file()), before) << "nothing is written to the store";
     }
 }

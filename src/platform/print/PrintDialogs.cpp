@@ -1,5 +1,6 @@
 #include "platform/print/PrintDialogs.h"
 
+#include "platform/system/ModalLoop.h"
 #include "platform/system/Services.h"
 
 #include <QApplication>
@@ -136,6 +137,7 @@ bool QtPrintDialogs::pageSetup(printformat::PageFormat& format) {
     printer.setPageLayout(format.toPageLayout());
     QPageSetupDialog dialog(&printer, QApplication::activeWindow());
     PaperKeeper keeper(format.toPageLayout());
+    const ModalLoop loop([&dialog] { dialog.reject(); });
     if (dialog.exec() != QDialog::Accepted) return false;
     format = printformat::PageFormat::fromPageLayout(printer.pageLayout());
     return true;
@@ -152,6 +154,7 @@ bool QtPrintDialogs::print(printformat::PrintSettings& settings, printformat::Pa
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     PaperKeeper keeper(format.toPageLayout());
+    const ModalLoop loop([&dialog] { dialog.reject(); });
     if (dialog.exec() != QDialog::Accepted) return false;
     settings = settingsOf(printer);
     if (keeper.confirmed()) format = printformat::PageFormat::fromPageLayout(printer.pageLayout());

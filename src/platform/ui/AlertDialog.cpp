@@ -1,15 +1,31 @@
 #include "platform/ui/AlertDialog.h"
 
+#include "platform/system/ModalLoop.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+// Runs the box until it is answered. The end of the session answers it as Escape does: a confirmation with
+// its Cancel button, so nothing it guards is done.
+void runBox(QMessageBox& box) {
+    const ModalLoop loop([&box] {
+        if (QAbstractButton* cancel = box.escapeButton())
+            cancel->click();
+        else
+            box.reject();
+    });
+    box.exec();
+}
+} // namespace
 
 void DialogAlerts::alert(const QString& message) {
     QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
+    box.setEscapeButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    runBox(box);
 }
 
 int DialogAlerts::ask(const QString& message, const QString& explanation, const QStringList& buttons,
@@ -27,7 +43,7 @@ int DialogAlerts::ask(const QString& message, const QString& explanation, const 
     // A confirmation's other button is its Cancel: Escape and the close box choose it, Return the default.
     if (made.size() == 2 && (defaultButton == 0 || defaultButton == 1))
         box.setEscapeButton(made[1 - defaultButton]);
-    box.exec();
+    runBox(box);
     const int chosen = static_cast<int>(made.indexOf(box.clickedButton()));
     return chosen >= 0 ? chosen : defaultButton;
 }

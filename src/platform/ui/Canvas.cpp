@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/system/ModalLoop.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDrag>
@@ -101,7 +103,13 @@ Qt::DropAction Canvas::startDrag(const QString& payload, const QPixmap& image, c
         drag->setHotSpot(hotSpot);
     }
     m_dragging = true;
-    const Qt::DropAction result = runnerSlot() ? runnerSlot()(*drag, this) : drag->exec(Qt::MoveAction);
+    Qt::DropAction result = Qt::IgnoreAction;
+    if (runnerSlot()) {
+        result = runnerSlot()(*drag, this);
+    } else {
+        const ModalLoop loop([] { QDrag::cancel(); }); // dropped nowhere, as Escape during the drag does
+        result = drag->exec(Qt::MoveAction);
+    }
     m_dragging = false;
     drag->deleteLater();
     if (m_pressed) {

@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopServicesQt.h"
 
 #include "platform/print/PrintDialogs.h"
+#include "platform/system/ModalLoop.h"
 #include "platform/system/Services.h"
 
 #include <QApplication>
@@ -22,9 +23,12 @@ void installDesktopServices() {
 }
 
 bool QtColorPicker::pickColor(quint32& rgb, const QString& prompt) {
-    const QColor chosen =
-        QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFF), QApplication::activeWindow(), prompt);
-    if (!chosen.isValid()) return false; // cancelled
+    QColorDialog dialog(QColor::fromRgb(rgb & 0xFFFFFF), QApplication::activeWindow());
+    dialog.setWindowTitle(prompt);
+    const ModalLoop loop([&dialog] { dialog.reject(); });
+    if (dialog.exec() != QDialog::Accepted) return false; // cancelled
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid()) return false;
     rgb = chosen.rgb() & 0xFFFFFF;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Menus.h"
 
+#include "platform/system/ModalLoop.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -58,6 +60,7 @@ std::function<QAction*(QMenu&, const QPoint&)>& chooserSlot() {
 
 QAction* popupMenu(QMenu& menu, const QPoint& globalPos) {
     if (chooserSlot()) return chooserSlot()(menu, globalPos);
+    const ModalLoop loop([&menu] { menu.close(); }); // closed unchosen, as a click beside it does
     return menu.exec(globalPos);
 }
 
