@@ -30,13 +30,18 @@ struct AnswerDelete : AlertPresenter {
     int ask(const QString&, const QString&, const QStringList&, int) override { return 0; }
 };
 
+// The benchmark store, or the ten-times one when QM_BENCH_STORE says "50k".
+const StoreSize& storeSize() {
+    return qgetenv("QM_BENCH_STORE") == kTenTimesStore.label ? kTenTimesStore : kBenchmarkStore;
+}
+
 struct Fixture : BenchFile {
     int solo = 0;  // a pending goal without steps
     int heavy = 0; // a pending goal with 20 steps, made again after each deletion
     RawStatement row{raw, "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, "
                           "parent_id, cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', NULL, "
                           "?2, ?3, ?4, ?5, 10, 0, 0)"};
-    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("goals.rsd")) {
+    Fixture() : BenchFile(storeSize(), QStringLiteral("goals.rsd")) {
         services::setAlerts(std::make_shared<AnswerDelete>());
         connectStore();
         solo = insert("No steps", 401, 0, false);

@@ -108,13 +108,14 @@ BoardDrop DBdropBackBurner(int id) {
             // count in it.
             const auto range = detail::viewsRange(static_cast<int>(goal.category), false);
             if (!range) return false;
+            detail::goalsChanged(goal.category); // its priority is cleared
             if (!detail::executeWrite(kBackBurner, {goalId}) ||
                 !detail::executeWrite(kSetAside, {goalId, (*range)[2] + kPastTheMaximum}))
                 return false;
             result = outcome(Outcome::Done, goalId);
             return true;
         },
-        QStringLiteral("putting a goal on the back burner"));
+        QStringLiteral("putting a goal on the back burner"), true);
     return ok ? result : outcome(Outcome::Failed);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 
 // One SELECT with its bound values. Conditions compare bare columns with bound values so the indexes serve.
 struct SqlQuery {
@@ -65,11 +67,16 @@ public:
 };
 
 // What the store holds, as far as the goal list shows it: a text that changes with every row inserted,
-// changed or deleted through the store's connection or another one, with every change of the tables and with
-// every new connection, but not
-// with the views that the board counts nor with a category shown or hidden. Two equal texts mean that the
-// goal list of the same view would be filled the same.
+// changed or deleted through the store's connection or another one, with every change of the tables, every
+// rollback (of a transaction or of a savepoint inside one) and every new connection, but not with the views
+// that the board counts nor with a category shown or hidden. Two equal texts mean that the goal list of the
+// same view would be filled the same.
 QString DBcontentVersion();
+// The categories whose goals, as the goal list shows them, may differ from what they were at `version` (a
+// text DBcontentVersion gave): each operation since then named the categories it changed. Nothing when the
+// store cannot tell: a change that named nothing (an order repair, a removal of old goals, the category
+// manager's commit, another connection's commit), a rollback, or a version too old or of another connection.
+std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version);
 
 // Connection and schema.
 bool DBconnect(const QString& file);

@@ -29,6 +29,7 @@ GoalEdit DBtickGoal(int goalId) {
             const auto hasSteps = exists(kAnyStep, goalId);
             if (!hasSteps) return false;
             if (*hasSteps) return refuse(result); // a goal with steps is done when its steps are
+            namesGoal(goal);
             if (goal.pending()) {
                 result.goalCompleted = true;
                 return completeGoal(goalId, goal);
@@ -47,6 +48,7 @@ GoalEdit DBswitchGoalPriority(int goalId) {
             Row goal;
             if (!read(goalId, goal)) return false;
             if (!goal.goal() || !goal.pending()) return refuse(result);
+            namesGoal(goal);
             const bool priority = !goal.priority;
             // The range is read with the new priority written: the goal counts in its new group.
             return write(kPriority, {goalId, priority ? 1 : 0}) && viewsFromRange(goalId, goal, 0, priority);
@@ -60,6 +62,7 @@ GoalEdit DBaddGoal(int categoryId, const QString& name, int order) {
             const auto stored = exists(kCategory, categoryId);
             if (!stored) return false;
             if (!*stored) return refuse(result);
+            detail::goalsChanged(categoryId);
             auto count = DB->select(kPendingGoals, {categoryId});
             if (!count) return false;
             const qint64 place = std::clamp<qint64>(order, 1, count->integer(1) + 1);
@@ -72,7 +75,11 @@ GoalEdit DBaddGoal(int categoryId, const QString& name, int order) {
 }
 
 GoalEdit DBrenameGoal(int goalId, const QString& name) {
-    return edit([&](GoalEdit&) { return write(kName, {goalId, name}); }, QStringLiteral("renaming a goal"));
+    return edit(
+        [&](GoalEdit&) {
+            return namesGoalRow(goalId) && write(kName, {goalId, name});
+        },
+        QStringLiteral("renaming a goal"));
 }
 
 GoalEdit DBdeleteGoal(int goalId) {
@@ -81,6 +88,7 @@ GoalEdit DBdeleteGoal(int goalId) {
             Row goal;
             if (!read(goalId, goal)) return false;
             if (!goal.goal()) return refuse(result);
+            namesGoal(goal);
             const bool gap = goal.pending() ? shiftGoals(goal.category, -1, goal.order + 1, kHighest)
                                             : shiftGoals(goal.category, 1, kLowest, goal.order - 1);
             return gap && write(kDeleteSteps, {goalId}) && write(kDelete, {goalId});

@@ -78,7 +78,8 @@ bool readEnds(qint64 categoryId, Ends& ends) {
 // The operation's outcome: Failed when the savepoint's work failed, else what the work decided.
 GoalMove run(const std::function<bool(GoalMove&)>& work, const QString& what) {
     GoalMove outcome = GoalMove::Done;
-    if (!DatabaseMethods::detail::allOrNothing([&] { return work(outcome); }, what)) return GoalMove::Failed;
+    if (!DatabaseMethods::detail::allOrNothing([&] { return work(outcome); }, what, true))
+        return GoalMove::Failed;
     return outcome;
 }
 
@@ -101,6 +102,7 @@ GoalMove DBmoveGoal(int goalId, int order) {
             if (!goal.found || goal.order < 1) return refuse(outcome);
             if (!readEnds(goal.category, ends)) return false;
             if (order < 1 || order > ends.pending) return refuse(outcome);
+            DatabaseMethods::detail::goalsChanged(goal.category);
             const bool up = order < goal.order;
             return (up ? shiftGoals(goal.category, 1, order, goal.order - 1)
                        : shiftGoals(goal.category, -1, goal.order + 1, order)) &&
@@ -122,6 +124,8 @@ GoalMove DBassignCategory(int goalId, int categoryId) {
             Ends ends;
             if (!readEnds(categoryId, ends)) return false;
             const bool pending = goal.order >= 1;
+            DatabaseMethods::detail::goalsChanged(goal.category);
+            DatabaseMethods::detail::goalsChanged(categoryId);
             // The goal's own order lies outside both ranges: the gap closes around it.
             const bool gapClosed = pending ? shiftGoals(goal.category, -1, goal.order + 1, kHighest)
                                            : shiftGoals(goal.category, 1, kLowest, goal.order - 1);

@@ -66,10 +66,21 @@ bool viewsFromRange(int goalId, const Row& goal, int field, bool priority) {
     return range && write(kViews, {goalId, (*range)[static_cast<size_t>(field)]});
 }
 
+bool namesGoalRow(int id) {
+    Row row;
+    if (!read(id, row)) return false;
+    if (row.goal()) namesGoal(row);
+    return true;
+}
+
+void namesGoal(const Row& goal) {
+    detail::goalsChanged(goal.category);
+}
+
 StepEdit edit(const std::function<bool(StepEdit&)>& work, const QString& what) {
     StepEdit result;
     result.outcome = StepEdit::Outcome::Done;
-    if (!detail::allOrNothing([&] { return work(result); }, what)) {
+    if (!detail::allOrNothing([&] { return work(result); }, what, true)) {
         result = StepEdit{};
         result.outcome = StepEdit::Outcome::Failed;
     }

@@ -87,7 +87,14 @@ bool reopenGoal(int goalId, const Row& goal);
 // with the given priority.
 bool viewsFromRange(int goalId, const Row& goal, int field, bool priority = false);
 
-// The operation's outcome: Failed when the savepoint's work failed, else what the work decided.
+// Names the goal's category as changed in the goal list, when the row `id` is a goal (a step's own columns
+// are not listed); false when the select failed.
+bool namesGoalRow(int id);
+// Names the category of the goal `goal` as changed in the goal list.
+void namesGoal(const Row& goal);
+
+// The operation's outcome: Failed when the savepoint's work failed, else what the work decided. Every
+// operation run by it names the categories whose goals it changes (see detail::allOrNothing).
 StepEdit edit(const std::function<bool(StepEdit&)>& work, const QString& what);
 // A refusal: nothing was written, and the savepoint is released as it is.
 bool refuse(StepEdit& result);

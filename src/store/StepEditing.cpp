@@ -24,11 +24,13 @@ StepEdit DBtickStep(int goalId, int stepId) {
                 if (!pendingLeft) return false;
                 // A goal already completed keeps its place: moving it again would break its category's order.
                 if (!*pendingLeft && goal.pending()) {
+                    namesGoal(goal);
                     result.goalCompleted = true;
                     return completeGoal(goalId, goal);
                 }
                 return true;
             }
+            namesGoal(goal); // its date and views change, and a completed goal reopens
             if (!reopenAmong(stepsOf(goalId), step.order) || !write(kPlace, {stepId, 1, QVariant()}) ||
                 !write(kDate, {goalId, QVariant()}) || !viewsFromRange(goalId, goal, 1))
                 return false;
@@ -45,6 +47,7 @@ StepEdit DBaddStep(int goalId, const QString& name, int order) {
             Row goal;
             if (!read(goalId, goal)) return false;
             if (!goal.goal()) return refuse(result);
+            namesGoal(goal); // it has steps now, and no date
             auto count = DB->select(kPendingCount, {goalId});
             if (!count) return false;
             const qint64 place = std::clamp<qint64>(order, 1, count->integer(1) + 1);
@@ -64,7 +67,11 @@ StepEdit DBaddStep(int goalId, const QString& name, int order) {
 }
 
 StepEdit DBrenameStep(int stepId, const QString& name) {
-    return edit([&](StepEdit&) { return write(kName, {stepId, name}); }, QStringLiteral("renaming a step"));
+    return edit(
+        [&](StepEdit&) {
+            return namesGoalRow(stepId) && write(kName, {stepId, name});
+        },
+        QStringLiteral("renaming a step"));
 }
 
 StepEdit DBmoveStep(int goalId, int stepId, int order) {
@@ -101,6 +108,7 @@ StepEdit DBdeleteStep(int goalId, int stepId) {
             const auto left = exists(kAnyStep, goalId);
             if (!left) return false;
             if (!*left) {
+                namesGoal(goal);
                 if (!write(kHasSteps, {goalId, 0})) return false;
                 if (!allDoneBefore) return true;
                 if (!write(kDate, {goalId, QVariant()}) || !viewsFromRange(goalId, goal, 0)) return false;
@@ -111,6 +119,7 @@ StepEdit DBdeleteStep(int goalId, int stepId) {
             const auto pendingNow = exists(kPendingStep, goalId);
             if (!pendingNow) return false;
             if (*pendingNow) return true;
+            namesGoal(goal);
             if (!write(kDate, {goalId, now()})) return false;
             if (allDoneBefore || !goal.pending()) return true; // complete already: it keeps its place
             result.goalCompleted = true;

@@ -65,7 +65,7 @@ bool writesRefused() {
     return true;
 }
 
-bool allOrNothing(const std::function<bool()>& work, const QString& what) {
+bool allOrNothing(const std::function<bool()>& work, const QString& what, bool namesChanges) {
     static const QString savepoint = QStringLiteral("SAVEPOINT edit");
     static const QString release = QStringLiteral("RELEASE edit");
     static const QString rollbackTo = QStringLiteral("ROLLBACK TO edit");
@@ -77,14 +77,19 @@ bool allOrNothing(const std::function<bool()>& work, const QString& what) {
     if (writesRefused()) return false; // the action has shown its alert already
     // Inside a caller's transaction the savepoint still undoes all of this and nothing of the caller's.
     const bool nested = DB->inTransaction();
-    if (DB->execute(savepoint) && work() && DB->execute(release))
+    beginGoalListChanges(namesChanges);
+    if (DB->execute(savepoint) && work() && DB->execute(release)) {
+        endGoalListChanges(true);
         return true; // the release commits when outermost
+    }
     const QString why = DB->lastError();
     if (DB->inTransaction()) {
         // The alert below names the first failure; a failed undo can only be logged.
         const bool undone = nested ? DB->execute(rollbackTo) && DB->execute(release) : DB->rollback();
+        if (nested) savepointUndone(); // the connection counts only whole transactions rolled back
         if (!undone) services::systemLog(QStringLiteral("undoing %1 failed: %2").arg(what, DB->lastError()));
     }
+    endGoalListChanges(false);
     DB->setError(why);
     DBerrorAlert(storemsg::kDatabaseErrorDash);
     return false;

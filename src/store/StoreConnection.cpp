@@ -6,6 +6,9 @@
 #include "store/StoreMessages.h"
 
 #include <QFileInfo>
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace DatabaseMethods {
 
@@ -15,41 +18,114 @@ using detail::finish;
 
 namespace {
 
-// The changes of the store's connection that the goal list does not show (views, categories shown or hidden).
-struct Unshown {
+// What the store knows of the changes made through its connection, kept per connection.
+struct Notes {
     quint64 connection = 0;
-    qint64 changes = 0;
+    qint64 unshown = 0; // rows changed that the goal list does not show (views, categories shown or hidden)
+    qint64 undone = 0;  // savepoints rolled back inside a transaction, which the connection does not count
+    // Each operation that named what it changed in the goal list and stood, from the version before it to the
+    // version after it, oldest first. A change between two of them that nobody named breaks the chain.
+    struct Named {
+        QString from, to;
+        std::set<qint64> categories;
+    };
+    std::deque<Named> named;
+    // The operations running now, the outermost first.
+    struct Running {
+        bool names = false; // the operation names its changes, and so did every one it ran
+        QString from;
+        std::set<qint64> categories;
+    };
+    std::vector<Running> running;
 };
-Unshown& unshown() {
-    static Unshown u;
-    return u;
+
+// A goal list more operations behind than this reads every category again.
+constexpr size_t kNamedKept = 64;
+
+Notes& notes() {
+    static Notes n;
+    if (DB && n.connection != DB->serial()) {
+        n = Notes();
+        n.connection = DB->serial();
+    }
+    return n;
 }
 } // namespace
 
 namespace detail {
 void notShownInGoalList(qint64 changes) {
     if (!DB) return;
-    Unshown& u = unshown();
-    if (u.connection != DB->serial()) u = {DB->serial(), 0};
-    u.changes += changes;
+    notes().unshown += changes;
+}
+
+void savepointUndone() {
+    if (DB) ++notes().undone;
+}
+
+void beginGoalListChanges(bool names) {
+    if (!DB) return;
+    Notes& n = notes();
+    n.running.push_back({names, n.running.empty() ? DBcontentVersion() : QString(), {}});
+}
+
+void goalsChanged(qint64 categoryId) {
+    if (!DB) return;
+    Notes& n = notes();
+    if (!n.running.empty()) n.running.back().categories.insert(categoryId);
+}
+
+void endGoalListChanges(bool stood) {
+    if (!DB) return;
+    Notes& n = notes();
+    if (n.running.empty()) return;
+    Notes::Running op = std::move(n.running.back());
+    n.running.pop_back();
+    if (!n.running.empty()) {
+        // An inner operation is part of the outer one: what it changed is the outer one's to name.
+        Notes::Running& outer = n.running.back();
+        outer.names = outer.names && (op.names || !stood);
+        if (stood) outer.categories.insert(op.categories.begin(), op.categories.end());
+        return;
+    }
+    // An operation that failed left nothing; one that did not name its changes leaves the chain broken, so
+    // every category is read again.
+    const QString to = DBcontentVersion();
+    if (!stood || !op.names || op.from.isEmpty() || to.isEmpty() || to == op.from) return;
+    n.named.push_back({op.from, to, std::move(op.categories)});
+    if (n.named.size() > kNamedKept) n.named.pop_front();
 }
 } // namespace detail
 
 QString DBcontentVersion() {
     if (!DB || !DB->isOpen()) return QString();
-    Unshown& u = unshown();
-    if (u.connection != DB->serial()) u = {DB->serial(), 0};
+    const Notes& n = notes();
     // Another connection's commits change the file's data version; a change of the tables, its schema
-    // version.
+    // version; a rollback, the count of undone work.
     const auto pragma = [](const QString& sql) -> qint64 {
         auto rs = DB->select(sql);
         return rs && !rs->eof() ? rs->integer(1) : -1;
     };
-    return QStringLiteral("%1:%2:%3:%4")
+    return QStringLiteral("%1:%2:%3:%4:%5")
         .arg(DB->serial())
-        .arg(DB->totalChanges() - u.changes)
+        .arg(DB->totalChanges() - n.unshown)
         .arg(pragma(QStringLiteral("PRAGMA data_version")))
-        .arg(pragma(QStringLiteral("PRAGMA schema_version")));
+        .arg(pragma(QStringLiteral("PRAGMA schema_version")))
+        .arg(static_cast<qint64>(DB->rollbacks()) + n.undone);
+}
+
+std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version) {
+    const QString now = DBcontentVersion();
+    if (version.isEmpty() || now.isEmpty()) return std::nullopt;
+    std::set<qint64> changed;
+    QString at = version;
+    for (const Notes::Named& op : notes().named) {
+        if (at == now) break;
+        if (op.from != at) continue;
+        changed.insert(op.categories.begin(), op.categories.end());
+        at = op.to;
+    }
+    if (at != now) return std::nullopt;
+    return changed;
 }
 
 bool DBconnect(const QString& file) {

@@ -76,8 +76,19 @@ void showStoreAlert(const QString& message);
 bool executeWrite(const QString& sql, const SqlArgs& args);
 // Runs `work` inside a savepoint, its own transaction when none is open: every write of it stands, or none
 // does. False after the database error alert (with the dash) when the savepoint or `work` failed, the reason
-// being the store's last error; `what` names the work in the log should even the undo fail.
-bool allOrNothing(const std::function<bool()>& work, const QString& what);
+// being the store's last error; `what` names the work in the log should even the undo fail. With
+// `namesChanges` the work names, through goalsChanged, every category whose goals it changes as the goal list
+// shows them (none when it changes only steps, views or the like): the goal list then reads only those again.
+// Without, the goal list reads everything again after it.
+bool allOrNothing(const std::function<bool()>& work, const QString& what, bool namesChanges = false);
+// The running operation changes goals of the category `categoryId` (goals whose cat_id is that number) as
+// the goal list shows them: their rows, their order, their number.
+void goalsChanged(qint64 categoryId);
+// The bookkeeping of allOrNothing: an operation begins (naming its changes or not) and ends, having stood or
+// not; and a savepoint inside a transaction was rolled back.
+void beginGoalListChanges(bool names);
+void endGoalListChanges(bool stood);
+void savepointUndone();
 // The views range of a category's pending goals with the given priority, as DBreturnViews answers it
 // (minimum, middle, maximum); nothing, with the reason as the store's last error, when the select fails.
 std::optional<std::array<int, 3>> viewsRange(int catId, bool priority);

@@ -1,13 +1,21 @@
 // The list fills on a fixture store with no window at all (this program has no widget application): rows in
 // the lists' column layouts from the value of view inputs alone.
+#include "store/BoardQueries.h"
+#include "store/CategoryManagerStore.h"
+#include "store/GoalEditing.h"
+#include "store/GoalMoving.h"
 #include "store/ListQueries.h"
+#include "store/StepEditing.h"
+#include "store/StoreMessages.h"
 #include "support/StoreFixture.h"
 #include "ui/lists/ListFills.h"
 #include "ui/shared/ListRows.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
@@ -222,6 +230,113 @@ TEST_F(ListFill, CategoryRowsAndAFailedReadThatLeavesTheListsAsTheyWere) {
         EXPECT_TRUE(m.startsWith(QStringLiteral("Database Error ")) &&
                     !m.startsWith(QStringLiteral("Database Error -")))
             << m.toStdString();
+}
+
+// The categories whose goals are read from the store while it lives, by the id bound in each read of one
+// category's goals; a read of every category's goals at once counts as -1.
+struct GoalReads {
+    std::set<int> categories;
+    GoalReads() { sqlite3_trace_v2(DB->handle(), SQLITE_TRACE_STMT, &GoalReads::seen, this); }
+    ~GoalReads() { sqlite3_trace_v2(DB->handle(), 0, nullptr, nullptr); }
+    GoalReads(const GoalReads&) = delete;
+    GoalReads& operator=(const GoalReads&) = delete;
+    static int seen(unsigned, void* self, void* statement, void*) {
+        static const QRegularExpression one(
+            QStringLiteral("WHERE parent_id = 0 AND cat_id = (\\d+) ORDER BY"));
+        static const QRegularExpression every(QStringLiteral("WHERE parent_id = 0 ORDER BY cat_id"));
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        const QString sql = QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+        auto& read = static_cast<GoalReads*>(self)->categories;
+        if (const auto m = one.match(sql); m.hasMatch()) read.insert(m.captured(1).toInt());
+        if (every.match(sql).hasMatch()) read.insert(-1);
+        return 0;
+    }
+};
+
+// After an edit the goal rows are what a fresh read gives, and only the categories the edit changed are read
+// again; whatever cannot say what it changed has every category read again.
+TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
+    const int garden = category(QStringLiteral("Garden"), 4);
+    const int plant = goal(garden, {.name = "Plant", .order = 1});
+    ViewInputs view;
+    view.shownCategoryIds = {homeId(), work, garden};
+    view.showCompleted = true;
+    const auto fresh = [&] {
+        QStringList rows;
+        for (int cat : view.shownCategoryIds) {
+            const auto goals = ListQuery::goals(cat, QString());
+            for (const ListQuery::GoalRow& g : goals.value())
+                rows << g.id + ":" + g.name + ":" + g.order;
+        }
+        return rows;
+    };
+    const auto filled = [&] {
+        QStringList rows;
+        for (const QStringList& row : listfill::goalRows(view))
+            rows << row[GoalsBoxRow::Id] + ":" + row[GoalsBoxRow::Name] + ":" + row[GoalsBoxRow::Order];
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::set<int> read;
+    };
+    const std::set<int> every{homeId(), work, garden};
+    const Case cases[] = {
+        {"a goal renamed in Work", [&] { DBrenameGoal(bob, "Call Alice"); }, {work}},
+        {"a goal added in Garden", [&] { DBaddGoal(garden, "Water", 1); }, {garden}},
+        {"a step renamed", [&] { DBrenameStep(outline, "final outline"); }, {}},
+        {"a goal assigned from Work to Home", [&] { DBassignCategory(bob, homeId()); }, {work, homeId()}},
+        {"a step added in Home", [&] { DBaddStep(report, "print it", 2); }, {homeId()}},
+        {"views counted", [&] { BoardQuery::countViews({plant}); }, {}},
+        {"a goal ticked in Garden", [&] { DBtickGoal(plant); }, {garden}},
+        {"the category manager's commit",
+         [&] {
+             CategoryEdits edits;
+             edits.rows.push_back({QString::number(garden), "Yard", "&h112233"});
+             DBcommitCategoryEdits(edits);
+         },
+         every},
+        {"an edit that failed",
+         [&] {
+             refuseWritesAfter(0);
+             DBtickGoal(plant);
+             allowWrites();
+         },
+         every},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(filled(), fresh()); // every category read and kept
+        c.edit();
+        QStringList rows;
+        std::set<int> read;
+        {
+            GoalReads reads;
+            rows = filled();
+            read = reads.categories;
+        }
+        EXPECT_EQ(rows, fresh());
+        EXPECT_EQ(read, c.read);
+    }
+}
+
+// An action that fails is rolled back whole: rows read in the middle of it, after an edit that the rollback
+// undid, are not kept.
+TEST_F(ListFill, AnActionRolledBackLeavesNoRowOfTheEditsItUndid) {
+    ViewInputs view;
+    view.shownCategoryIds = {homeId(), work};
+    {
+        StoreAction action;
+        ASSERT_TRUE(DBrenameGoal(bob, "Call Alice").done());
+        EXPECT_EQ(column(listfill::goalRows(view), GoalsBoxRow::Name),
+                  (QStringList{"Old done", "Write report", "Call Alice", "ABC plan"}));
+        DBerrorAlert(storemsg::kDatabaseErrorDash); // the action fails here
+    }
+    EXPECT_EQ(column(listfill::goalRows(view), GoalsBoxRow::Name),
+              (QStringList{"Old done", "Write report", "Call Bob", "ABC plan"}));
+    EXPECT_EQ(doubles.alerts->messages.size(), 1);
 }
 
 } // namespace

@@ -70,6 +70,8 @@ bool Database::open(const QString& path, int flags) {
     m_path = path;
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_rollback_hook(
+        m_db, [](void* self) { ++static_cast<Database*>(self)->m_rollbacks; }, this);
     return true;
 }
 

@@ -59,6 +59,9 @@ public:
     qint64 totalChanges() const;
     // Tells this object apart from every other one made in the process.
     quint64 serial() const { return m_serial; }
+    // The transactions of this connection rolled back since this object was made, by a ROLLBACK or by
+    // SQLite itself after an error: rows counted by totalChanges() may since have been undone.
+    quint64 rollbacks() const { return m_rollbacks; }
 
     [[nodiscard]] bool begin();
     // A commit that fails rolls the transaction back, so the connection is never left inside it.
@@ -103,6 +106,7 @@ private:
     QString m_path;
     QString m_lastError;
     quint64 m_serial;
+    quint64 m_rollbacks = 0;
 };
 
 // Begins a transaction and rolls it back unless committed; nests as a no-op inside an open one.

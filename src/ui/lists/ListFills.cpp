@@ -58,9 +58,10 @@ bool sameCategory(const ListQuery::CategoryRow& a, const ListQuery::CategoryRow&
     return a.id == b.id && a.name == b.name && a.color == b.color;
 }
 
-// The rows of every category read without a search word since the store last changed (views counted and
-// categories shown or hidden aside), every goal of each, completed ones included: showing or hiding a
-// category or the completed goals, a rattle, and a search then read no goal again.
+// The rows of every category read without a search word, every goal of each, completed ones included, kept
+// until the store changes that category's goals (views counted and categories shown or hidden aside):
+// showing or hiding a category or the completed goals, a rattle, and a search then read no goal again, and an
+// edit reads again only the categories it changed.
 struct ReadGoals {
     QString version; // the store's content version they were read at
     std::map<int, std::pair<ListQuery::CategoryRow, QVector<QStringList>>> categories;
@@ -91,7 +92,17 @@ std::optional<std::unordered_set<qint64>> goalsWithWord(const QString& word) {
 QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
     ReadGoals& cache = readGoals();
     const QString version = DatabaseMethods::DBcontentVersion();
-    if (version.isEmpty() || cache.version != version) cache = ReadGoals{version, {}};
+    if (version.isEmpty() || cache.version != version) {
+        // Only the categories that the store's operations since then name are read again.
+        const auto changed = DatabaseMethods::DBgoalCategoriesChangedSince(cache.version);
+        if (!changed) {
+            cache = ReadGoals{version, {}};
+        } else {
+            for (qint64 id : *changed)
+                cache.categories.erase(static_cast<int>(id));
+            cache.version = version;
+        }
+    }
     const QString& word = view.searchWord;
 
     bool read = true;

@@ -1,0 +1,170 @@
+// What the store's operations say they changed in the goal list: each names the categories whose goals it
+// changed, and no category it leaves out reads differently afterwards; whatever cannot say precisely what it
+// changed (a repair, a removal, the category manager, a failure, a rollback, another connection) makes the
+// goal list read everything again.
+#include "store/BoardDrops.h"
+#include "store/BoardQueries.h"
+#include "store/CategoryManagerStore.h"
+#include "store/GoalEditing.h"
+#include "store/GoalMoving.h"
+#include "store/ListQueries.h"
+#include "store/StepEditing.h"
+#include "support/StoreFixture.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <sqlite3.h>
+
+using namespace DatabaseMethods;
+
+namespace {
+
+using Ids = std::map<QString, int>;
+
+struct Case {
+    const char* what;
+    std::function<void(const Ids&)> change;
+    // The categories named, by name; nothing: the goal list reads everything again.
+    std::optional<std::set<QString>> named;
+};
+
+class GoalListChanges : public StoreFixture {
+protected:
+    // Home: A and C pending, B with two pending steps, D with one, E completed with its completed step.
+    // Work: W, X pending, Y completed. Garden: G.
+    Ids build() {
+        EXPECT_TRUE(DB->execute(QStringLiteral("DELETE FROM steps")));
+        EXPECT_TRUE(
+            DB->execute(QStringLiteral("DELETE FROM categories WHERE category_id <> ?1"), {homeId()}));
+        Ids ids{{"Home", homeId()}};
+        ids["Work"] = category(QStringLiteral("Work"), 2);
+        ids["Garden"] = category(QStringLiteral("Garden"), 3);
+        ids.merge(sketch(homeId(), QStringLiteral("A:1 B:2{b1:1 b2:2} C:3 D:4{d1:1} E:0{e1:0}")));
+        ids.merge(sketch(ids["Work"], QStringLiteral("W:1 X:2 Y:0")));
+        ids.merge(sketch(ids["Garden"], QStringLiteral("G:1")));
+        return ids;
+    }
+    // Every category's goal rows as the goal list reads them.
+    std::map<QString, QStringList> goalLists(const Ids& ids) {
+        std::map<QString, QStringList> lists;
+        for (const char* name : {"Home", "Work", "Garden"}) {
+            const auto goals = ListQuery::goals(ids.at(name), QString());
+            for (const ListQuery::GoalRow& g : goals.value())
+                lists[name] << QStringList{g.order, g.name, g.id, g.completiondate, g.priority, g.hasSteps}
+                                   .join(QLatin1Char('|'));
+        }
+        return lists;
+    }
+};
+
+} // namespace
+
+TEST_F(GoalListChanges, EachOperationNamesTheCategoriesItChangedAndNoOtherReadsDifferently) {
+    const auto move = [](const Ids& ids, const char* from, const char* to) {
+        CategoryEdits edits;
+        edits.moves.push_back({QString::number(ids.at(from)), QString::number(ids.at(to))});
+        ASSERT_TRUE(DBcommitCategoryEdits(edits));
+    };
+    using Names = std::set<QString>;
+    const Case cases[] = {
+        {"a goal ticked done", [](const Ids& i) { DBtickGoal(i.at("A")); }, Names{"Home"}},
+        {"a completed goal reopened", [](const Ids& i) { DBtickGoal(i.at("Y")); }, Names{"Work"}},
+        {"a goal's priority", [](const Ids& i) { DBswitchGoalPriority(i.at("W")); }, Names{"Work"}},
+        {"a goal added", [](const Ids& i) { DBaddGoal(i.at("Garden"), "New", 1); }, Names{"Garden"}},
+        {"a goal renamed", [](const Ids& i) { DBrenameGoal(i.at("X"), "Ex"); }, Names{"Work"}},
+        {"a goal deleted", [](const Ids& i) { DBdeleteGoal(i.at("C")); }, Names{"Home"}},
+        {"a goal dragged", [](const Ids& i) { DBmoveGoal(i.at("X"), 1); }, Names{"Work"}},
+        {"a goal assigned", [](const Ids& i) { DBassignCategory(i.at("A"), i.at("Garden")); },
+         Names{"Home", "Garden"}},
+        {"a step ticked, others pending", [](const Ids& i) { DBtickStep(i.at("B"), i.at("b1")); }, Names{}},
+        {"the last pending step ticked", [](const Ids& i) { DBtickStep(i.at("D"), i.at("d1")); },
+         Names{"Home"}},
+        {"a completed step reopened", [](const Ids& i) { DBtickStep(i.at("E"), i.at("e1")); }, Names{"Home"}},
+        {"a step added", [](const Ids& i) { DBaddStep(i.at("A"), "a1", 1); }, Names{"Home"}},
+        {"a step renamed", [](const Ids& i) { DBrenameStep(i.at("b1"), "bee"); }, Names{}},
+        {"a goal renamed as a step", [](const Ids& i) { DBrenameStep(i.at("W"), "Double"); }, Names{"Work"}},
+        {"a step dragged", [](const Ids& i) { DBmoveStep(i.at("B"), i.at("b2"), 1); }, Names{}},
+        {"a step deleted, one left", [](const Ids& i) { DBdeleteStep(i.at("B"), i.at("b1")); }, Names{}},
+        {"a goal's only step deleted", [](const Ids& i) { DBdeleteStep(i.at("D"), i.at("d1")); },
+         Names{"Home"}},
+        {"a goal dropped done", [](const Ids& i) { DBdropDone(i.at("G")); }, Names{"Garden"}},
+        {"a step dropped done", [](const Ids& i) { DBdropDone(i.at("d1")); }, Names{"Home"}},
+        {"a step's goal on the back burner", [](const Ids& i) { DBdropBackBurner(i.at("b1")); },
+         Names{"Home"}},
+        {"views counted",
+         [](const Ids& i) {
+             BoardQuery::countViews({i.at("W"), i.at("b1")});
+         },
+         Names{}},
+        {"a tick refused", [](const Ids& i) { DBtickGoal(i.at("B")); }, Names{}},
+        {"two edits",
+         [](const Ids& i) {
+             DBrenameGoal(i.at("X"), "Ex");
+             DBaddGoal(i.at("Garden"), "N", 1);
+         },
+         Names{"Work", "Garden"}},
+        // Everything is read again.
+        {"the category manager's commit", [&](const Ids& i) { move(i, "Work", "Garden"); }, std::nullopt},
+        {"an order repair",
+         [](const Ids& i) {
+             ASSERT_TRUE(DB->execute("UPDATE steps SET myorder = 9 WHERE step_id = ?1", {i.at("C")}));
+             while (DBcheckNameOrder()) {
+             }
+         },
+         std::nullopt},
+        {"a write no operation names",
+         [](const Ids& i) {
+             ASSERT_TRUE(DB->execute("UPDATE steps SET priority = 1 WHERE step_id = ?1", {i.at("W")}));
+         },
+         std::nullopt},
+        {"an edit that failed",
+         [this](const Ids& i) {
+             refuseWritesAfter(1);
+             EXPECT_FALSE(DBtickGoal(i.at("A")).done());
+             allowWrites();
+         },
+         std::nullopt},
+        {"an edit that stood in an action that failed",
+         [this](const Ids& i) {
+             StoreAction action;
+             EXPECT_TRUE(DBrenameGoal(i.at("X"), "Ex").done());
+             refuseWritesAfter(0);
+             EXPECT_FALSE(DBtickGoal(i.at("A")).done());
+             allowWrites();
+         },
+         std::nullopt},
+        {"another connection's commit",
+         [this](const Ids& i) {
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+             const QByteArray sql = QStringLiteral("UPDATE steps SET description = 'O' WHERE step_id = %1")
+                                        .arg(i.at("G"))
+                                        .toUtf8();
+             EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(other);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ids ids = build();
+        const auto before = goalLists(ids);
+        const QString version = DBcontentVersion();
+        c.change(ids);
+        const auto named = DBgoalCategoriesChangedSince(version);
+        ASSERT_EQ(named.has_value(), c.named.has_value());
+        if (!named) continue;
+        std::set<QString> names;
+        for (const auto& [name, id] : ids)
+            if (named->count(id) && (name == "Home" || name == "Work" || name == "Garden"))
+                names.insert(name);
+        EXPECT_EQ(names, *c.named);
+        EXPECT_EQ(named->size(), names.size());
+        const auto after = goalLists(ids);
+        for (const char* name : {"Home", "Work", "Garden"})
+            if (!names.count(name)) {
+                EXPECT_EQ(after.at(name), before.at(name)) << name << " is not named";
+            }
+    }
+}
