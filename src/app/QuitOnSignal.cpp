@@ -43,3 +43,10 @@ void installQuitOnSignal() {
         quitQuillmarch();
     });
 }
+
+void discardQuitSignals() {
+    if (g_pipe[0] < 0) return;
+    char buf[64];
+    while (::recv(g_pipe[0], buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
+}

@@ -9,3 +9,6 @@ void catchQuitSignals();
 // Hands the caught signals to the application object's event handling (catching them first when not done
 // yet).
 void installQuitOnSignal();
+// Drops the signals caught but not handled yet, so a program started again in the same process (as tests do)
+// does not end at once for a signal meant for the run before it.
+void discardQuitSignals();

@@ -381,7 +381,7 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
         case Setting::QuitOnceRunning:
             // Posted as the window shows, so it runs in the event loop that the start hands over to.
             app->onStep = [](const QString& step) {
-                if (step == "show") QTimer::singleShot(0, [] { winMain::get().close(); });
+                if (step == "show") QTimer::singleShot(0, &winMain::get(), [] { winMain::get().close(); });
             };
             break;
         }
@@ -421,7 +421,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && !shown && watched->inherits(m_kind)) {
             shown = true;
-            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            QTimer::singleShot(0, this, [] { ::raise(SIGTERM); });
         }
         return false;
     }

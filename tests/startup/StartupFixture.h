@@ -2,6 +2,7 @@
 // The real start-up in a temporary home: production services with recorded alerts, ticks that move on at each
 // look, and the steps of start-up in order. The window and the store are closed again after each case.
 #include "app/App.h"
+#include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
@@ -39,6 +40,7 @@ inline QByteArray fileBytes(const QString& path) {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
+        discardQuitSignals(); // one raised by an earlier case, after its run had ended
         QDir(StoreOpening::folder()).removeRecursively();
         QFile::remove(prefsPath());
         installProductionServices();
