@@ -128,6 +128,8 @@ void StoreOk(benchmark::State& st, const StoreSize& size) {
     for (auto _ : st) {
         st.PauseTiming();
         restoreStore(size);
+        // The window showed the store's lists before the manager opened, as the user has it.
+        winMain::get().DBpopulateGoalsBox();
         prepareManager();
         QApplication::processEvents();
         st.ResumeTiming();

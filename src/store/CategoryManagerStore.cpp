@@ -58,6 +58,8 @@ bool applyMoves(const CategoryEdits& edits, const QSet<qint64>& stored) {
         const qint64 first = rs->eof() || rs->isNull(2) ? 1 : std::min<qint64>(1, rs->integer(2));
         rs.reset();
         if (!write(kMove, {source, target, qlonglong(last), qlonglong(first)})) return false;
+        DatabaseMethods::detail::goalsChanged(source.toLongLong());
+        DatabaseMethods::detail::goalsChanged(target.toLongLong());
     }
     return true;
 }
@@ -83,10 +85,13 @@ bool applyRowsAndDeletions(const CategoryEdits& edits, const QSet<qint64>& store
     }
     for (qint64 id : std::as_const(deleted)) {
         if (!write(kRemoveSteps, {qlonglong(id)}) || !write(kRemoveCategory, {qlonglong(id)})) return false;
+        DatabaseMethods::detail::goalsChanged(id);
     }
     for (int r : added) {
         const CategoryEdits::Row& row = edits.rows[static_cast<size_t>(r)];
         if (!write(kAdd, {row.name, r + 1, row.color})) return false;
+        // A new category can take the id of one deleted earlier: whatever was known of that id is gone.
+        DatabaseMethods::detail::goalsChanged(DB->lastInsertId());
     }
     return true;
 }
@@ -110,7 +115,7 @@ bool DBcommitCategoryEdits(const CategoryEdits& edits) {
             const auto stored = storedIds();
             return stored && applyMoves(edits, *stored) && applyRowsAndDeletions(edits, *stored);
         },
-        QStringLiteral("the category manager's commit"));
+        QStringLiteral("the category manager's commit"), true);
 }
 
 } // namespace DatabaseMethods

@@ -266,15 +266,17 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
         QStringList rows;
         for (int cat : view.shownCategoryIds) {
             const auto goals = ListQuery::goals(cat, QString());
+            const auto c = ListQuery::category(cat);
             for (const ListQuery::GoalRow& g : goals.value())
-                rows << g.id + ":" + g.name + ":" + g.order;
+                rows << g.id + ":" + g.name + ":" + g.order + ":" + c->name + ":" + c->color;
         }
         return rows;
     };
     const auto filled = [&] {
         QStringList rows;
         for (const QStringList& row : listfill::goalRows(view))
-            rows << row[GoalsBoxRow::Id] + ":" + row[GoalsBoxRow::Name] + ":" + row[GoalsBoxRow::Order];
+            rows << row[GoalsBoxRow::Id] + ":" + row[GoalsBoxRow::Name] + ":" + row[GoalsBoxRow::Order] +
+                        ":" + row[GoalsBoxRow::CategoryName] + ":" + row[GoalsBoxRow::Color];
         return rows;
     };
     struct Case {
@@ -291,13 +293,21 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
         {"a step added in Home", [&] { DBaddStep(report, "print it", 2); }, {homeId()}},
         {"views counted", [&] { BoardQuery::countViews({plant}); }, {}},
         {"a goal ticked in Garden", [&] { DBtickGoal(plant); }, {garden}},
-        {"the category manager's commit",
+        // A rename or a new colour changes the rows' category columns, read from the category alone.
+        {"a category renamed and recoloured",
          [&] {
              CategoryEdits edits;
              edits.rows.push_back({QString::number(garden), "Yard", "&h112233"});
              DBcommitCategoryEdits(edits);
          },
-         every},
+         {}},
+        {"a category's goals moved into another",
+         [&] {
+             CategoryEdits edits;
+             edits.moves.push_back({QString::number(work), QString::number(garden)});
+             DBcommitCategoryEdits(edits);
+         },
+         {work, garden}},
         {"an edit that failed",
          [&] {
              refuseWritesAfter(0);
@@ -305,6 +315,16 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
              allowWrites();
          },
          every},
+        // The new category takes the deleted one's id, last of all: none of Garden's goals may show under it.
+        {"a category deleted and one added",
+         [&] {
+             CategoryEdits edits;
+             edits.rows.push_back({QString(), "Shed", "&h445566"});
+             edits.deletions.push_back(garden);
+             DBcommitCategoryEdits(edits);
+             ASSERT_TRUE(ListQuery::category(garden)) << "the new category has an id of its own";
+         },
+         {garden}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

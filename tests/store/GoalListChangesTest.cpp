@@ -104,8 +104,9 @@ TEST_F(GoalListChanges, EachOperationNamesTheCategoriesItChangedAndNoOtherReadsD
              DBaddGoal(i.at("Garden"), "N", 1);
          },
          Names{"Work", "Garden"}},
+        {"the category manager's commit", [&](const Ids& i) { move(i, "Work", "Garden"); },
+         Names{"Work", "Garden"}},
         // Everything is read again.
-        {"the category manager's commit", [&](const Ids& i) { move(i, "Work", "Garden"); }, std::nullopt},
         {"an order repair",
          [](const Ids& i) {
              ASSERT_TRUE(DB->execute("UPDATE steps SET myorder = 9 WHERE step_id = ?1", {i.at("C")}));

@@ -58,6 +58,15 @@ bool sameCategory(const ListQuery::CategoryRow& a, const ListQuery::CategoryRow&
     return a.id == b.id && a.name == b.name && a.color == b.color;
 }
 
+void renameRows(std::pair<ListQuery::CategoryRow, QVector<QStringList>>& known,
+                const ListQuery::CategoryRow& cat) {
+    for (QStringList& row : known.second) {
+        row[GoalsBoxRow::CategoryName] = cat.name;
+        row[GoalsBoxRow::Color] = cat.color;
+    }
+    known.first = cat;
+}
+
 // The rows of every category read without a search word, every goal of each, completed ones included, kept
 // until the store changes that category's goals (views counted and categories shown or hidden aside):
 // showing or hiding a category or the completed goals, a rattle, and a search then read no goal again, and an
@@ -116,8 +125,11 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
             continue;
         }
         const auto known = cache.categories.find(categoryId);
-        if (known != cache.categories.end() && sameCategory(known->second.first, *cats.back())) continue;
-        cache.categories.erase(categoryId);
+        if (known != cache.categories.end()) {
+            // A category renamed or recoloured keeps its goals: its rows take the new name and colour.
+            if (!sameCategory(known->second.first, *cats.back())) renameRows(known->second, *cats.back());
+            continue;
+        }
         missing.push_back(static_cast<int>(cats.size() - 1));
     }
     // The categories not read yet. Without a word, every goal of each is read and kept; with a word, only
