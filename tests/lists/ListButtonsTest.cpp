@@ -143,3 +143,19 @@ TEST_F(ListButtonsTest, EveryGoalFillSetsTheStepButtonsForTheSelectionItLeaves) 
         EXPECT_FALSE(w->butStepDelete->isEnabled());
     }
 }
+
+// Hiding the lists pane turns the step "+" off; showing it again must turn it back on for the goal still
+// selected, not only once another goal is clicked.
+TEST_F(ListButtonsTest, ShowingTheListsAgainGivesTheStepButtonsBack) {
+    goal(homeId(), {.name = "Plant trees", .order = 1});
+    winMain::get().DBpopulateCatsList();
+    winMain::get().DBpopulateGoalsBox();
+    ASSERT_EQ(w->GoalsBox->listIndex(), 0);
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown again" : "hidden");
+        w->ListShowHide();
+        ASSERT_EQ(w->listsPaneShown(), shown);
+        EXPECT_EQ(w->butStepAdd->isEnabled(), shown);
+        EXPECT_EQ(itemOn("FileNewStep"), shown);
+    }
+}

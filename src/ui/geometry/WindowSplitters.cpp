@@ -201,6 +201,7 @@ void WindowGeometry::DockGoals() {
         showStepControls(true);
     }
     m_lists.updateGoalsbuts();
+    m_lists.updateStepsbuts();
     sizestepgrids();
 }
 
