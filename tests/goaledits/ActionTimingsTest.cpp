@@ -85,3 +85,39 @@ TEST_F(ActionTimingsTest, AGoalsTickAndARattleEachWriteOneLineAfterTheirRepaint)
         }
     }
 }
+
+// A step dragged to another place is shown by a refill on a timer, after the release's handling: its line
+// counts from the release and ends with that refill's repaint. A new step's name is stored when Return ends
+// the edit: its line counts from that key.
+TEST_F(ActionTimingsTest, ActionsShownAfterTheirEventCountFromIt) {
+    const QRegularExpression line(QStringLiteral(R"(^action ([a-z-]+) wall_ms=(\d+\.\d) cpu_ms=(\d+\.\d)$)"));
+    timings::enable();
+    show("A:1{s1:1 s2:2 s3:3}", "A");
+    w->goalLists().DBpopulateStepsBox(w->GoalsBox->listIndex());
+    QApplication::processEvents();
+
+    PaintWatch paints(w);
+    drag(2, 0);
+    ASSERT_TRUE(reorderSettled());
+    ASSERT_TRUE(QTest::qWaitFor([] { return actionLines().size() == 1; }, 5000));
+    settle(1);
+    EXPECT_EQ(stepList(), "s3:1 s1:2 s2:3");
+    QStringList lines = actionLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    QRegularExpressionMatch m = line.match(lines[0]);
+    ASSERT_TRUE(m.hasMatch()) << lines[0].toStdString();
+    EXPECT_EQ(m.captured(1), "drag-step");
+    // The refill waits for a 10 ms timer (which may fire up to 5% early): the user waited for it too.
+    EXPECT_GE(m.captured(2).toDouble(), 9.0);
+    EXPECT_TRUE(paints.linesAtPaint.contains(0)) << "no paint before the line";
+
+    QTest::mouseClick(w->butStepAdd, Qt::LeftButton);
+    typeAndReturn(QStringLiteral("s4"));
+    settle(2);
+    EXPECT_EQ(home(), "A:1{s1:3 s2:4 s3:1 s4:2}") << "added after the selected step";
+    lines = actionLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    m = line.match(lines[1]);
+    ASSERT_TRUE(m.hasMatch()) << lines[1].toStdString();
+    EXPECT_EQ(m.captured(1), "add-step");
+}
