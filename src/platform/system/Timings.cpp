@@ -41,7 +41,7 @@ double ms(qint64 ns) {
 // the next event.
 struct Input {
     bool seen = false; // an input event has come since the log was turned on
-    bool open = false; // its handling has not ended yet: a marker is on its way
+    bool open = false; // its handling has not ended yet (no marker has come back since)
     int kind = 0;      // press, release, double-click, key or drop
     qint64 wall = 0;   // ns on the boot clock
     qint64 cpu = 0;    // ns of processor time
@@ -53,8 +53,6 @@ struct Action {
     qint64 cpu = 0;
 };
 
-class Watcher;
-
 struct Log {
     bool finished = false;
     qint64 origin = 0; // ns on the boot clock: the start of the process, or of main()
@@ -63,7 +61,8 @@ struct Log {
     QStringList lines;
     Input input;
     std::vector<Action> pending;
-    Watcher* watcher = nullptr;
+    QObject* watcher = nullptr; // sees the input events and receives the markers
+    bool markerOnItsWay = false;
 };
 
 Log& log() {
@@ -112,6 +111,14 @@ void postMarker(QObject* to, int turns) {
     QCoreApplication::postEvent(to, new Marker(turns), kMarkerPriority);
 }
 
+// One marker at a time ends every action pending.
+void postMarkerOnce() {
+    Log& l = log();
+    if (l.markerOnItsWay || !l.watcher) return;
+    l.markerOnItsWay = true;
+    postMarker(l.watcher, 1);
+}
+
 void endActions() {
     Log& l = log();
     if (l.pending.empty()) return;
@@ -158,6 +165,7 @@ public:
         if (turns > 0) {
             postMarker(this, turns - 1);
         } else {
+            log().markerOnItsWay = false;
             log().input.open = false;
             endActions();
         }
@@ -175,8 +183,8 @@ private:
         in.wall = bootNs();
         in.cpu = cpuNs();
         in.seen = true;
-        if (!in.open) postMarker(this, 1);
         in.open = true;
+        postMarkerOnce();
     }
 };
 
@@ -248,10 +256,7 @@ void detail::action(const char* name) {
         if (a.name == name) return;
     l.pending.push_back({QByteArray(name), l.input.wall, l.input.cpu});
     // Done after its input's handling ended (a timer, a dialog's own loop): ends after the repaint to come.
-    if (!l.input.open) {
-        l.input.open = true;
-        postMarker(l.watcher, 1);
-    }
+    postMarkerOnce();
 }
 
 QStringList lines() {
