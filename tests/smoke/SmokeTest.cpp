@@ -54,7 +54,7 @@ TEST(Smoke, StartsCreatesItsStoreAndWritesItsPreferencesWhenClosed) {
 }
 
 // With --timings the program writes each phase of its start to standard error with its time, in the order
-// they run, ending with the window's first paint; without it, none.
+// they run, from the process's start to the window's first paint; without it, none.
 TEST(Smoke, TimingsListTheStartUpPhasesUpToTheFirstPaint) {
     for (const bool asked : {true, false}) {
         SCOPED_TRACE(asked ? "with --timings" : "without");
@@ -80,6 +80,7 @@ TEST(Smoke, TimingsListTheStartUpPhasesUpToTheFirstPaint) {
         }
         ASSERT_TRUE(painted) << err.toStdString();
         QStringList phases;
+        double beforeMain = -1;
         for (const QByteArray& line : err.split('\n')) {
             if (!line.startsWith("quillmarch timings: ")) continue;
             const QString text = QString::fromUtf8(line.mid(20));
@@ -87,10 +88,18 @@ TEST(Smoke, TimingsListTheStartUpPhasesUpToTheFirstPaint) {
                 text.contains(QRegularExpression(R"(( [0-9.]+ ms \(ended at [0-9.]+ ms\)| at [0-9.]+ ms)$)")))
                 << text.toStdString();
             phases << text.left(text.indexOf(QRegularExpression(R"( (at )?[0-9.]+ ms)")));
+            if (phases.size() == 1)
+                beforeMain =
+                    QRegularExpression(R"(ended at ([0-9.]+) ms)").match(text).captured(1).toDouble();
         }
-        const QStringList order{"open store",    "page check", "schema check", "repair",
-                                "category list", "goal rows",  "pause",        "goal list",
-                                "board cells",   "show",       "first paint"};
+        // The clock started with the process: the loader and the libraries before main() come first.
+        ASSERT_FALSE(phases.isEmpty());
+        EXPECT_EQ(phases.first(), "before main");
+        EXPECT_GT(beforeMain, 0.0);
+        const QStringList order{"before main",  "Qt",        "open store",    "page check",
+                                "schema check", "repair",    "category list", "goal rows",
+                                "pause",        "goal list", "board cells",   "show",
+                                "first paint"};
         int at = -1;
         for (const QString& phase : order) {
             const int found = static_cast<int>(phases.indexOf(phase));

@@ -2,6 +2,7 @@
 
 #include "platform/sql/SqlText.h"
 #include "platform/system/DesktopServices.h"
+#include "platform/system/Timings.h"
 #include "platform/ui/AnchorLayout.h"
 #include "prefs/PrefsFile.h"
 #include "store/DatabaseMethods.h"
@@ -410,6 +411,7 @@ CategoryEdits winEditCategories::edits() const {
 }
 
 void winEditCategories::PushButton1_Action() {
+    timings::action("category-manager-ok");
     m_lastCommit = false;
     if (cellEdit) {
         pendingcomplete = true;

@@ -194,6 +194,7 @@ bool BoardView::RattleCanvas_MouseDown(int, int) {
 
 // Released anywhere: the press on the box is what counts.
 void BoardView::RattleCanvas_MouseUp(int, int) {
+    timings::action("rattle");
     DatabaseMethods::StoreAction action; // one transaction, one alert
     state.rattlePressed = false;
     updateGrid(true);

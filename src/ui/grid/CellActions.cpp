@@ -2,6 +2,7 @@
 // the cell's goal or step for typing in the lists, and a cell dropped on the done box or the back-burner box
 // changes the store, refreshes the board in place and plays its sound. Each drop is one user action: a failed
 // one leaves the store as it was, shows one alert and the lists and board show the store again.
+#include "platform/system/Timings.h"
 #include "store/BoardDrops.h"
 #include "store/DatabaseMethods.h"
 #include "ui/grid/BoardView.h"
@@ -37,6 +38,7 @@ void BoardView::dropOnBox(Canvas* box, bool& dragOver, const QString& payload, b
     showDragOver(box, dragOver, false);
     const auto cell = gridpayload::parse(payload);
     if (!cell) return;
+    timings::action(backBurner ? "drop-backburner" : "drop-done");
     bool changed = false;
     {
         DatabaseMethods::StoreAction action; // one transaction, one alert

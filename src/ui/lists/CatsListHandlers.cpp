@@ -4,6 +4,7 @@
 #include "platform/sql/SqlText.h"
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/ListQueries.h"
@@ -53,6 +54,7 @@ bool GoalLists::CatsList_CellTextPaint(QPainter& g, int row, int column, int, in
 }
 
 bool GoalLists::CatsList_CellClick(int row, int column, int, int) {
+    timings::action("category-click");
     DatabaseMethods::StoreAction action; // one transaction, one alert
     ListBox* list = CatsList;
     const int last = list->listCount() - 1;

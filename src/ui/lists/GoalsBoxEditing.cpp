@@ -5,6 +5,7 @@
 // failed one leaves the store as it was, shows one alert, and the lists show the store again. The board is
 // brought up to date in place after every change it may show.
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "store/GoalEditing.h"
 #include "ui/lists/ListEditing.h"
 #include "ui/lists/ListMessages.h"
@@ -65,10 +66,12 @@ bool GoalLists::GoalsBox_CellClick(int row, int column, int, int) {
     const int goalId = idIn(GoalsBox, row, GoalsBoxRow::Id);
     const bool pending = orderIn(GoalsBox, row) >= 1;
     if (goalId != 0 && column == GoalsBoxRow::Priority && pending) {
+        timings::action("priority-goal");
         action([&] {
             if (DatabaseMethods::DBswitchGoalPriority(goalId).done()) updateGrid(false); // keeps the row
         });
     } else if (goalId != 0 && column == GoalsBoxRow::Tick) {
+        timings::action("tick-goal");
         action([&] {
             // A goal with steps is refused: its steps decide when it is done.
             const GoalEdit tick = DatabaseMethods::DBtickGoal(goalId);
@@ -118,6 +121,7 @@ void GoalLists::GoalsBox_CellLostFocus(int row, int column) {
         if (text.isEmpty() || goalId == 0) {
             GoalsBox->setCell(row, column, state.goalEdit); // an emptied name comes back; nothing is stored
         } else {
+            timings::action("rename-goal");
             action([&] {
                 // Stored even when unchanged: an edit opened and closed at once (from the board) ends here
                 // too.
@@ -134,6 +138,7 @@ void GoalLists::GoalsBox_CellLostFocus(int row, int column) {
         const int order = row == 0 ? 1 : newGoalOrder(GoalsBox, row - 1);
         const int categoryId =
             row == 0 ? firstShownCategory() : idIn(GoalsBox, row - 1, GoalsBoxRow::CategoryId);
+        timings::action("add-goal");
         action([&] {
             const GoalEdit add = DatabaseMethods::DBaddGoal(categoryId, text, order);
             if (!add.done()) {
@@ -195,6 +200,7 @@ void GoalLists::DeleteGoal() {
     const int answer =
         services::alerts().ask(listmsg::kDeleteGoal, QString(), {listmsg::kDelete, listmsg::kCancel}, 0);
     if (answer != 0) return;
+    timings::action("delete-goal");
     action([&] {
         if (!DatabaseMethods::DBdeleteGoal(goalId).done()) return;
         GoalsBox->removeRow(row);

@@ -5,6 +5,7 @@
 // the lists show the store again.
 #include "menubar/Menu.h"
 #include "platform/sql/SqlText.h"
+#include "platform/system/Timings.h"
 #include "store/DatabaseMethods.h"
 #include "store/GoalMoving.h"
 #include "ui/lists/GoalLists.h"
@@ -77,7 +78,9 @@ void GoalLists::GoalsBox_DropObject() {
     GoalsBox->setDragReorderRows(false); // the next press decides again
 }
 
+// The stored move is shown from here: the drag's line ends with this refill's repaint.
 void GoalLists::draggoalstimer_Action() {
+    timings::action("drag-goal");
     updateGrid(false);
     GoalsBox->setListIndex(state.gooddrag);
     state.gooddrag = 0;
@@ -120,6 +123,7 @@ void GoalLists::AssignCategory(int order, int) {
     const int selected = GoalsBox->listIndex();
     const int goalId = idIn(GoalsBox, selected, GoalsBoxRow::Id);
     if (goalId == 0) return; // no goal to move
+    timings::action("assign-category");
     action([&] {
         const CategoryRecord category =
             CategoryRecord::parse(DatabaseMethods::DBreturnCategory(StoreQuery::categoryByOrder(order)));
@@ -142,6 +146,7 @@ void GoalLists::butviewdone_Open() {
 }
 
 void GoalLists::butviewdone_Action() {
+    timings::action("show-completed");
     takeWindowFocus(content->window()); // a name being typed is committed first
     // The switch follows the hidden box, which every change goes through.
     const bool show = !viewdone->isChecked();

@@ -4,6 +4,7 @@
 // leaves the store as it was, shows one alert, and the lists show the store again.
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
 #include "store/StepEditing.h"
@@ -34,6 +35,7 @@ bool GoalLists::StepsBox_CellClick(int row, int column, int, int) {
     // A row that holds no stored step (the new row while its name is typed), or no goal to keep in step with
     // it: nothing to tick.
     if (column == StepsBoxRow::Tick && goalId != 0 && stepId != 0) {
+        timings::action("tick-step");
         action([&] {
             const StepEdit tick = DatabaseMethods::DBtickStep(goalId, stepId);
             if (!tick.done()) return;
@@ -76,6 +78,7 @@ void GoalLists::StepsBox_CellLostFocus(int row, int column) {
         if (text.isEmpty() || stepId == 0) {
             StepsBox->setCell(row, column, state.goalEdit); // an emptied name comes back; nothing is stored
         } else {
+            timings::action("rename-step");
             action([&] {
                 if (!DatabaseMethods::DBrenameStep(stepId, text).done()) return;
                 // The board shows a step only as its goal's next action.
@@ -87,6 +90,7 @@ void GoalLists::StepsBox_CellLostFocus(int row, int column) {
         StepsBox->removeRow(row); // nothing typed, or no goal to hold the step: nothing is stored
     } else {
         const int order = row == 0 ? 1 : orderIn(StepsBox, row - 1) + 1;
+        timings::action("add-step");
         action([&] {
             const StepEdit add = DatabaseMethods::DBaddStep(goalId, text, order);
             if (add.outcome == StepEdit::Outcome::Refused) StepsBox->removeRow(row);
@@ -165,7 +169,9 @@ void GoalLists::StepsBox_DropObject() {
     state.returndragpos = -1;
 }
 
+// The stored move is shown from here: the drag's line ends with this refill's repaint.
 void GoalLists::dragstepstimer_Action() {
+    timings::action("drag-step");
     updateGrid(false);
     StepsBox->setListIndex(state.gooddrag);
     state.gooddrag = 0;
@@ -197,6 +203,7 @@ void GoalLists::DeleteStep() {
     const int goalId = selectedGoal();
     const int stepId = idIn(StepsBox, stepRow, StepsBoxRow::Id);
     if (answer == 0 && goalId != 0 && stepId != 0) {
+        timings::action("delete-step");
         action([&] {
             if (!DatabaseMethods::DBdeleteStep(goalId, stepId).done()) return;
             StepsBox->setListIndex(-1);

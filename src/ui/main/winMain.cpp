@@ -6,6 +6,7 @@
 #include "platform/print/PrintRun.h"
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
+#include "platform/system/Timings.h"
 #include "prefs/QMpreferences.h"
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
@@ -404,9 +405,11 @@ void winMain::Event_Open() {
 }
 
 void winMain::MacOSXSearchField1_Search(const QString& text) {
+    timings::action("search");
     PerformSearch(text);
 }
 void winMain::MacOSXSearchField1_SearchCleared() {
+    timings::action("search");
     PerformSearch(QString());
 }
 
