@@ -210,12 +210,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             std::string name = r.run_name.str();
-            for (const char* tail : {"/repeats:", "/manual_time", "/iterations:"})
+            for (const char* tail :
+                 {"/repeats:", "/manual_time", "/iterations:", "/process_time", "/real_time"})
                 if (const auto cut = name.find(tail); cut != std::string::npos) name.erase(cut);
             const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
             Medians m{r.GetAdjustedRealTime() / unit * 1e3, r.GetAdjustedCPUTime() / unit * 1e3};
             // A benchmark that times another process gives that process's processor time as a counter.
-            if (r.run_name.time_type == "manual_time") {
+            if (r.run_name.time_type.find("manual_time") != std::string::npos) {
                 const auto processor = r.counters.find("processor ms");
                 m.cpu = processor != r.counters.end() ? static_cast<double>(processor->second) : -1;
             }
