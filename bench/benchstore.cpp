@@ -292,12 +292,20 @@ int runWithRatios(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+// The editing benchmarks undo each write: their stores end as they began, the goals and steps the seed added
+// included, with consistent orders (per category, pending goals 1..k and completed ones distinct and at most
+// 0; the same for each goal's steps). False, with a line saying what is off, when one does not.
+bool editStoresKept();
+} // namespace
+
 int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& prepare) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     services::setAlerts(nullptr);
     prepare();
-    return runWithRatios(argc, argv);
+    const int result = runWithRatios(argc, argv);
+    return editStoresKept() ? result : 1;
 }
 
 BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, const StoreSize&)>& seed) {
@@ -327,6 +335,33 @@ namespace {
 std::map<std::string, EditGoals>& editGoals() {
     static std::map<std::string, EditGoals> made;
     return made;
+}
+
+bool editStoresKept() {
+    using DatabaseMethods::DBreturnInteger;
+    bool kept = true;
+    for (const StoreSize& size : kStoreSizes) {
+        if (!editGoals().count(size.label)) continue;
+        windowOn(size);
+        const int goals =
+            DBreturnInteger({QStringLiteral("SELECT COUNT(*) FROM steps WHERE parent_id = 0"), {}});
+        const int steps =
+            DBreturnInteger({QStringLiteral("SELECT COUNT(*) FROM steps WHERE parent_id <> 0"), {}});
+        // Sibling sets whose pending orders are not 1..k or whose orders repeat.
+        const int broken = DBreturnInteger(
+            {QStringLiteral(
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM steps GROUP BY parent_id, CASE WHEN parent_id = 0 "
+                 "THEN cat_id ELSE 0 END HAVING COUNT(DISTINCT myorder) <> COUNT(*) OR "
+                 "IFNULL(MAX(CASE WHEN myorder > 0 THEN myorder END), 0) <> SUM(myorder > 0))"),
+             {}});
+        const int wantGoals = size.goals + 3,
+                  wantSteps = size.steps + kHeavySteps + kFiftyPending + kFiftyDone;
+        std::printf("store after the editing benchmarks [%s]: %d goals (%d before), %d steps (%d before), %d "
+                    "sibling sets with broken orders\n",
+                    size.label, goals, wantGoals, steps, wantSteps, broken);
+        if (goals != wantGoals || steps != wantSteps || broken != 0) kept = false;
+    }
+    return kept;
 }
 
 // Adds the goals of EditGoals ahead of category 1's pending goals.
