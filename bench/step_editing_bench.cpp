@@ -9,14 +9,11 @@
 
 #include "store/DatabaseMethods.h"
 #include "store/StepEditing.h"
-#include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 #include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <algorithm>
-#include <map>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
@@ -43,15 +40,6 @@ Goal on(const StoreSize& size) {
     return {g.fifty, g.firstStep, g.lastStep};
 }
 
-// The goal selected in the goal list, as the user has it before each edit, its step list without a
-// selection.
-void selectGoal(const Goal& g) {
-    selectGoalRow(g.goal);
-}
-int stepRow(int stepId) {
-    return stepRowOf(stepId);
-}
-
 int newestStep(const Goal& g) {
     return DBreturnInteger({QStringLiteral("SELECT MAX(step_id) FROM steps WHERE parent_id = ?1"), {g.goal}});
 }
@@ -63,8 +51,8 @@ void Tick(benchmark::State& st, const StoreSize& size) {
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        selectGoal(g);
-        const int row = stepRow(g.first);
+        selectGoalRow(g.goal); // as the user has it before each edit
+        const int row = stepRowOf(g.first);
         st.ResumeTiming();
         w.goalLists().StepsBox_CellClick(row, StepsBoxRow::Tick, 5, 5);
         QApplication::processEvents();
@@ -79,7 +67,7 @@ void Add(benchmark::State& st, const StoreSize& size) {
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        selectGoal(g);
+        selectGoalRow(g.goal); // as the user has it before each edit
         st.ResumeTiming();
         w.AddStep();
         w.StepsBox->activeEditor()->setText(QStringLiteral("A new step"));
@@ -96,9 +84,9 @@ void Drag(benchmark::State& st, const StoreSize& size) {
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        selectGoal(g);
-        w.StepsBox->setListIndex(stepRow(g.last)); // the press on the dragged row selects it
-        const int to = stepRow(g.first);
+        selectGoalRow(g.goal);                       // as the user has it before each edit
+        w.StepsBox->setListIndex(stepRowOf(g.last)); // the press on the dragged row selects it
+        const int to = stepRowOf(g.first);
         st.ResumeTiming();
         w.goalLists().StepsBox_DragReorderRows(to, -1);
         w.dragstepstimer->setMode(Timer::Mode::Off); // its action runs here, not 10 ms later
