@@ -1,10 +1,14 @@
 // What a user waits for, from the action to the repainted window, every category shown and show completed
 // on: a rattle (a new draw), a click on a category's name (it is hidden, and shown again by the next click),
 // a keystroke in the search field ("Goal 1" and "Goal 12" in turn) and show completed turned off and on. Each
-// refreshes the goal and step lists and the board, as the window does.
+// refreshes the goal and step lists and the board, as the window does. A rattle, a category click and a
+// search keystroke are also timed right after a write: a goal of a shown category (category 1, while the
+// click is on category 2) ticked done and reopened through the store before each, outside the timing, so
+// that what the action reads of that category is read again.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
+#include "store/GoalEditing.h"
 #include "ui/main/winMain.h"
 #include "ui/shared/ListRows.h"
 
@@ -12,34 +16,49 @@
 
 namespace {
 
-void Rattle(benchmark::State& st, const StoreSize& size) {
-    windowOn(size);
+// A write the goal list shows, the store left as it was: the goal without steps of category 1 ticked done
+// and reopened.
+void writeBefore(benchmark::State& st, const EditGoals& g, bool afterWrite) {
+    if (!afterWrite) return;
+    st.PauseTiming();
+    DatabaseMethods::DBtickGoal(g.solo);
+    DatabaseMethods::DBtickGoal(g.solo);
+    st.ResumeTiming();
+}
+
+void Rattle(benchmark::State& st, const StoreSize& size, bool afterWrite) {
+    const EditGoals& g = editWindowOn(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
+        writeBefore(st, g, afterWrite);
         w.boardView().RattleCanvas_MouseDown(0, 0);
         w.boardView().RattleCanvas_MouseUp(0, 0);
         QApplication::processEvents();
     }
 }
 
-void CategoryClick(benchmark::State& st, const StoreSize& size) {
-    windowOn(size);
+// Right after a write the click is on category 2 (row 2), the write in category 1.
+void CategoryClick(benchmark::State& st, const StoreSize& size, bool afterWrite) {
+    const EditGoals& g = editWindowOn(size);
     winMain& w = winMain::get();
+    const int row = afterWrite ? 2 : 1;
     for (auto _ : st) {
-        w.goalLists().CatsList_CellClick(1, CatsListRow::Name, 0, 0);
+        writeBefore(st, g, afterWrite);
+        w.goalLists().CatsList_CellClick(row, CatsListRow::Name, 0, 0);
         QApplication::processEvents();
     }
-    if (w.CatsList->cell(1, CatsListRow::OnView) != listtext::True) {
-        w.goalLists().CatsList_CellClick(1, CatsListRow::Name, 0, 0);
+    if (w.CatsList->cell(row, CatsListRow::OnView) != listtext::True) {
+        w.goalLists().CatsList_CellClick(row, CatsListRow::Name, 0, 0);
         QApplication::processEvents();
     }
 }
 
-void SearchKeystroke(benchmark::State& st, const StoreSize& size) {
-    windowOn(size);
+void SearchKeystroke(benchmark::State& st, const StoreSize& size, bool afterWrite) {
+    const EditGoals& g = editWindowOn(size);
     winMain& w = winMain::get();
     bool longer = false;
     for (auto _ : st) {
+        writeBefore(st, g, afterWrite);
         longer = !longer;
         w.PerformSearch(longer ? QStringLiteral("Goal 12") : QStringLiteral("Goal 1"));
         QApplication::processEvents();
@@ -49,7 +68,7 @@ void SearchKeystroke(benchmark::State& st, const StoreSize& size) {
 }
 
 void ShowCompleted(benchmark::State& st, const StoreSize& size) {
-    windowOn(size);
+    editWindowOn(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         w.viewdone->setChecked(!w.viewdone->isChecked());
@@ -63,9 +82,22 @@ void ShowCompleted(benchmark::State& st, const StoreSize& size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    registerForEachSize("Store/rattle", Rattle);
-    registerForEachSize("Store/category click", CategoryClick);
-    registerForEachSize("Store/search keystroke", SearchKeystroke);
+    using St = benchmark::State;
+    using Size = const StoreSize&;
+    registerForEachSize("Store/rattle", [](St& st, Size size) { Rattle(st, size, false); });
+    registerForEachSize("Store/category click", [](St& st, Size size) { CategoryClick(st, size, false); });
+    registerForEachSize("Store/search keystroke",
+                        [](St& st, Size size) { SearchKeystroke(st, size, false); });
+    // Paused writes make Google Benchmark's own choice of iterations slow: a fixed count instead.
+    const auto fixed = [](benchmark::internal::Benchmark* b) { b->Iterations(10); };
+    registerForEachSize(
+        "Store/rattle right after a write", [](St& st, Size size) { Rattle(st, size, true); }, fixed);
+    registerForEachSize(
+        "Store/category click right after a write", [](St& st, Size size) { CategoryClick(st, size, true); },
+        fixed);
+    registerForEachSize(
+        "Store/search keystroke right after a write",
+        [](St& st, Size size) { SearchKeystroke(st, size, true); }, fixed);
     registerForEachSize("Store/show completed", ShowCompleted);
     return runWithRatiosInWindow(argc, argv, [] {});
 }

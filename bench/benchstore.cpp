@@ -2,8 +2,12 @@
 
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "store/GoalEditing.h"
+#include "ui/grid/BoardChoice.h"
+#include "ui/grid/GridPayload.h"
 #include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -180,7 +184,7 @@ void registerForEachSize(const std::string& name,
         const std::string full = name + " [" + size.label + "]";
         auto* b =
             benchmark::RegisterBenchmark(full.c_str(), [fn, size](benchmark::State& st) { fn(st, size); });
-        b->Unit(benchmark::kMillisecond);
+        b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
         if (tune) tune(b);
     }
 }
@@ -206,12 +210,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             std::string name = r.run_name.str();
-            for (const char* tail : {"/repeats:", "/manual_time", "/iterations:"})
+            for (const char* tail :
+                 {"/repeats:", "/manual_time", "/iterations:", "/process_time", "/real_time"})
                 if (const auto cut = name.find(tail); cut != std::string::npos) name.erase(cut);
             const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
             Medians m{r.GetAdjustedRealTime() / unit * 1e3, r.GetAdjustedCPUTime() / unit * 1e3};
             // A benchmark that times another process gives that process's processor time as a counter.
-            if (r.run_name.time_type == "manual_time") {
+            if (r.run_name.time_type.find("manual_time") != std::string::npos) {
                 const auto processor = r.counters.find("processor ms");
                 m.cpu = processor != r.counters.end() ? static_cast<double>(processor->second) : -1;
             }
@@ -287,12 +292,20 @@ int runWithRatios(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+// The editing benchmarks undo each write: their stores end as they began, the goals and steps the seed added
+// included, with consistent orders (per category, pending goals 1..k and completed ones distinct and at most
+// 0; the same for each goal's steps). False, with a line saying what is off, when one does not.
+bool editStoresKept();
+} // namespace
+
 int runWithRatiosInWindow(int argc, char** argv, const std::function<void()>& prepare) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     services::setAlerts(nullptr);
     prepare();
-    return runWithRatios(argc, argv);
+    const int result = runWithRatios(argc, argv);
+    return editStoresKept() ? result : 1;
 }
 
 BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, const StoreSize&)>& seed) {
@@ -315,4 +328,278 @@ BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, co
     w.show();
     QApplication::processEvents();
     return *f;
+}
+
+namespace {
+
+std::map<std::string, EditGoals>& editGoals() {
+    static std::map<std::string, EditGoals> made;
+    return made;
+}
+
+bool editStoresKept() {
+    using DatabaseMethods::DBreturnInteger;
+    bool kept = true;
+    for (const StoreSize& size : kStoreSizes) {
+        if (!editGoals().count(size.label)) continue;
+        windowOn(size);
+        const int goals =
+            DBreturnInteger({QStringLiteral("SELECT COUNT(*) FROM steps WHERE parent_id = 0"), {}});
+        const int steps =
+            DBreturnInteger({QStringLiteral("SELECT COUNT(*) FROM steps WHERE parent_id <> 0"), {}});
+        // Sibling sets whose pending orders are not 1..k or whose orders repeat.
+        const int broken = DBreturnInteger(
+            {QStringLiteral(
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM steps GROUP BY parent_id, CASE WHEN parent_id = 0 "
+                 "THEN cat_id ELSE 0 END HAVING COUNT(DISTINCT myorder) <> COUNT(*) OR "
+                 "IFNULL(MAX(CASE WHEN myorder > 0 THEN myorder END), 0) <> SUM(myorder > 0))"),
+             {}});
+        const int wantGoals = size.goals + 3,
+                  wantSteps = size.steps + kHeavySteps + kFiftyPending + kFiftyDone;
+        std::printf("store after the editing benchmarks [%s]: %d goals (%d before), %d steps (%d before), %d "
+                    "sibling sets with broken orders\n",
+                    size.label, goals, wantGoals, steps, wantSteps, broken);
+        if (goals != wantGoals || steps != wantSteps || broken != 0) kept = false;
+    }
+    return kept;
+}
+
+// Adds the goals of EditGoals ahead of category 1's pending goals.
+void seedEditGoals(sqlite3* raw, const StoreSize& size) {
+    EditGoals& made = editGoals()[size.label];
+    rawExec(raw, "BEGIN");
+    rawExec(raw, "UPDATE steps SET myorder = myorder + 3 WHERE parent_id = 0 AND cat_id = 1 AND myorder > 0");
+    RawStatement row(raw, "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, "
+                          "parent_id, cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, "
+                          "?3, ?4, ?5, ?6, 10, 0, 0)");
+    const auto insert = [&](const QString& name, int order, int parent, bool uchild, bool done) {
+        const QByteArray text = name.toUtf8();
+        sqlite3_bind_text(row.s, 1, text.constData(), -1, SQLITE_TRANSIENT);
+        if (done)
+            sqlite3_bind_text(row.s, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(row.s, 2);
+        sqlite3_bind_int(row.s, 3, uchild ? 1 : 0);
+        sqlite3_bind_int(row.s, 4, order);
+        sqlite3_bind_int(row.s, 5, parent);
+        sqlite3_bind_int(row.s, 6, kEditCategory);
+        sqlite3_step(row.s);
+        sqlite3_reset(row.s);
+        return static_cast<int>(sqlite3_last_insert_rowid(raw));
+    };
+    made.solo = insert(QStringLiteral("No steps"), 1, 0, false, false);
+    made.heavy = insert(QStringLiteral("Twenty steps"), 2, 0, true, false);
+    for (int k = 1; k <= kHeavySteps; ++k)
+        insert(QStringLiteral("A step"), k, made.heavy, false, false);
+    made.fifty = insert(QStringLiteral("Fifty steps"), 3, 0, true, false);
+    for (int k = 1; k <= kFiftyPending; ++k) {
+        const int id = insert(QStringLiteral("Pending %1").arg(k), k, made.fifty, false, false);
+        if (k == 1) made.firstStep = id;
+        if (k == kFiftyPending) made.lastStep = id;
+    }
+    for (int k = 0; k < kFiftyDone; ++k)
+        insert(QStringLiteral("Done %1").arg(k), -k, made.fifty, false, true);
+    rawExec(raw, "COMMIT");
+}
+
+} // namespace
+
+EditGoals& editWindowOn(const StoreSize& size) {
+    windowOn(size, seedEditGoals);
+    winMain& w = winMain::get();
+    const auto& cells = w.boardView().state.gridstep;
+    if (std::all_of(cells.begin() + 1, cells.end(), [](int id) { return id == 0; })) {
+        w.updateGrid(true);
+        QApplication::processEvents();
+    }
+    return editGoals()[size.label];
+}
+
+void remakeHeavy(EditGoals& goals) {
+    using namespace DatabaseMethods;
+    DBaddGoal(kEditCategory, QStringLiteral("Twenty steps"), 2);
+    goals.heavy = goalAtOrder(kEditCategory, 2);
+    for (int k = 1; k <= kHeavySteps; ++k)
+        DBaddStep(goals.heavy, QStringLiteral("A step"), k);
+}
+
+int selectGoalRow(int goalId) {
+    winMain& w = winMain::get();
+    w.DBpopulateGoalsBox();
+    ListBox* goals = w.GoalsBox;
+    int at = -1;
+    for (int r = 0; r < goals->listCount() && at < 0; ++r)
+        if (goals->cell(r, GoalsBoxRow::Id) == QString::number(goalId)) at = r;
+    goals->setListIndex(at);
+    w.StepsBox->setListIndex(-1);
+    return at;
+}
+
+int stepRowOf(int stepId) {
+    ListBox* steps = winMain::get().StepsBox;
+    for (int r = 0; r < steps->listCount(); ++r)
+        if (steps->cell(r, StepsBoxRow::Id) == QString::number(stepId)) return r;
+    return -1;
+}
+
+int goalAtOrder(int categoryId, int order) {
+    return DatabaseMethods::DBreturnInteger(
+        {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND myorder = ?2"),
+         {categoryId, order}});
+}
+
+QString putOnBoard(int id) {
+    BoardView& board = winMain::get().boardView();
+    board.state.gridstep[1] = id;
+    board.DBpopulateGridStep();
+    return gridpayload::compose(board.state.gs[1]);
+}
+
+void refreshReads(int goalId, bool board) {
+    const ViewInputs view = winMain::get().viewInputs();
+    benchmark::DoNotOptimize(listfill::goalRows(view));
+    benchmark::DoNotOptimize(listfill::stepRows(QString::number(goalId), view));
+    if (board) benchmark::DoNotOptimize(boardchoice::refill(view));
+}
+
+RawRefresh::RawRefresh(sqlite3* connection)
+    : db(connection),
+      goals(std::make_unique<RawStatement>(
+          db, "SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE "
+              "parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id")),
+      steps(std::make_unique<RawStatement>(
+          db, "SELECT myorder, description, step_id, completiondate FROM steps WHERE parent_id = ?1 ORDER BY "
+              "myorder")),
+      board(std::make_unique<RawBoard>(db)) {}
+RawRefresh::~RawRefresh() = default;
+
+void RawRefresh::run(std::initializer_list<int> categories, int goalId, bool refill, bool vacated) {
+    // Each row as the lists keep it: its texts.
+    const auto read = [](sqlite3_stmt* s, int columns) {
+        QVector<QStringList> rows;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+            rows.append(row);
+        }
+        sqlite3_reset(s);
+        return rows;
+    };
+    for (int c : categories) {
+        sqlite3_bind_int(goals->s, 1, c);
+        benchmark::DoNotOptimize(read(goals->s, 6));
+    }
+    sqlite3_bind_int(steps->s, 1, goalId);
+    benchmark::DoNotOptimize(read(steps->s, 4));
+    if (!refill) return;
+    const ViewInputs view = winMain::get().viewInputs();
+    benchmark::DoNotOptimize(board->refill(view.shownCategoryIds, view.cells, vacated));
+}
+
+RawBoard::RawBoard(sqlite3* db)
+    : countUpTo(db, "SELECT COUNT(*) FROM (SELECT 1 FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND "
+                    "myorder > 0 LIMIT ?2)"),
+      candidates(db,
+                 "SELECT step_id, priority FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 "
+                 "ORDER BY views, step_id"),
+      shownOf(db, "SELECT CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n "
+                  "WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM "
+                  "steps WHERE step_id = ?1"),
+      isGoalWithSteps(db, "SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"),
+      nextAction(db, "SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"),
+      parent(db, "SELECT parent_id FROM steps WHERE step_id = ?1"),
+      view(db, "UPDATE steps SET views = views + 1 WHERE step_id = ?1"), begin(db, "BEGIN"),
+      commit(db, "COMMIT") {}
+
+namespace {
+void runOnce(sqlite3_stmt* s) {
+    sqlite3_step(s);
+    sqlite3_reset(s);
+}
+int single(sqlite3_stmt* s, int id) {
+    sqlite3_bind_int(s, 1, id);
+    const int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_reset(s);
+    return v;
+}
+} // namespace
+
+void RawBoard::countViews(const std::vector<int>& shown) {
+    if (shown.empty()) return;
+    runOnce(begin.s);
+    for (int id : shown) {
+        if (id == 0) continue;
+        const int p = single(parent.s, id);
+        sqlite3_bind_int(view.s, 1, p == 0 ? id : p);
+        runOnce(view.s);
+    }
+    runOnce(commit.s);
+}
+
+// With nine categories or more, each is given one cell, and nine of them are drawn: whether a category has a
+// pending goal is all that counts.
+std::vector<int> RawBoard::drawCategories(const std::vector<int>& categories) {
+    std::vector<int> drawn;
+    for (int c : categories) {
+        sqlite3_bind_int(countUpTo.s, 1, c);
+        sqlite3_bind_int(countUpTo.s, 2, 1);
+        if (sqlite3_step(countUpTo.s) == SQLITE_ROW && sqlite3_column_int(countUpTo.s, 0) > 0)
+            drawn.push_back(c);
+        sqlite3_reset(countUpTo.s);
+    }
+    while (drawn.size() > 9)
+        drawn.erase(drawn.begin() + QRandomGenerator::global()->bounded(static_cast<int>(drawn.size())));
+    return drawn;
+}
+
+std::vector<int> RawBoard::newDraw(const std::vector<int>& categories) {
+    const std::vector<int> drawn = drawCategories(categories);
+    std::vector<int> shown;
+    for (int c : drawn) {
+        int first = 0, firstPriority = 0;
+        sqlite3_bind_int(candidates.s, 1, c);
+        while ((first == 0 || firstPriority == 0) && sqlite3_step(candidates.s) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(candidates.s, 0);
+            if (first == 0) first = id;
+            if (firstPriority == 0 && sqlite3_column_int(candidates.s, 1) != 0) firstPriority = id;
+        }
+        sqlite3_reset(candidates.s);
+        const int goal = firstPriority != 0 ? firstPriority : first;
+        shown.push_back(single(isGoalWithSteps.s, goal) != 0 ? single(nextAction.s, goal) : goal);
+    }
+    countViews(shown);
+    return shown;
+}
+
+// Nine categories drawn as for a new draw; each one's candidates read: a candidate that is a cell's item or
+// its goal, when it shows a cell's item, is kept, else its least shown one is chosen; the chosen item not on
+// the board fills the vacated cell, when there is one (its view counted).
+int RawBoard::refill(const std::vector<int>& categories, const std::array<int, 10>& cells, bool vacated) {
+    const std::vector<int> drawn = drawCategories(categories);
+    std::vector<int> related;
+    for (int p = 1; p <= 9; ++p) {
+        related.push_back(cells[p]);
+        if (const int goal = single(parent.s, cells[p]); goal != 0) related.push_back(goal);
+    }
+    const auto onBoard = [&](int shown) {
+        return std::find(cells.begin() + 1, cells.end(), shown) != cells.end();
+    };
+    int placed = 0;
+    for (int c : drawn) {
+        int kept = 0, least = -1;
+        sqlite3_bind_int(candidates.s, 1, c);
+        while (sqlite3_step(candidates.s) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(candidates.s, 0);
+            if (least < 0) least = single(shownOf.s, id);
+            if (kept == 0 && std::find(related.begin(), related.end(), id) != related.end()) {
+                const int shown = single(shownOf.s, id);
+                if (onBoard(shown)) kept = shown;
+            }
+        }
+        sqlite3_reset(candidates.s);
+        if (kept == 0 && placed == 0) placed = std::max(least, 0);
+    }
+    if (vacated) countViews({placed});
+    return vacated ? placed : 0;
 }

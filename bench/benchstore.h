@@ -5,13 +5,17 @@
 // Two stores: the benchmark store (5,000 goals with 20,000 steps in 10 categories) and one ten times its size
 // (50,000 goals with 200,000 steps in 40 categories). Each is generated once and kept under the build folder;
 // a benchmark works on its own copy, so that what it writes never reaches the next run.
+#include "ui/shared/ViewInputs.h"
+
 #include <QString>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,8 +69,9 @@ void rawExec(sqlite3* db, const char* sql);
 // Runs the statement once with the whole numbers bound in order; the first column of its first row, or 0.
 int rawRun(const RawStatement& s, std::initializer_list<long long> args);
 
-// Registers `fn` once per store size as "<name> [5k]" and "<name> [50k]", in milliseconds. A name "Store/X"
-// is paired with "Raw/X" in the ratio table.
+// Registers `fn` once per store size as "<name> [5k]" and "<name> [50k]", in milliseconds, its processor
+// time that of the whole process (CLOCK_PROCESS_CPUTIME_ID: Qt's and SQLite's threads counted too). A name
+// "Store/X" is paired with "Raw/X" in the ratio table.
 void registerForEachSize(const std::string& name,
                          const std::function<void(benchmark::State&, const StoreSize&)>& fn,
                          const std::function<void(benchmark::internal::Benchmark*)>& tune = {});
@@ -99,3 +104,65 @@ T& onWindowStore(const StoreSize& size, const std::function<void(sqlite3*, const
     if (!t) t = std::make_unique<T>(file.raw);
     return *t;
 }
+
+// --- The benchmarks of editing actions
+// ----------------------------------------------------------------------
+
+// The goals they work on, added to category 1 of the window's store ahead of its pending goals, so that the
+// first rows of the goal list show them whatever the store's size: order 1 a goal without steps, order 2 a
+// goal with 20 pending steps, order 3 a goal with 25 pending and 25 completed steps.
+inline constexpr int kEditCategory = 1;
+inline constexpr int kHeavySteps = 20;
+inline constexpr int kFiftyPending = 25;
+inline constexpr int kFiftyDone = 25;
+struct EditGoals {
+    int solo = 0;
+    int heavy = 0;
+    int fifty = 0;
+    int firstStep = 0; // the fifty steps' goal's step at order 1
+    int lastStep = 0;  // ...and the one at order 25
+};
+// The main window on a copy of the store of that size with those goals added (every category shown, show
+// completed on) and a full board. Every benchmark of a program that uses it passes through here (windowOn's
+// seed is the program's one).
+EditGoals& editWindowOn(const StoreSize& size);
+// Makes the goal with 20 steps again at order 2 through the store's own operations (after its deletion).
+void remakeHeavy(EditGoals& goals);
+// The goal list as the store now holds it, the goal's row selected as a press on it does, the step list
+// without a selection; the row, or -1.
+int selectGoalRow(int goalId);
+// The row of the step in the step list, or -1.
+int stepRowOf(int stepId);
+// The pending goal of the category at that order.
+int goalAtOrder(int categoryId, int order);
+// A board cell showing the item `id` (cell 1), its record read as the board reads it; the drag payload.
+QString putOnBoard(int id);
+
+// What the window's refresh after an edit reads, through the program's own calls: the goal rows of the shown
+// categories (from the rows it keeps, the changed categories read again), the steps of `goalId` and, when the
+// edit's refresh refills the board, the board's in-place refill of the window's cells (computed, not shown).
+void refreshReads(int goalId, bool board = true);
+
+// The same reads by hand: the goal rows of the changed categories only, the goal's steps, and the board's
+// refill (each shown category's pending goals drawn, the cells' items looked up, the vacated cell's item
+// placed and its view counted).
+struct RawBoard;
+struct RawRefresh {
+    explicit RawRefresh(sqlite3* db);
+    ~RawRefresh();
+    // `board`: the edit's refresh refills the board; `vacated`: the edit emptied a cell, which it fills.
+    void run(std::initializer_list<int> categories, int goalId, bool board = true, bool vacated = false);
+    sqlite3* db;
+    std::unique_ptr<RawStatement> goals, steps;
+    std::unique_ptr<RawBoard> board;
+};
+
+// The board by hand: the new draw with its views, and the in-place refill of the vacated cells.
+struct RawBoard {
+    RawStatement countUpTo, candidates, shownOf, isGoalWithSteps, nextAction, parent, view, begin, commit;
+    explicit RawBoard(sqlite3* db);
+    void countViews(const std::vector<int>& shown);
+    std::vector<int> drawCategories(const std::vector<int>& categories);
+    std::vector<int> newDraw(const std::vector<int>& categories);
+    int refill(const std::vector<int>& categories, const std::array<int, 10>& cells, bool vacated = true);
+};

@@ -1,73 +1,154 @@
-// A board cell dropped on the done box and on the back-burner box, on the generated store of 5,000 goals and
-// 20,000 steps with every category shown and completed goals listed: timed as the user meets it, from the
-// drop to the repainted window (the payload read, the row read again, the store's writes, the goal and step
-// lists refilled, the board brought up to date in place and the nine cells read again). Each drop takes the
-// item of the first filled cell; the store keeps the changes, as the user's would.
+// A board cell dropped on the done box and on the back-burner box, on each generated store with every
+// category shown, completed goals listed and a full board: timed as the user meets it, from the drop to the
+// repainted window (the payload read, the row read again, the store's writes, the goal and step lists
+// refreshed, the board brought up to date in place and the nine cells read again). The cell dropped shows a
+// goal without steps, put in cell 1 before each drop; the done drop is undone between iterations outside the
+// timing (the goal reopened through the store), the back-burner drop keeps its changes as the user's would
+// (the goal's counters; one row of the back burner's log). Beside each, its store work (the drop's operation
+// and the refresh's reads) against the same reads and writes by hand-written statements, prepared once, in
+// one transaction, and a read of only the changed rows.
 #include "benchstore.h"
 
 #include "platform/ui/Canvas.h"
+#include "store/BoardDrops.h"
 #include "store/DatabaseMethods.h"
-#include "ui/grid/GridPayload.h"
+#include "store/GoalEditing.h"
 #include "ui/main/winMain.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 
 using namespace DatabaseMethods;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
-        windowOn(kBenchmarkStore);
-        winMain& w = winMain::get();
-        w.updateGrid(true); // a full board
-        QApplication::processEvents();
-    }
-    // The payload of the first filled cell, as its drag would carry it.
-    static QString firstCell() {
-        const winMain& w = winMain::get();
-        for (int p = 1; p <= 9; ++p)
-            if (w.boardView().state.gs[static_cast<size_t>(p)].id != 0)
-                return gridpayload::compose(w.boardView().state.gs[static_cast<size_t>(p)]);
-        return {};
-    }
-};
+// --- As the user meets them -------------------------------------------------------------------------------
 
-Fixture& fx() {
-    static Fixture f;
-    return f;
-}
-
-// Drops the first filled cell on `box` at each turn.
-void Drop(benchmark::State& st, void (BoardView::*box)(const QString&)) {
-    fx();
+void DoneDrop(benchmark::State& st, const StoreSize& size) {
+    EditGoals& g = editWindowOn(size);
     BoardView& board = winMain::get().boardView();
     for (auto _ : st) {
         st.PauseTiming();
-        const QString payload = Fixture::firstCell();
+        selectGoalRow(g.solo);
+        const QString payload = putOnBoard(g.solo);
         st.ResumeTiming();
-        (board.*box)(payload);
+        board.DoneCanvas_DropObject(payload);
+        QApplication::processEvents();
+        st.PauseTiming();
+        DBtickGoal(g.solo); // reopened, the first of the pending goals
+        st.ResumeTiming();
+    }
+}
+
+void BackBurnerDrop(benchmark::State& st, const StoreSize& size) {
+    EditGoals& g = editWindowOn(size);
+    BoardView& board = winMain::get().boardView();
+    for (auto _ : st) {
+        st.PauseTiming();
+        selectGoalRow(g.solo);
+        const QString payload = putOnBoard(g.solo);
+        st.ResumeTiming();
+        board.BackburnerCanvas_DropObject(payload);
         QApplication::processEvents();
     }
 }
-void DoneDrop(benchmark::State& st) {
-    Drop(st, &BoardView::DoneCanvas_DropObject);
+
+// --- The store work: the drop and the refresh's reads -----------------------------------------------------
+
+// The rows the goal list keeps read once, and the goal in cell 1.
+EditGoals& warm(const StoreSize& size) {
+    EditGoals& g = editWindowOn(size);
+    refreshReads(g.solo);
+    putOnBoard(g.solo);
+    return g;
 }
-void BackBurnerDrop(benchmark::State& st) {
-    Drop(st, &BoardView::BackburnerCanvas_DropObject);
+
+void StoreDone(benchmark::State& st, const StoreSize& size) {
+    EditGoals& g = warm(size);
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(DBdropDone(g.solo));
+        refreshReads(g.solo);
+        st.PauseTiming();
+        DBtickGoal(g.solo);
+        st.ResumeTiming();
+    }
+}
+
+void StoreBackBurner(benchmark::State& st, const StoreSize& size) {
+    EditGoals& g = warm(size);
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(DBdropBackBurner(g.solo));
+        refreshReads(g.solo);
+    }
+}
+
+// By hand: the rows the drop reads, its writes in one transaction, then the category's goal rows, the goal's
+// steps and the board's refill of the vacated cell.
+struct Raw {
+    explicit Raw(const StoreSize& size) : g(warm(size)), db(windowOn(size).raw), refresh(db) {}
+    EditGoals& g;
+    sqlite3* db;
+    RawRefresh refresh;
+    RawStatement row{db, "SELECT IFNULL(completiondate, ''), myorder, parent_id, uchild, cat_id FROM steps "
+                         "WHERE step_id = ?1"};
+    RawStatement anyStep{db, "SELECT 1 FROM steps WHERE parent_id = ?1 LIMIT 1"};
+    RawStatement shift{db, "UPDATE steps SET myorder = myorder + ?2 WHERE parent_id = 0 AND cat_id = ?1 AND "
+                           "+myorder BETWEEN ?3 AND ?4"};
+    RawStatement place{db, "UPDATE steps SET myorder = 0, completiondate = '2026-03-14 09:26:53' WHERE "
+                           "step_id = ?1"};
+    RawStatement views{db, "SELECT MAX(views) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND "
+                           "priority = 0 AND completiondate IS NULL"};
+    RawStatement log{db, "INSERT INTO backburners (step_id) VALUES (?1)"};
+    RawStatement setAside{db, "UPDATE steps SET bb = bb + 1, views = ?2, priority = 0 WHERE step_id = ?1"};
+};
+
+constexpr qint64 kLow = -1000000, kHigh = 1000000;
+
+void RawDone(benchmark::State& st, const StoreSize& size) {
+    Raw r(size);
+    const int id = r.g.solo;
+    for (auto _ : st) {
+        rawExec(r.db, "BEGIN");
+        const int order = rawRun(r.row, {id});
+        rawRun(r.anyStep, {id});
+        rawRun(r.shift, {kEditCategory, -1, order + 1, kHigh});
+        rawRun(r.shift, {kEditCategory, -1, kLow, 0});
+        rawRun(r.place, {id});
+        rawExec(r.db, "COMMIT");
+        r.refresh.run({kEditCategory}, id, true, true);
+        st.PauseTiming();
+        DBtickGoal(id);
+        st.ResumeTiming();
+    }
+}
+
+void RawBackBurner(benchmark::State& st, const StoreSize& size) {
+    Raw r(size);
+    const int id = r.g.solo;
+    for (auto _ : st) {
+        rawExec(r.db, "BEGIN");
+        rawRun(r.row, {id});
+        const int most = rawRun(r.views, {kEditCategory});
+        rawRun(r.log, {id});
+        rawRun(r.setAside, {id, most + 5});
+        rawExec(r.db, "COMMIT");
+        r.refresh.run({kEditCategory}, id, true, true);
+    }
 }
 
 void timed(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+    b->Iterations(10);
 }
 
 } // namespace
 
-BENCHMARK(DoneDrop)->Name("done drop of a board cell, with the lists and the board")->Apply(timed);
-BENCHMARK(BackBurnerDrop)
-    ->Name("back-burner drop of a board cell, with the lists and the board")
-    ->Apply(timed);
-
 int main(int argc, char** argv) {
-    return runWithRatiosInWindow(argc, argv, [] { fx(); });
+    registerForEachSize("done drop of a board cell, with the lists and the board", DoneDrop, timed);
+    registerForEachSize("back-burner drop of a board cell, with the lists and the board", BackBurnerDrop,
+                        timed);
+    registerForEachSize("Store/done drop of a board cell", StoreDone, timed);
+    registerForEachSize("Raw/done drop of a board cell", RawDone, timed);
+    registerForEachSize("Store/back-burner drop of a board cell", StoreBackBurner, timed);
+    registerForEachSize("Raw/back-burner drop of a board cell", RawBackBurner, timed);
+    return runWithRatiosInWindow(argc, argv, [] {});
 }

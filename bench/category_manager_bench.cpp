@@ -222,10 +222,91 @@ void RawCommit(benchmark::State& st, const StoreSize& size) {
     }
 }
 
+// --- OK after one change: category 1 renamed, on the window's store as the editing benchmarks have it -----
+
+QString renamedCategory(int turn) {
+    return turn % 2 == 0 ? QStringLiteral("Category 1, renamed") : QStringLiteral("Category 1");
+}
+
+// The manager opened on the store with category 1 (its first row) renamed.
+void renameFirst(int turn) {
+    winEditCategories* m = winMain::get().categoryManager();
+    m->openingSequence();
+    m->CatsBox->setCell(0, CatsBoxRow::Name, renamedCategory(turn));
+}
+
+void RenameOk(benchmark::State& st, const StoreSize& size) {
+    editWindowOn(size);
+    winEditCategories* m = winMain::get().categoryManager();
+    int turn = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        renameFirst(turn++);
+        QApplication::processEvents();
+        st.ResumeTiming();
+        m->PushButton1_Action();
+        QApplication::processEvents(); // and the repaint that follows
+    }
+}
+
+void StoreRenameCommit(benchmark::State& st, const StoreSize& size) {
+    const EditGoals& g = editWindowOn(size);
+    winEditCategories* m = winMain::get().categoryManager();
+    refreshReads(g.solo);
+    int turn = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        renameFirst(turn++);
+        const CategoryEdits edits = m->edits();
+        m->PushButton3_Action();
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(DBcommitCategoryEdits(edits));
+        benchmark::DoNotOptimize(listfill::categoryRows());
+        refreshReads(g.solo);
+    }
+}
+
+// By hand: the category's new name in one transaction, then the categories, the renamed category's goal rows
+// (each shows its category's name), the selected goal's steps and the board's refill.
+void RawRenameCommit(benchmark::State& st, const StoreSize& size) {
+    const EditGoals& g = editWindowOn(size);
+    sqlite3* db = windowOn(size).raw;
+    RawRefresh refresh(db);
+    RawStatement rename(db, "UPDATE categories SET description = ?2 WHERE category_id = ?1");
+    RawStatement categories(db, "SELECT category_id, description, myorder, mycolor, onview FROM categories "
+                                "ORDER BY myorder");
+    int turn = 0;
+    for (auto _ : st) {
+        const QByteArray name = renamedCategory(turn++).toUtf8();
+        rawExec(db, "BEGIN");
+        sqlite3_bind_int(rename.s, 1, kEditCategory);
+        sqlite3_bind_text(rename.s, 2, name.constData(), -1, SQLITE_STATIC);
+        sqlite3_step(rename.s);
+        sqlite3_reset(rename.s);
+        rawExec(db, "COMMIT");
+        QVector<QStringList> rows;
+        while (sqlite3_step(categories.s) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < 5; ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(categories.s, c)));
+            rows.append(row);
+        }
+        sqlite3_reset(categories.s);
+        benchmark::DoNotOptimize(rows);
+        refresh.run({kEditCategory}, g.solo);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const auto tune = [](benchmark::internal::Benchmark* b) { b->Iterations(3); };
+    registerForEachSize("OK after renaming a category, with the lists and the board", RenameOk,
+                        [](benchmark::internal::Benchmark* b) { b->Iterations(10); });
+    registerForEachSize("Store/category manager commit of a renamed category", StoreRenameCommit,
+                        [](benchmark::internal::Benchmark* b) { b->Iterations(10); });
+    registerForEachSize("Raw/category manager commit of a renamed category", RawRenameCommit,
+                        [](benchmark::internal::Benchmark* b) { b->Iterations(10); });
     registerForEachSize("OK: commit, lists and board", StoreOk, tune);
     registerForEachSize("Store/category manager commit", StoreCommit, tune);
     registerForEachSize("Raw/category manager commit", RawCommit, tune);

@@ -1,8 +1,10 @@
-// Moving goals on the generated store of 5,000 goals and 20,000 steps, every category shown with its
-// completed goals: dragging the last of category 1's 400 pending goals to the first place, and assigning it
-// to category 2 (with its steps). Each is timed as the user meets it (the handler, the store's writes, the
-// goal and step lists refilled, the board brought up to date in place, the repaint), and its store work alone
-// beside the same reads and writes by hand-written SQLite statements, prepared once, in one transaction.
+// Moving goals on each generated store, every category shown with its completed goals and a full board:
+// dragging the last of category 1's pending goals (403 on the benchmark store, 1,003 on the ten-times one) to
+// the first place, and assigning it to category 2 (with its steps). Each is timed as the user meets it (the
+// handler, the store's writes, the goal and step lists refreshed, the board brought up to date in place, the
+// repaint), the move undone between iterations outside the timing; beside it, its store work (the store's
+// operation and the refresh's reads) against the same writes by hand-written SQLite statements, prepared
+// once, in one transaction, and a read of only the changed rows.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
@@ -21,63 +23,39 @@ namespace {
 constexpr int kFrom = 1; // the categories' ids and orders
 constexpr int kTo = 2;
 
-struct Fixture : BenchFile {
-    int pending = 0; // category 1's pending goals
-    int last = 0;    // its last pending goal
-    Fixture() : BenchFile(kBenchmarkStore, QStringLiteral("goals.rsd")) {
-        connectStore();
-        pending = DBreturnInteger(
-            {QStringLiteral("SELECT COUNT(*) FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND myorder > 0"),
-             {kFrom}});
-        last = DBreturnInteger(
-            {QStringLiteral("SELECT step_id FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND myorder = ?2"),
-             {kFrom, pending}});
-        winMain& w = winMain::get();
-        w.viewdone->setChecked(true);
-        winMain::get().DBpopulateCatsList();
-        w.show();
-        QApplication::processEvents();
-        w.updateGrid(true); // a full board, kept in place by the moves
-        QApplication::processEvents();
-    }
-    // Selects the goal's row, as the press that starts a drag or a contextual click does.
-    static int select(int goalId) {
-        ListBox* goals = winMain::get().GoalsBox;
-        for (int r = 0; r < goals->listCount(); ++r) {
-            if (goals->cell(r, GoalsBoxRow::Id) == QString::number(goalId)) {
-                goals->setListIndex(r);
-                return r;
-            }
-        }
-        return -1;
-    }
-    static int orderOf(int goalId) {
-        return DBreturnInteger({QStringLiteral("SELECT myorder FROM steps WHERE step_id = ?1"), {goalId}});
-    }
-    // The row of category 1's goal at `order`.
-    static int rowOfOrder(int order) {
-        ListBox* goals = winMain::get().GoalsBox;
-        for (int r = 0; r < goals->listCount(); ++r)
-            if (goals->cell(r, GoalsBoxRow::CategoryId) == QString::number(kFrom) &&
-                goals->cell(r, GoalsBoxRow::Order) == QString::number(order))
-                return r;
-        return -1;
-    }
+// Category 1's pending goals and the last of them, on the window's store of that size.
+struct Moved {
+    int pending = 0;
+    int last = 0;
 };
-
-Fixture& fx() {
-    static Fixture f;
-    return f;
+Moved on(const StoreSize& size) {
+    editWindowOn(size);
+    Moved m;
+    m.pending = DBreturnInteger(
+        {QStringLiteral("SELECT COUNT(*) FROM steps WHERE parent_id = 0 AND cat_id = ?1 AND myorder > 0"),
+         {kFrom}});
+    m.last = goalAtOrder(kFrom, m.pending);
+    return m;
+}
+// The row of category 1's goal at `order`.
+int rowOfOrder(int order) {
+    ListBox* goals = winMain::get().GoalsBox;
+    for (int r = 0; r < goals->listCount(); ++r)
+        if (goals->cell(r, GoalsBoxRow::CategoryId) == QString::number(kFrom) &&
+            goals->cell(r, GoalsBoxRow::Order) == QString::number(order))
+            return r;
+    return -1;
 }
 
 // --- As the user meets them -------------------------------------------------------------------------------
 
-void Drag(benchmark::State& st) {
+void Drag(benchmark::State& st, const StoreSize& size) {
+    const Moved m = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        Fixture::select(fx().last);
-        const int to = Fixture::rowOfOrder(1);
+        selectGoalRow(m.last);
+        const int to = rowOfOrder(1);
         st.ResumeTiming();
         w.goalLists().GoalsBox_DragReorderRows(to, -1);
         w.goalLists().GoalsBox_DropObject();
@@ -85,48 +63,64 @@ void Drag(benchmark::State& st) {
         w.goalLists().draggoalstimer_Action();
         QApplication::processEvents();
         st.PauseTiming();
-        DBmoveGoal(fx().last, fx().pending);
+        DBmoveGoal(m.last, m.pending);
         st.ResumeTiming();
     }
 }
 
-void Assign(benchmark::State& st) {
+void Assign(benchmark::State& st, const StoreSize& size) {
+    const Moved m = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        Fixture::select(fx().last);
+        selectGoalRow(m.last);
         st.ResumeTiming();
         w.AssignCategory(kTo, 0);
         QApplication::processEvents();
         st.PauseTiming();
-        DBassignCategory(fx().last, kFrom); // back at the end of category 1
+        DBassignCategory(m.last, kFrom); // back at the end of category 1
         st.ResumeTiming();
     }
 }
 
-// --- The store work alone ---------------------------------------------------------------------------------
+// --- The store work: the operation and the refresh's reads ------------------------------------------------
 
-void StoreDrag(benchmark::State& st) {
+// The rows the goal list keeps read once, as the window has them before a move (the hand-written side's
+// writes, on its own connection, make the store read every category again).
+Moved warm(const StoreSize& size) {
+    const Moved m = on(size);
+    refreshReads(m.last);
+    return m;
+}
+
+void StoreDrag(benchmark::State& st, const StoreSize& size) {
+    const Moved m = warm(size);
     for (auto _ : st) {
-        benchmark::DoNotOptimize(DBmoveGoal(fx().last, 1));
+        benchmark::DoNotOptimize(DBmoveGoal(m.last, 1));
+        refreshReads(m.last);
         st.PauseTiming();
-        DBmoveGoal(fx().last, fx().pending);
+        DBmoveGoal(m.last, m.pending);
         st.ResumeTiming();
     }
 }
 
-void StoreAssign(benchmark::State& st) {
+void StoreAssign(benchmark::State& st, const StoreSize& size) {
+    const Moved m = warm(size);
     for (auto _ : st) {
-        benchmark::DoNotOptimize(DBassignCategory(fx().last, kTo));
+        benchmark::DoNotOptimize(DBassignCategory(m.last, kTo));
+        refreshReads(m.last);
         st.PauseTiming();
-        DBassignCategory(fx().last, kFrom);
+        DBassignCategory(m.last, kFrom);
         st.ResumeTiming();
     }
 }
 
-// By hand: the rows the move reads, its writes, one transaction.
+// By hand: the rows the move reads, its writes, one transaction, then the changed categories' goal rows, the
+// goal's steps and the board's refill.
 struct Raw {
-    sqlite3* db = fx().raw;
+    explicit Raw(const StoreSize& size) : db(windowOn(size).raw), refresh(db) {}
+    sqlite3* db;
+    RawRefresh refresh;
     RawStatement goal{db, "SELECT myorder, cat_id FROM steps WHERE step_id = ?1 AND parent_id = 0"};
     RawStatement category{db, "SELECT category_id FROM categories WHERE category_id = ?1"};
     RawStatement ends{db,
@@ -141,9 +135,10 @@ struct Raw {
 
 constexpr qint64 kHigh = 1000000;
 
-void RawDrag(benchmark::State& st) {
-    Raw r;
-    const int n = fx().pending, id = fx().last;
+void RawDrag(benchmark::State& st, const StoreSize& size) {
+    const Moved m = on(size);
+    Raw r(size);
+    const int n = m.pending, id = m.last;
     for (auto _ : st) {
         rawExec(r.db, "BEGIN");
         rawRun(r.goal, {id});
@@ -151,6 +146,7 @@ void RawDrag(benchmark::State& st) {
         rawRun(r.shift, {kFrom, 1, 1, n - 1});
         rawRun(r.order, {id, 1});
         rawExec(r.db, "COMMIT");
+        r.refresh.run({kFrom}, id);
         st.PauseTiming();
         rawExec(r.db, "BEGIN");
         rawRun(r.shift, {kFrom, -1, 2, n});
@@ -160,9 +156,10 @@ void RawDrag(benchmark::State& st) {
     }
 }
 
-void RawAssign(benchmark::State& st) {
-    Raw r;
-    const int n = fx().pending, id = fx().last;
+void RawAssign(benchmark::State& st, const StoreSize& size) {
+    const Moved m = on(size);
+    Raw r(size);
+    const int n = m.pending, id = m.last;
     for (auto _ : st) {
         rawExec(r.db, "BEGIN");
         rawRun(r.goal, {id});
@@ -172,6 +169,7 @@ void RawAssign(benchmark::State& st) {
         rawRun(r.goalTo, {id, kTo, highest + 1});
         rawRun(r.stepsTo, {id, kTo});
         rawExec(r.db, "COMMIT");
+        r.refresh.run({kFrom, kTo}, id);
         st.PauseTiming();
         rawExec(r.db, "BEGIN");
         rawRun(r.shift, {kTo, -1, highest + 2, kHigh});
@@ -183,18 +181,18 @@ void RawAssign(benchmark::State& st) {
 }
 
 void timed(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+    b->Iterations(10);
 }
 
 } // namespace
 
-BENCHMARK(Drag)->Name("drag a goal across 400 pending goals, with the lists and the board")->Apply(timed);
-BENCHMARK(Assign)->Name("assign a goal to another category, with the lists and the board")->Apply(timed);
-BENCHMARK(StoreDrag)->Name("Store/drag a goal across 400 pending goals")->Apply(timed);
-BENCHMARK(RawDrag)->Name("Raw/drag a goal across 400 pending goals")->Apply(timed);
-BENCHMARK(StoreAssign)->Name("Store/assign a goal to another category")->Apply(timed);
-BENCHMARK(RawAssign)->Name("Raw/assign a goal to another category")->Apply(timed);
-
 int main(int argc, char** argv) {
-    return runWithRatiosInWindow(argc, argv, [] { fx(); });
+    registerForEachSize("drag a goal across its category's pending goals, with the lists and the board", Drag,
+                        timed);
+    registerForEachSize("assign a goal to another category, with the lists and the board", Assign, timed);
+    registerForEachSize("Store/drag a goal across its category's pending goals", StoreDrag, timed);
+    registerForEachSize("Raw/drag a goal across its category's pending goals", RawDrag, timed);
+    registerForEachSize("Store/assign a goal to another category", StoreAssign, timed);
+    registerForEachSize("Raw/assign a goal to another category", RawAssign, timed);
+    return runWithRatiosInWindow(argc, argv, [] {});
 }

@@ -88,11 +88,13 @@ void RawCopy(benchmark::State& st) {
 BENCHMARK(StoreImpose)
     ->Name("Store/impose 200 booklet pages")
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(RawCopy)
     ->Name("Raw/impose 200 booklet pages")
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 

@@ -1,108 +1,43 @@
 // Editing the steps of a goal with 50 steps (25 pending, 25 done) on each generated store, every category
-// shown with its completed goals: ticking a step done, adding a step, dragging
-// the last pending step to the first place. Each is timed as the user meets it (the handler, the store's
-// writes, the goal and step lists refilled, the board brought up to date in place, the repaint), and its
-// store work alone beside the same reads and writes by hand-written SQLite statements, prepared once, in one
-// transaction.
+// shown with its completed goals and a full board: ticking a step done, adding a step, dragging the last
+// pending step to the first place. Each is timed as the user meets it (the handler, the store's writes, the
+// goal and step lists refreshed, the board brought up to date in place, the repaint), the edit undone between
+// iterations outside the timing; beside it, its store work (the store's operation and the refresh's reads)
+// against the same reads and writes by hand-written SQLite statements, prepared once, in one transaction, and
+// a read of only the changed rows.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
 #include "store/StepEditing.h"
-#include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 #include "ui/shared/ListRows.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <algorithm>
-#include <map>
 #include <sqlite3.h>
 
 using namespace DatabaseMethods;
 
 namespace {
 
-constexpr int kCategory = 1;
-constexpr int kPending = 25;
-constexpr int kDone = 25;
+constexpr int kCategory = kEditCategory;
+constexpr int kPending = kFiftyPending;
 
 void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// The goal of 50 steps added to a store: its id and those of its pending steps at orders 1 and 25.
+// The goal of 50 steps: its id and those of its pending steps at orders 1 and 25.
 struct Goal {
     int goal = 0;
     int first = 0; // the step at order 1
     int last = 0;  // the step at order 25
 };
-std::map<std::string, Goal>& goals() {
-    static std::map<std::string, Goal> made;
-    return made;
-}
-
-// Adds the goal after the pending goals of category 1.
-void seed(sqlite3* raw, const StoreSize& size) {
-    Goal& made = goals()[size.label];
-    exec(raw, "BEGIN");
-    RawStatement row(raw, "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, "
-                          "parent_id, cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, "
-                          "?3, ?4, ?5, ?6, 10, 0, 0)");
-    const auto insert = [&](const char* name, int order, int parent, bool uchild) {
-        sqlite3_bind_text(row.s, 1, name, -1, SQLITE_TRANSIENT);
-        if (order < 1)
-            sqlite3_bind_text(row.s, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
-        else
-            sqlite3_bind_null(row.s, 2);
-        sqlite3_bind_int(row.s, 3, uchild ? 1 : 0);
-        sqlite3_bind_int(row.s, 4, order);
-        sqlite3_bind_int(row.s, 5, parent);
-        sqlite3_bind_int(row.s, 6, kCategory);
-        sqlite3_step(row.s);
-        sqlite3_reset(row.s);
-        return static_cast<int>(sqlite3_last_insert_rowid(raw));
-    };
-    const int pendingGoals = size.goals / size.categories * 4 / 5;
-    made.goal = insert("Fifty steps", pendingGoals + 1, 0, true);
-    for (int k = 1; k <= kPending; ++k) {
-        const int id = insert(QStringLiteral("Pending %1").arg(k).toUtf8().constData(), k, made.goal, false);
-        if (k == 1) made.first = id;
-        if (k == kPending) made.last = id;
-    }
-    for (int k = 0; k < kDone; ++k)
-        insert(QStringLiteral("Done %1").arg(k).toUtf8().constData(), -k, made.goal, false);
-    exec(raw, "COMMIT");
-}
 
 // The window on that store with the goal added and a full board, kept in place by the edits.
-const Goal& on(const StoreSize& size) {
-    windowOn(size, seed);
-    winMain& w = winMain::get();
-    const auto& cells = w.boardView().state.gridstep;
-    if (std::all_of(cells.begin(), cells.end(), [](int id) { return id == 0; })) {
-        w.updateGrid(true);
-        QApplication::processEvents();
-    }
-    return goals()[size.label];
-}
-
-// The goal selected in the goal list, as the user has it before each edit, its step list without a
-// selection.
-void selectGoal(const Goal& g) {
-    ListBox* list = winMain::get().GoalsBox;
-    for (int r = 0; r < list->listCount(); ++r) {
-        if (list->cell(r, GoalsBoxRow::Id) == QString::number(g.goal)) {
-            list->setListIndex(r);
-            break;
-        }
-    }
-    winMain::get().StepsBox->setListIndex(-1);
-}
-int stepRow(int stepId) {
-    ListBox* steps = winMain::get().StepsBox;
-    for (int r = 0; r < steps->listCount(); ++r)
-        if (steps->cell(r, StepsBoxRow::Id) == QString::number(stepId)) return r;
-    return -1;
+Goal on(const StoreSize& size) {
+    const EditGoals& g = editWindowOn(size);
+    return {g.fifty, g.firstStep, g.lastStep};
 }
 
 int newestStep(const Goal& g) {
@@ -112,12 +47,12 @@ int newestStep(const Goal& g) {
 // --- As the user meets them -------------------------------------------------------------------------------
 
 void Tick(benchmark::State& st, const StoreSize& size) {
-    const Goal& g = on(size);
+    const Goal g = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        selectGoal(g);
-        const int row = stepRow(g.first);
+        selectGoalRow(g.goal); // as the user has it before each edit
+        const int row = stepRowOf(g.first);
         st.ResumeTiming();
         w.goalLists().StepsBox_CellClick(row, StepsBoxRow::Tick, 5, 5);
         QApplication::processEvents();
@@ -128,11 +63,11 @@ void Tick(benchmark::State& st, const StoreSize& size) {
 }
 
 void Add(benchmark::State& st, const StoreSize& size) {
-    const Goal& g = on(size);
+    const Goal g = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        selectGoal(g);
+        selectGoalRow(g.goal); // as the user has it before each edit
         st.ResumeTiming();
         w.AddStep();
         w.StepsBox->activeEditor()->setText(QStringLiteral("A new step"));
@@ -145,13 +80,13 @@ void Add(benchmark::State& st, const StoreSize& size) {
 }
 
 void Drag(benchmark::State& st, const StoreSize& size) {
-    const Goal& g = on(size);
+    const Goal g = on(size);
     winMain& w = winMain::get();
     for (auto _ : st) {
         st.PauseTiming();
-        selectGoal(g);
-        w.StepsBox->setListIndex(stepRow(g.last)); // the press on the dragged row selects it
-        const int to = stepRow(g.first);
+        selectGoalRow(g.goal);                       // as the user has it before each edit
+        w.StepsBox->setListIndex(stepRowOf(g.last)); // the press on the dragged row selects it
+        const int to = stepRowOf(g.first);
         st.ResumeTiming();
         w.goalLists().StepsBox_DragReorderRows(to, -1);
         w.dragstepstimer->setMode(Timer::Mode::Off); // its action runs here, not 10 ms later
@@ -165,10 +100,19 @@ void Drag(benchmark::State& st, const StoreSize& size) {
 
 // --- The store work alone ---------------------------------------------------------------------------------
 
+// The rows the goal list keeps read once, as the window has them before an edit (the hand-written side's
+// writes, on its own connection, make the store read every category again).
+Goal warm(const StoreSize& size) {
+    const Goal g = on(size);
+    refreshReads(g.goal);
+    return g;
+}
+
 void StoreTick(benchmark::State& st, const StoreSize& size) {
-    const Goal& g = on(size);
+    const Goal g = warm(size);
     for (auto _ : st) {
         benchmark::DoNotOptimize(DBtickStep(g.goal, g.first));
+        refreshReads(g.goal);
         st.PauseTiming();
         DBtickStep(g.goal, g.first);
         st.ResumeTiming();
@@ -176,9 +120,10 @@ void StoreTick(benchmark::State& st, const StoreSize& size) {
 }
 
 void StoreAdd(benchmark::State& st, const StoreSize& size) {
-    const Goal& g = on(size);
+    const Goal g = warm(size);
     for (auto _ : st) {
         benchmark::DoNotOptimize(DBaddStep(g.goal, QStringLiteral("A new step"), kPending + 1));
+        refreshReads(g.goal, false); // the board does not show the goal: the goal list only
         st.PauseTiming();
         DBdeleteStep(g.goal, newestStep(g));
         st.ResumeTiming();
@@ -186,20 +131,23 @@ void StoreAdd(benchmark::State& st, const StoreSize& size) {
 }
 
 void StoreDrag(benchmark::State& st, const StoreSize& size) {
-    const Goal& g = on(size);
+    const Goal g = warm(size);
     for (auto _ : st) {
         benchmark::DoNotOptimize(DBmoveStep(g.goal, g.last, 1));
+        refreshReads(g.goal);
         st.PauseTiming();
         DBmoveStep(g.goal, g.last, kPending);
         st.ResumeTiming();
     }
 }
 
-// By hand: the rows the edit reads, its writes, one transaction.
+// By hand: the rows the edit reads, its writes, one transaction, then the category's goal rows, the goal's
+// steps and the board's refill.
 struct Raw {
-    sqlite3* db;
     Goal g;
-    explicit Raw(const StoreSize& size) : db(windowOn(size, seed).raw), g(on(size)) {}
+    sqlite3* db;
+    RawRefresh refresh;
+    explicit Raw(const StoreSize& size) : g(on(size)), db(windowOn(size).raw), refresh(db) {}
     RawStatement row{db, "SELECT myorder, parent_id, cat_id FROM steps WHERE step_id = ?1"};
     RawStatement pendingLeft{db,
                              "SELECT 1 FROM steps WHERE parent_id = ?1 AND completiondate IS NULL LIMIT 1"};
@@ -245,6 +193,7 @@ void RawTick(benchmark::State& st, const StoreSize& size) {
         r.setPlace(r.g.first, 0, "2026-03-14 09:26:53");
         benchmark::DoNotOptimize(Raw::run(r.pendingLeft, {r.g.goal}));
         exec(r.db, "COMMIT");
+        r.refresh.run({kCategory}, r.g.goal);
         st.PauseTiming();
         exec(r.db, "BEGIN");
         r.shiftSteps(1, kLow, -1);
@@ -275,6 +224,7 @@ void RawAdd(benchmark::State& st, const StoreSize& size) {
         sqlite3_reset(r.add.s);
         const int added = static_cast<int>(sqlite3_last_insert_rowid(r.db));
         exec(r.db, "COMMIT");
+        r.refresh.run({kCategory}, r.g.goal, false);
         st.PauseTiming();
         Raw::run(r.remove, {added});
         st.ResumeTiming();
@@ -290,6 +240,7 @@ void RawDrag(benchmark::State& st, const StoreSize& size) {
         r.shiftSteps(1, 1, kPending - 1);
         Raw::run(r.order, {r.g.last, 1});
         exec(r.db, "COMMIT");
+        r.refresh.run({kCategory}, r.g.goal);
         st.PauseTiming();
         exec(r.db, "BEGIN");
         r.shiftSteps(-1, 2, kPending);

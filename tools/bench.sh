@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/test
 programs=(startup_bench opening_bench store_bench lists_bench board_bench actions_bench category_manager_bench
-    step_editing_bench resize_bench booklet_bench print_bench)
+    goal_editing_bench goal_moving_bench board_drops_bench step_editing_bench resize_bench booklet_bench print_bench)
 cmake --build "$build" -j "$(nproc)" --target quillmarch "${programs[@]}"
 out=$build/bench-results.txt
 : >"$out"
