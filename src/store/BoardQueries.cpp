@@ -2,8 +2,11 @@
 
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
+#include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 #include "store/WordMatches.h"
+
+#include <map>
 
 using namespace DatabaseMethods;
 using services::yieldToEventLoop;
@@ -58,7 +61,125 @@ int eligibleWithWord(int categoryId, const QString& word, int setAside, int upTo
     return n;
 }
 
+// Each category's candidates without a word, read whole with none set aside and without what they show, kept
+// until an operation names the category's goals as changed: an in-place refill reads the candidates of nine
+// categories after every edit, most of them unchanged. The views a board counts move the counted goals in
+// place.
+struct KeptCandidates {
+    QString version; // the store's content version they stand at
+    struct Category {
+        quint64 viewsSerial = 0; // the store's count of views changes they stand at
+        std::vector<Candidate> rows;
+        std::vector<qint64> views; // each row's, while every one is a whole number (else empty)
+    };
+    std::map<int, Category> categories;
+};
+
+KeptCandidates& kept() {
+    static KeptCandidates k;
+    return k;
+}
+
+// Moves the row `id` to its place for its new views, least shown first and ties by id; false when the rows'
+// views are not all whole numbers, whose order only the store knows.
+bool moveForViews(KeptCandidates::Category& c, qint64 id, qint64 views) {
+    const auto at =
+        std::find_if(c.rows.begin(), c.rows.end(), [&](const Candidate& r) { return r.id == id; });
+    if (at == c.rows.end()) return true; // not a candidate: a step, or a goal that is not pending
+    if (c.views.size() != c.rows.size()) return false;
+    const auto k = static_cast<size_t>(at - c.rows.begin());
+    const Candidate row = *at;
+    c.rows.erase(at);
+    c.views.erase(c.views.begin() + static_cast<std::ptrdiff_t>(k));
+    size_t place = 0;
+    while (place < c.rows.size() &&
+           (c.views[place] < views || (c.views[place] == views && c.rows[place].id < row.id)))
+        ++place;
+    c.rows.insert(c.rows.begin() + static_cast<std::ptrdiff_t>(place), row);
+    c.views.insert(c.views.begin() + static_cast<std::ptrdiff_t>(place), views);
+    return true;
+}
+
+// The kept candidates of the category, brought up to date with what the store changed since they were read;
+// nothing when they are not kept.
+const std::vector<Candidate>* keptOf(int categoryId) {
+    KeptCandidates& k = kept();
+    const QString version = DBcontentVersion();
+    if (version.isEmpty()) {
+        k = KeptCandidates();
+        return nullptr;
+    }
+    if (k.version != version) {
+        const auto changed = DBgoalCategoriesChangedSince(k.version);
+        if (!changed) {
+            k.categories.clear();
+        } else {
+            for (qint64 id : *changed)
+                k.categories.erase(static_cast<int>(id));
+        }
+        k.version = version;
+    }
+    const auto at = k.categories.find(categoryId);
+    if (at == k.categories.end()) return nullptr;
+    KeptCandidates::Category& c = at->second;
+    const quint64 serial = detail::viewsSerial();
+    if (c.viewsSerial != serial) {
+        const auto changes = detail::viewsChangesSince(categoryId, c.viewsSerial);
+        bool placed = changes.has_value();
+        for (size_t i = 0; placed && i < changes->size(); ++i)
+            placed = moveForViews(c, (*changes)[i].first, (*changes)[i].second);
+        if (!placed) {
+            k.categories.erase(at);
+            return nullptr;
+        }
+        c.viewsSerial = serial;
+    }
+    return &c.rows;
+}
+
+// Reads the category's candidates, least shown first (ties by id); with `enough` above 0 the reading stops
+// once that many priority items and that many others are read. `whole` says whether every one was read;
+// `views`, when given, gets each row's views while every one is a whole number, and is left empty otherwise.
+std::optional<std::vector<Candidate>> readCandidates(int categoryId, const QString& word, int setAside,
+                                                     bool withShown, int enough, bool& whole,
+                                                     std::vector<qint64>* views = nullptr) {
+    const QString columns = withShown ? QStringLiteral("step_id, views, priority, ") + kShownId
+                                      : QStringLiteral("step_id, views, priority");
+    auto rs =
+        DBselect(eligible(columns, categoryId, word, setAside, QStringLiteral(" ORDER BY views, step_id")));
+    if (!rs) {
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
+        return std::nullopt;
+    }
+    std::vector<Candidate> rows;
+    int priority = 0;
+    whole = true;
+    bool wholeNumbers = views != nullptr;
+    for (; !rs->eof(); rs->moveNext()) {
+        const bool first = rs->text(3) == QLatin1String("true");
+        rows.push_back(
+            {static_cast<int>(rs->integer(1)), withShown ? static_cast<int>(rs->integer(4)) : 0, first});
+        if (wholeNumbers) {
+            wholeNumbers = rs->value(2).typeId() == QMetaType::LongLong;
+            views->push_back(rs->integer(2));
+        }
+        priority += first ? 1 : 0;
+        if (enough > 0 && priority >= enough && static_cast<int>(rows.size()) - priority >= enough) {
+            whole = false;
+            break;
+        }
+        yieldToEventLoop();
+    }
+    rs->close();
+    if (views && !wholeNumbers) views->clear();
+    return rows;
+}
+
 } // namespace
+
+void forgetCandidates() {
+    kept() = KeptCandidates();
+}
 
 int eligibleCount(int categoryId, const QString& word, int setAside) {
     if (!word.isEmpty()) return eligibleWithWord(categoryId, word, setAside, 0);
@@ -75,25 +196,24 @@ int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upT
 
 std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside,
                                                  bool withShown, int enough) {
-    const QString columns = withShown ? QStringLiteral("step_id, views, priority, ") + kShownId
-                                      : QStringLiteral("step_id, views, priority");
-    auto rs =
-        DBselect(eligible(columns, categoryId, word, setAside, QStringLiteral(" ORDER BY views, step_id")));
-    if (!rs) {
-        DBerrorAlert(storemsg::kDatabaseErrorDash);
-        return std::nullopt;
+    bool whole = true;
+    if (!word.isEmpty() || withShown)
+        return readCandidates(categoryId, word, setAside, withShown, enough, whole);
+    const std::vector<Candidate>* known = keptOf(categoryId);
+    if (!known) {
+        // A new draw needs only the least shown few: a read that stops early is not kept.
+        KeptCandidates::Category c{detail::viewsSerial(), {}, {}};
+        auto rows =
+            readCandidates(categoryId, word, enough > 0 ? setAside : 0, false, enough, whole, &c.views);
+        if (!rows) return std::nullopt;
+        if (!whole || (enough > 0 && setAside != 0)) return rows;
+        c.rows = std::move(*rows);
+        known = &(kept().categories[categoryId] = std::move(c)).rows;
     }
     std::vector<Candidate> rows;
-    int priority = 0;
-    for (; !rs->eof(); rs->moveNext()) {
-        const bool first = rs->text(3) == QLatin1String("true");
-        rows.push_back(
-            {static_cast<int>(rs->integer(1)), withShown ? static_cast<int>(rs->integer(4)) : 0, first});
-        priority += first ? 1 : 0;
-        if (enough > 0 && priority >= enough && static_cast<int>(rows.size()) - priority >= enough) break;
-        yieldToEventLoop();
-    }
-    rs->close();
+    rows.reserve(known->size());
+    for (const Candidate& c : *known)
+        if (setAside == 0 || c.id != setAside) rows.push_back(c);
     return rows;
 }
 

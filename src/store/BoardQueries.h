@@ -26,8 +26,12 @@ int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upT
 // `withShown` each candidate's `shown` is left 0 and not read (a new draw looks it up only for the items it
 // chooses); with `enough` above 0 the reading stops once that many priority items and that many others are
 // read.
+// Without a word or what they show, the candidates read whole are kept until the store changes that
+// category's goals or their views.
 std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside,
                                                  bool withShown = true, int enough = 0);
+// Drops the kept candidates, so that the next call reads from the store.
+void forgetCandidates();
 // The item a chosen goal shows: its next action when it has steps (0 without one), else itself.
 int shownIdOf(int entry);
 // What the candidate `id` shows, as `candidates` reads it with `withShown`: for the few candidates whose

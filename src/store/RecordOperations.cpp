@@ -78,11 +78,15 @@ void DBeditCategoryRecord(const SqlQuery& q, const QString& text, int number, bo
 }
 
 void DBincreaseViews(const QString& stepId, bool up, int n) {
-    writeEachRow({QStringLiteral("SELECT views FROM steps WHERE step_id = ?1"), {sqltext::id(stepId)}},
+    writeEachRow({QStringLiteral("SELECT views, cat_id, step_id FROM steps WHERE step_id = ?1"),
+                  {sqltext::id(stepId)}},
                  [&](RecordSet& rs) {
-                     const qint64 v = rs.integer(1);
-                     const bool written = rs.edit(1, qlonglong(detail::orderPlus(v, up ? n : -n)));
-                     if (written) detail::notShownInGoalList(1);
+                     const qint64 v = detail::orderPlus(rs.integer(1), up ? n : -n);
+                     const bool written = rs.edit(1, qlonglong(v));
+                     if (written) {
+                         detail::notShownInGoalList(1);
+                         detail::viewsChanged(rs.integer(2), rs.integer(3), v);
+                     }
                      return written;
                  });
 }

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,17 @@ struct Notes {
         std::set<qint64> categories;
     };
     std::vector<Running> running;
+    // Views changed that the goal list does not show, the latest last; `viewsSerial` counts every one.
+    struct ViewsChange {
+        quint64 serial;
+        qint64 category, id, views;
+    };
+    std::deque<ViewsChange> views;
+    quint64 viewsSerial = 0;
 };
+
+// Views changes kept: a rattle makes nine.
+constexpr size_t kViewsKept = 1024;
 
 // A goal list more operations behind than this reads every category again.
 constexpr size_t kNamedKept = 64;
@@ -93,6 +104,28 @@ void endGoalListChanges(bool stood) {
     if (!stood || !op.names || op.from.isEmpty() || to.isEmpty() || to == op.from) return;
     n.named.push_back({op.from, to, std::move(op.categories)});
     if (n.named.size() > kNamedKept) n.named.pop_front();
+}
+
+void viewsChanged(qint64 categoryId, qint64 id, qint64 views) {
+    if (!DB) return;
+    Notes& n = notes();
+    n.views.push_back({++n.viewsSerial, categoryId, id, views});
+    if (n.views.size() > kViewsKept) n.views.pop_front();
+}
+
+quint64 viewsSerial() {
+    return DB ? notes().viewsSerial : 0;
+}
+
+std::optional<std::vector<std::pair<qint64, qint64>>> viewsChangesSince(qint64 categoryId, quint64 serial) {
+    if (!DB) return std::nullopt;
+    const Notes& n = notes();
+    if (serial > n.viewsSerial || (!n.views.empty() && n.views.front().serial > serial + 1))
+        return std::nullopt;
+    std::vector<std::pair<qint64, qint64>> changes;
+    for (const Notes::ViewsChange& c : n.views)
+        if (c.serial > serial && c.category == categoryId) changes.emplace_back(c.id, c.views);
+    return changes;
 }
 } // namespace detail
 

@@ -94,6 +94,13 @@ void savepointUndone();
 std::optional<std::array<int, 3>> viewsRange(int catId, bool priority);
 // Changes just made that the goal list does not show (see DBcontentVersion).
 void notShownInGoalList(qint64 changes);
+// The views of the row `id` of the category `categoryId` became `views`, which the goal list does not show
+// but the board's choice reads. Counted per connection: `viewsSerial` grows with each such change, and
+// `viewsChangesSince` gives a category's changes after a serial, oldest first (each row id with its views
+// then), or nothing when they are no longer all known.
+void viewsChanged(qint64 categoryId, qint64 id, qint64 views);
+quint64 viewsSerial();
+std::optional<std::vector<std::pair<qint64, qint64>>> viewsChangesSince(qint64 categoryId, quint64 serial);
 // The opening repair's single pass: the goals whose steps and the categories whose goals it finds out of
 // order. Nothing when the store could not be read, or holds orders, parents or categories that are not all
 // whole numbers stored as integers (the repair then reads each set as the call-by-call repair does).

@@ -154,7 +154,7 @@ const Listed kStatements[] = {
      "steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE step_id = ?1"},
     {"SELECT step_id FROM steps WHERE parent_id = ?1 AND +myorder = 1"},
     {"SELECT parent_id FROM steps WHERE step_id = ?1"},
-    {"SELECT views FROM steps WHERE step_id = ?1"},
+    {"SELECT views, cat_id, step_id FROM steps WHERE step_id = ?1"},
     {"SELECT step_id, description, myorder, parent_id, cat_id FROM steps WHERE step_id = ?1"},
     {"SELECT mycolor FROM categories WHERE category_id = ?1"},
     {"SELECT myorder FROM steps WHERE parent_id = ?1"},
