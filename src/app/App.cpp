@@ -25,10 +25,11 @@
 #include <QLockFile>
 
 namespace {
-// Read inside the pause, the goal list's rows cost the user no time when the window fills its list.
+// Read inside the pause, the goal list's first screen costs the user no time when the window fills its list;
+// the rest is read after the window's first paint.
 void readGoalsAhead() {
     if (DatabaseMethods::DB && DatabaseMethods::DB->isOpen())
-        listfill::readGoalsAhead(winMain::get().viewInputs());
+        listfill::readGoalsAhead(winMain::get().viewInputs(), listfill::kFirstScreenRows);
 }
 QuillmarchApp*& appSlot() {
     static QuillmarchApp* app = nullptr;
