@@ -14,7 +14,6 @@
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
-#include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
 #include <QApplication>
@@ -29,7 +28,7 @@ namespace {
 // the rest is read after the window's first paint.
 void readGoalsAhead() {
     if (DatabaseMethods::DB && DatabaseMethods::DB->isOpen())
-        listfill::readGoalsAhead(winMain::get().viewInputs(), listfill::kFirstScreenRows);
+        winMain::get().goalLists().readFirstScreenAhead();
 }
 QuillmarchApp*& appSlot() {
     static QuillmarchApp* app = nullptr;

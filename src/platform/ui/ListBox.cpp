@@ -429,8 +429,8 @@ void ListBox::updateRows(QVector<QStringList> rows) {
         if (selected >= listCount())
             selectionModel()->clear();
         else if (selected >= 0 && listIndex() != selected)
-            selectionModel()->setCurrentIndex(
-                m_model->index(selected, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selectionModel()->setCurrentIndex(rowIndex(selected), QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
         setAutoScroll(scrolling);
         rowsChanged(); // rewritten rows count as changed rows for a press that a commit set off
     }
@@ -459,11 +459,20 @@ void ListBox::setListIndex(int row) {
     if (row < 0 || row >= listCount()) {
         selectionModel()->clear();
     } else {
-        selectionModel()->setCurrentIndex(m_model->index(row, 0),
+        selectionModel()->setCurrentIndex(rowIndex(row),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     reportSelection();
     viewport()->update();
+}
+
+// The row's index in its first shown column: the arrow keys move the current index by shown columns only,
+// and from a hidden one they would not move it at all.
+QModelIndex ListBox::rowIndex(int row) const {
+    int column = 0;
+    while (column + 1 < columnCount() && isColumnHidden(column))
+        ++column;
+    return m_model->index(row, column);
 }
 
 void ListBox::reportSelection() {

@@ -189,6 +189,7 @@ private:
     void press(QMouseEvent* event);
     void layoutColumns();
     void reportSelection();
+    QModelIndex rowIndex(int row) const;
     void rowsChanged();
     int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
 

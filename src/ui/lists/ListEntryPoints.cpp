@@ -2,6 +2,7 @@
 // lists; and the search, which hands the typed word to the board and the lists.
 #include "menubar/Menu.h"
 #include "platform/system/Services.h"
+#include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/GoalLists.h"
@@ -86,11 +87,20 @@ void GoalLists::DBpopulateCatsList() {
 }
 
 void GoalLists::DBpopulateGoalsBox() {
-    fillGoalsBox(false);
+    fillGoalsBox();
+}
+
+void GoalLists::readFirstScreenAhead() {
+    ViewInputs view = m_links.viewInputs();
+    // Counted as the window will show them, which its preferences say.
+    if (const QMpreferences* p = host().prefs.get()) view.showCompleted = p->viewdone;
+    listfill::readGoalsAhead(view, listfill::kFirstScreenRows);
+    m_firstScreen = true;
 }
 
 void GoalLists::DBpopulateFirstGoals() {
-    fillGoalsBox(true);
+    fillGoalsBox();
+    m_firstScreen = false;
 }
 
 void GoalLists::completeGoalsBox() {
@@ -109,7 +119,7 @@ void GoalLists::stopCompletion() {
     m_completion = nullptr;
 }
 
-void GoalLists::fillGoalsBox(bool firstScreen) {
+void GoalLists::fillGoalsBox() {
     ListBox* goals = GoalsBox;
     const int remembered = std::max(0, goals->listIndex());
     // What the rows were filled from, kept on the list itself. A refill from the same inputs and the same
@@ -130,8 +140,8 @@ void GoalLists::fillGoalsBox(bool firstScreen) {
         bool whole = true;
         bool complete = true;
         // Only the rows that differ from those shown are written: the rows above and the scroll stay put.
-        goals->updateRows(firstScreen ? listfill::goalRowsReadAhead(view, &complete, &whole)
-                                      : listfill::goalRows(view, &whole));
+        goals->updateRows(m_firstScreen ? listfill::goalRowsReadAhead(view, &complete, &whole)
+                                        : listfill::goalRows(view, &whole));
         // A list that misses a category after a failed read, or that holds the first rows only, is filled
         // again next time.
         goals->setProperty(kFilledFrom, whole && complete ? filledFrom() : QString());
