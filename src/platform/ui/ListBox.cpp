@@ -87,11 +87,19 @@ bool ListModel::updateRows(QVector<QStringList>&& rows) {
     const qsizetype oldCount = rowCount();
     const qsizetype newCount = rows.size();
     const qsizetype common = std::min(oldCount, newCount);
+    // A held row equal to its new row takes the new one's data: rows shared with whoever keeps them (the
+    // fills' cache) compare at once next time, and no second copy of them stays alive.
+    const auto same = [](QStringList& held, const QStringList& cells) {
+        if (held.constData() == cells.constData() && held.size() == cells.size()) return true;
+        if (held != cells) return false;
+        held = cells;
+        return true;
+    };
     qsizetype head = 0;
-    while (head < common && at(m_rows, head) == rows[head])
+    while (head < common && same(at(m_rows, head), rows[head]))
         ++head;
     qsizetype tail = 0;
-    while (tail < common - head && at(m_rows, oldCount - 1 - tail) == rows[newCount - 1 - tail])
+    while (tail < common - head && same(at(m_rows, oldCount - 1 - tail), rows[newCount - 1 - tail]))
         ++tail;
     const qsizetype oldMiddle = oldCount - head - tail;
     const qsizetype newMiddle = newCount - head - tail;
@@ -130,7 +138,7 @@ bool ListModel::updateRows(QVector<QStringList>&& rows) {
     };
     const auto write = [&](qsizetype row, QStringList& cells) {
         QStringList& held = at(m_rows, row);
-        if (held == cells) return;
+        if (same(held, cells)) return;
         held = std::move(cells);
         if (first >= 0 && row != last + 1) repaint(); // one change per run of rewritten rows
         if (first < 0) first = row;

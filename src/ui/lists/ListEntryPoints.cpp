@@ -106,8 +106,9 @@ void GoalLists::DBpopulateFirstGoals() {
 void GoalLists::completeGoalsBox() {
     if (!m_goalsToComplete) return;
     stopCompletion();
-    if (!DatabaseMethods::DB || !DatabaseMethods::DB->isOpen()) return; // closed before: nothing to show
-    DatabaseMethods::StoreAction action;                                // one transaction, one alert
+    // A window closed before then shows nothing more.
+    if (!DatabaseMethods::DB || !DatabaseMethods::DB->isOpen()) return;
+    DatabaseMethods::StoreAction action; // one transaction, one alert
     DBpopulateGoalsBox();
 }
 
