@@ -14,7 +14,6 @@
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
-#include "ui/lists/ListFills.h"
 #include "ui/main/winMain.h"
 
 #include <QApplication>
@@ -25,10 +24,11 @@
 #include <QLockFile>
 
 namespace {
-// Read inside the pause, the goal list's rows cost the user no time when the window fills its list.
+// Read inside the pause, the goal list's first screen costs the user no time when the window fills its list;
+// the rest is read after the window's first paint.
 void readGoalsAhead() {
     if (DatabaseMethods::DB && DatabaseMethods::DB->isOpen())
-        listfill::readGoalsAhead(winMain::get().viewInputs());
+        winMain::get().goalLists().readFirstScreenAhead();
 }
 QuillmarchApp*& appSlot() {
     static QuillmarchApp* app = nullptr;

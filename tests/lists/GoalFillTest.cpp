@@ -280,6 +280,95 @@ TEST_F(GoalFillTest, ARefillOfWhatTheListShowsIsLeftOutAndEveryChangeRefills) {
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }
 
+// A refill writes only the rows that changed: the goal list is never reset, the rows before a change are
+// untouched, and the scroll position and the selected row stay where the user has them. The category and
+// step lists are refilled the same way.
+TEST_F(GoalFillTest, ARefillChangesOnlyTheRowsThatChangedAndKeepsTheScrollAndTheSelection) {
+    for (int k = 4; k <= 120; ++k)
+        goal(work, {.name = QStringLiteral("More %1").arg(k), .order = k});
+    winMain::get().DBpopulateGoalsBox();
+    ListBox* l = w->GoalsBox;
+    ASSERT_EQ(l->listCount(), 122);
+    const int rowOf100 = static_cast<int>(goals().indexOf("More 100"));
+    const int rowOf60 = static_cast<int>(goals().indexOf("More 60"));
+    QStringList seen;
+    std::vector<QMetaObject::Connection> watched;
+    for (ListBox* list : {w->CatsList, l, w->StepsBox}) {
+        const QString name = list->objectName();
+        QAbstractItemModel* m = list->model();
+        const auto range = [&seen, name](const char* what) {
+            return [&seen, name, what](const QModelIndex&, int a, int b) {
+                seen << QStringLiteral("%1 %2 %3-%4").arg(name, QLatin1String(what)).arg(a).arg(b);
+            };
+        };
+        watched.push_back(
+            QObject::connect(m, &QAbstractItemModel::modelReset, [&seen, name] { seen << name + " reset"; }));
+        watched.push_back(QObject::connect(m, &QAbstractItemModel::rowsInserted, range("inserted")));
+        watched.push_back(QObject::connect(m, &QAbstractItemModel::rowsRemoved, range("removed")));
+        watched.push_back(QObject::connect(
+            m, &QAbstractItemModel::dataChanged, [&seen, name](const QModelIndex& a, const QModelIndex& b) {
+                seen << QStringLiteral("%1 changed %2-%3").arg(name).arg(a.row()).arg(b.row());
+            }));
+    }
+    const auto sql = [](const QString& text, const SqlArgs& args = {}) {
+        ASSERT_TRUE(DB->execute(text, args)) << DB->lastError().toStdString();
+    };
+    QApplication::processEvents(); // the rows laid out: the scroll range holds them
+    l->setListIndex(25);
+    l->setScrollPosition(20);
+    QApplication::processEvents();
+    ASSERT_EQ(l->scrollPosition(), 20);
+    const QString selected = l->cell(25, GoalsBoxRow::Id);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a goal far below renamed",
+         [&] { sql("UPDATE steps SET description = 'Renamed' WHERE description = 'More 100'"); },
+         {QStringLiteral("GoalsBox changed %1-%1").arg(rowOf100)}},
+        {"a goal far below deleted",
+         [&] { sql("DELETE FROM steps WHERE description = 'More 60'"); },
+         {QStringLiteral("GoalsBox removed %1-%1").arg(rowOf60)}},
+        {"a goal added at the end",
+         [&] { goal(work, {.name = "Last", .order = 121}); },
+         {"GoalsBox inserted 121-121"}},
+        {"nothing changed", [] {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        seen.clear();
+        c.make();
+        winMain::get().DBpopulateGoalsBox();
+        QApplication::processEvents();
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(l->scrollPosition(), 20);
+        EXPECT_EQ(l->listIndex(), 25);
+        EXPECT_EQ(l->cell(25, GoalsBoxRow::Id), selected);
+    }
+    EXPECT_EQ(goals().mid(0, 3), (QStringList{"Old done", "Write report", "Call Bob"}));
+    EXPECT_TRUE(goals().contains("Renamed") && goals().contains("Last") && !goals().contains("More 60"));
+
+    // A category renamed: its row alone changes in the category list.
+    seen.clear();
+    sql("UPDATE categories SET description = 'Jobs' WHERE category_id = ?1", {work});
+    winMain::get().DBpopulateCatsList();
+    EXPECT_EQ(seen, QStringList{"CatsList changed 2-2"});
+    // A step renamed: its row alone changes in the step list.
+    l->setListIndex(1);
+    ASSERT_EQ(l->cell(1, GoalsBoxRow::Name), "Write report");
+    winMain::get().DBpopulateStepsBox(1);
+    seen.clear();
+    sql("UPDATE steps SET description = 'draft it' WHERE step_id = ?1", {outline});
+    winMain::get().DBpopulateStepsBox(1);
+    EXPECT_EQ(seen, QStringList{"StepsBox changed 1-1"});
+    for (const auto& c : watched)
+        QObject::disconnect(c);
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
+}
+
 TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
     // The list ends empty rather than stale.
     winMain::get().DBpopulateGoalsBox();

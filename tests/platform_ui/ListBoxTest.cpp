@@ -11,8 +11,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,149 @@ TEST(ListBox, SetRowsLeavesWhatRowByRowLeavesAndEveryChangeMovesTheGeneration) {
     const quint64 before = bulk->contentGeneration();
     bulk->setListIndex(1); // a selection is no change of the rows
     EXPECT_EQ(bulk->contentGeneration(), before);
+}
+
+namespace {
+
+// One row per letter: the letter and a data cell.
+QVector<QStringList> lettered(const char* letters) {
+    QVector<QStringList> rows;
+    for (const char* c = letters; *c; ++c)
+        rows.append(QStringList{QString(QLatin1Char(*c)), QStringLiteral("data")});
+    return rows;
+}
+
+// What a list's model tells its views while the log lives, one line per signal.
+struct ModelLog {
+    QStringList lines;
+    std::vector<QMetaObject::Connection> connections;
+    explicit ModelLog(QAbstractItemModel* model) {
+        const auto range = [this](const char* what) {
+            return [this, what](const QModelIndex&, int a, int b) {
+                lines << QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(a).arg(b);
+            };
+        };
+        connections = {
+            QObject::connect(model, &QAbstractItemModel::modelReset, [this] { lines << "reset"; }),
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, range("inserted")),
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, range("removed")),
+            QObject::connect(model, &QAbstractItemModel::dataChanged,
+                             [this](const QModelIndex& a, const QModelIndex& b) {
+                                 lines << QStringLiteral("changed %1-%2").arg(a.row()).arg(b.row());
+                             }),
+        };
+    }
+    ~ModelLog() {
+        for (const auto& c : connections)
+            QObject::disconnect(c);
+    }
+    ModelLog(const ModelLog&) = delete;
+    ModelLog& operator=(const ModelLog&) = delete;
+};
+
+} // namespace
+
+// Updated in place, a list changes only the rows that differ: no reset of its views, the rows before and
+// after a change untouched, rows gained or lost where they are gained or lost; the same rows change nothing
+// at all.
+TEST(ListBox, UpdateRowsChangesOnlyTheRowsThatDiffer) {
+    struct Case {
+        const char* from;
+        const char* to;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"abcdef", "abcdef", {}},
+        {"abcdef", "abcdeF", {"changed 5-5"}},
+        {"abcdef", "aBcdEf", {"changed 1-1", "changed 4-4"}},
+        {"abcdef", "abXcdef", {"inserted 2-2"}},
+        {"abcdef", "abdef", {"removed 2-2"}},
+        {"abcdef", "abcdefgh", {"inserted 6-7"}},
+        {"abcdef", "aXbcdeF", {"inserted 1-1", "changed 6-6"}},
+        {"abcdef", "Abcef", {"changed 0-0", "removed 3-3"}},
+        {"abcdef", "acdebf", {"changed 1-4"}}, // a move: the rows between are rewritten
+        {"abcdef", "", {"removed 0-5"}},
+        {"", "abc", {"inserted 0-2"}},
+        {"aaaa", "aaaaaa", {"inserted 4-5"}},
+    };
+    QWidget host;
+    ListBox* list = makeList(&host, QStringLiteral("L"), 1, QStringLiteral("1*"), QRect(0, 0, 200, 100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        list->setRows(lettered(c.from));
+        const quint64 before = list->contentGeneration();
+        ModelLog log(list->model());
+        list->updateRows(lettered(c.to));
+        EXPECT_EQ(log.lines, c.expected);
+        QString shown;
+        for (int r = 0; r < list->listCount(); ++r) {
+            shown += list->cell(r, 0);
+            EXPECT_EQ(list->cell(r, 1), "data");
+        }
+        EXPECT_EQ(shown, QString::fromLatin1(c.to));
+        EXPECT_EQ(list->contentGeneration() != before, !c.expected.isEmpty());
+        EXPECT_EQ(list->lastIndex(), list->listCount() - 1);
+    }
+    // An empty row is the one empty cell a list holds for it.
+    list->setRows({{}});
+    const quint64 before = list->contentGeneration();
+    list->updateRows({{}});
+    EXPECT_EQ(list->contentGeneration(), before);
+}
+
+// The selected row index and the scroll position stay where the user has them, whatever changes below, on
+// screen or above; a selection past the new end goes, and says so once.
+TEST(ListBox, UpdateRowsKeepsTheScrollAndTheSelectedRow) {
+    QWidget host;
+    ListBox* list =
+        makeList(&host, QStringLiteral("GoalsBox"), 2, QStringLiteral("0,1*"), QRect(0, 0, 200, 10 * 21));
+    QVector<QStringList> rows;
+    for (int r = 0; r < 300; ++r)
+        rows.append(QStringList{QString::number(r), QStringLiteral("goal %1").arg(r)});
+    host.show();
+    QApplication::processEvents();
+    int changes = 0;
+    list->onChange = [&] { ++changes; };
+    struct Case {
+        const char* what;
+        std::function<void(QVector<QStringList>&)> change;
+        int selected;
+    };
+    const Case cases[] = {
+        {"a row changed far below", [](auto& r) { r[250][1] = "renamed"; }, 55},
+        {"rows inserted and removed below",
+         [](auto& r) {
+             r.insert(200, {"new", "new"}), r.remove(280, 5);
+         },
+         55},
+        {"the selected row changed", [](auto& r) { r[55][1] = "renamed"; }, 55},
+        {"a row inserted above",
+         [](auto& r) {
+             r.insert(10, {"new", "new"});
+         },
+         55},
+        {"a row removed above", [](auto& r) { r.remove(10); }, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->setRows(rows);
+        QApplication::processEvents(); // the rows laid out: the scroll range holds them
+        list->setListIndex(55);
+        list->setScrollPosition(50);
+        QApplication::processEvents();
+        ASSERT_EQ(list->scrollPosition(), 50);
+        changes = 0;
+        QVector<QStringList> changed = rows;
+        c.change(changed);
+        list->updateRows(changed);
+        QApplication::processEvents();
+        EXPECT_EQ(list->scrollPosition(), 50);
+        EXPECT_EQ(list->listIndex(), c.selected);
+        EXPECT_EQ(changes, 0);
+    }
+    list->updateRows(rows.mid(0, 40));
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(ListBox, PaintHooksDrawCellsAndTheRowsBelowTheLast) {
@@ -487,4 +632,22 @@ TEST(ListBox, ContextualMenuAndDoubleClickReachTheirHooks) {
     setPopupChooser({});
     EXPECT_EQ(log, (QStringList{QStringLiteral("construct 30,12"), QStringLiteral("chose Work"),
                                 QStringLiteral("double 0")}));
+}
+// The arrow keys move the selection from a row selected in code or by a click also in a list whose first
+// column is hidden: the current index sits in a shown column.
+TEST(ListBox, ArrowKeysMoveTheSelectionPastAHiddenFirstColumn) {
+    QWidget host;
+    ListBox* list =
+        makeList(&host, QStringLiteral("GoalsBox"), 3, QStringLiteral("0,0,1*"), QRect(0, 0, 200, 210));
+    for (int r = 0; r < 20; ++r)
+        list->addRow(QStringList{QString::number(r), QString(), QStringLiteral("goal %1").arg(r)});
+    host.show();
+    QApplication::processEvents();
+    list->setListIndex(5);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->listIndex(), 6);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(100, 2 * ListBox::kRowHeight + 5));
+    ASSERT_EQ(list->listIndex(), 2);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->listIndex(), 1);
 }

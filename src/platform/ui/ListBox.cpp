@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 // ---- model
@@ -76,6 +78,93 @@ void ListModel::replaceRows(QVector<QStringList>&& rows) {
     for (QStringList& cells : rows)
         m_rows.push_back(cells.isEmpty() ? QStringList{QString()} : std::move(cells));
     endResetModel();
+}
+
+bool ListModel::updateRows(QVector<QStringList>&& rows) {
+    for (QStringList& cells : rows)
+        if (cells.isEmpty()) cells = QStringList{QString()};
+    const auto at = [](auto& list, qsizetype k) -> decltype(auto) { return list[static_cast<size_t>(k)]; };
+    const qsizetype oldCount = rowCount();
+    const qsizetype newCount = rows.size();
+    const qsizetype common = std::min(oldCount, newCount);
+    // A held row equal to its new row takes the new one's data: rows shared with whoever keeps them (the
+    // fills' cache) compare at once next time, and no second copy of them stays alive.
+    const auto same = [](QStringList& held, const QStringList& cells) {
+        if (held.constData() == cells.constData() && held.size() == cells.size()) return true;
+        if (held != cells) return false;
+        held = cells;
+        return true;
+    };
+    qsizetype head = 0;
+    while (head < common && same(at(m_rows, head), rows[head]))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && same(at(m_rows, oldCount - 1 - tail), rows[newCount - 1 - tail]))
+        ++tail;
+    const qsizetype oldMiddle = oldCount - head - tail;
+    const qsizetype newMiddle = newCount - head - tail;
+    if (oldMiddle == 0 && newMiddle == 0) return false;
+    ++m_generation;
+
+    // Between the equal head and tail, the rows gained or lost go where they leave the fewest of the other
+    // rows to rewrite: a row inserted or removed in the middle moves nothing around it.
+    const bool removing = oldMiddle > newMiddle;
+    const qsizetype paired = std::min(oldMiddle, newMiddle);
+    const qsizetype gap = removing ? oldMiddle - newMiddle : newMiddle - oldMiddle;
+    const auto oldAcross = [&](qsizetype j) -> const QStringList& {
+        return at(m_rows, head + j + (removing ? gap : 0));
+    };
+    const auto newAcross = [&](qsizetype j) -> const QStringList& {
+        return rows[head + j + (removing ? 0 : gap)];
+    };
+    qsizetype split = paired; // the paired rows before the gap
+    if (gap > 0 && paired > 0) {
+        std::vector<qsizetype> before(static_cast<size_t>(paired) + 1, 0);
+        std::vector<qsizetype> after(static_cast<size_t>(paired) + 1, 0);
+        for (qsizetype j = 0; j < paired; ++j)
+            at(before, j + 1) = at(before, j) + (at(m_rows, head + j) != rows[head + j] ? 1 : 0);
+        for (qsizetype j = paired - 1; j >= 0; --j)
+            at(after, j) = at(after, j + 1) + (oldAcross(j) != newAcross(j) ? 1 : 0);
+        for (qsizetype q = 0; q <= paired; ++q)
+            if (at(before, q) + at(after, q) < at(before, split) + at(after, split)) split = q;
+    }
+
+    // Writes the new row into the held row at `row` where they differ; the rows written are repainted.
+    qsizetype first = -1, last = -1;
+    const auto repaint = [&] {
+        if (first >= 0)
+            emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), m_shown - 1));
+        first = last = -1;
+    };
+    const auto write = [&](qsizetype row, QStringList& cells) {
+        QStringList& held = at(m_rows, row);
+        if (same(held, cells)) return;
+        held = std::move(cells);
+        if (first >= 0 && row != last + 1) repaint(); // one change per run of rewritten rows
+        if (first < 0) first = row;
+        last = row;
+    };
+    for (qsizetype j = 0; j < split; ++j)
+        write(head + j, rows[head + j]);
+    repaint();
+    const int from = static_cast<int>(head + split);
+    if (gap > 0 && removing) {
+        beginRemoveRows({}, from, from + static_cast<int>(gap) - 1);
+        m_rows.erase(m_rows.begin() + from, m_rows.begin() + from + gap);
+        endRemoveRows();
+    } else if (gap > 0) {
+        beginInsertRows({}, from, from + static_cast<int>(gap) - 1);
+        m_rows.insert(m_rows.begin() + from, std::make_move_iterator(rows.begin() + from),
+                      std::make_move_iterator(rows.begin() + from + gap));
+        endInsertRows();
+    }
+    // The paired rows after the gap now sit where their new rows go.
+    for (qsizetype j = split; j < paired; ++j) {
+        const qsizetype row = head + j + (removing ? 0 : gap);
+        write(row, rows[row]);
+    }
+    repaint();
+    return true;
 }
 
 void ListModel::removeRowAt(int row) {
@@ -335,6 +424,29 @@ void ListBox::setRows(QVector<QStringList> rows) {
     reportSelection();
 }
 
+void ListBox::updateRows(QVector<QStringList> rows) {
+    if (isEditing()) endEdit();
+    const int selected = listIndex();
+    m_muted = true;
+    const bool changed = m_model->updateRows(std::move(rows));
+    if (changed) {
+        // The selection keeps its index, whatever rows came or went before it, and puts it back without
+        // scrolling: the rows on screen stay where the user has them.
+        const bool scrolling = hasAutoScroll();
+        setAutoScroll(false);
+        if (selected >= listCount())
+            selectionModel()->clear();
+        else if (selected >= 0 && listIndex() != selected)
+            selectionModel()->setCurrentIndex(rowIndex(selected), QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+        setAutoScroll(scrolling);
+        rowsChanged(); // rewritten rows count as changed rows for a press that a commit set off
+    }
+    m_muted = false;
+    m_lastIndex = listCount() - 1;
+    reportSelection();
+}
+
 quint64 ListBox::contentGeneration() const {
     return m_model->generation();
 }
@@ -355,11 +467,20 @@ void ListBox::setListIndex(int row) {
     if (row < 0 || row >= listCount()) {
         selectionModel()->clear();
     } else {
-        selectionModel()->setCurrentIndex(m_model->index(row, 0),
+        selectionModel()->setCurrentIndex(rowIndex(row),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     reportSelection();
     viewport()->update();
+}
+
+// The row's index in its first shown column: the arrow keys move the current index by shown columns only,
+// and from a hidden one they would not move it at all.
+QModelIndex ListBox::rowIndex(int row) const {
+    int column = 0;
+    while (column + 1 < columnCount() && isColumnHidden(column))
+        ++column;
+    return m_model->index(row, column);
 }
 
 void ListBox::reportSelection() {

@@ -33,6 +33,10 @@ public:
     void setCell(int row, int column, const QString& text);
     void insertRowCells(int row, const QStringList& cells);
     void replaceRows(QVector<QStringList>&& rows); // one reset of the views, whatever the number of rows
+    // The rows made `rows` by changing only what differs: rows equal to those held are left alone (shared
+    // rows compare at once), differing ones are written in place, and the rows gained or lost go in one
+    // insertion or removal. False, and nothing changed, when the rows are the same.
+    bool updateRows(QVector<QStringList>&& rows);
     // Counts every change of a row or a cell, so that whoever filled the list can tell it is as they left it.
     quint64 generation() const { return m_generation; }
     void removeRowAt(int row);
@@ -93,6 +97,10 @@ public:
     // Every row replaced at once: what deleteAllRows() and then addRow() for each row leave, in one change
     // of the view instead of one per row.
     void setRows(QVector<QStringList> rows);
+    // The list made to hold `rows` by changing only the rows that differ, for a refill of a list on screen:
+    // the selected row index and the scroll position stay (a selection past the new end is cleared), and
+    // the same rows change nothing at all. An open editor is ended first, as for setRows.
+    void updateRows(QVector<QStringList> rows);
     // Changes with every change of the rows or their cells, whoever makes it.
     quint64 contentGeneration() const;
     int listCount() const { return m_model->rowCount(); }
@@ -181,6 +189,7 @@ private:
     void press(QMouseEvent* event);
     void layoutColumns();
     void reportSelection();
+    QModelIndex rowIndex(int row) const;
     void rowsChanged();
     int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
 

@@ -130,7 +130,7 @@ void BoardView::updateGrid(bool rattle) {
 
 void BoardView::remembergrid() {
     timings::begin(QStringLiteral("goal list"));
-    m_lists.DBpopulateGoalsBox();
+    m_lists.DBpopulateFirstGoals(); // the rows read ahead; the rest right after the first paint
     timings::begin(QStringLiteral("board cells"));
     const QMpreferences* p = host().prefs.get();
     for (int i = 1; i <= 9; ++i) {

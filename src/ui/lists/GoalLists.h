@@ -73,6 +73,15 @@ public:
     void DBpopulateCatsList();
     void DBpopulateGoalsBox();
     void DBpopulateStepsBox(int goalRow);
+    // Start-up, during its pause: reads ahead the goals of the goal list's first screen only. Until the
+    // opening's own fill (DBpopulateFirstGoals) the goal list is filled from the rows read ahead.
+    void readFirstScreenAhead();
+    // The goal list's first fill at opening. When the rows read ahead are not all of them, the rest is filled
+    // right after the window's first paint, and before any input reaches the application.
+    void DBpopulateFirstGoals();
+    // Fills the rest of a goal list that holds the rows read ahead only; nothing for a complete list.
+    void completeGoalsBox();
+    bool goalsBoxComplete() const { return !m_goalsToComplete; }
 
     // The search word as typed; the board's refresh fills the lists with it.
     void PerformSearch(const QString& text);
@@ -154,10 +163,15 @@ private:
     bool boardHasEmptyCell() const;
     int firstShownCategory() const;
     void updateGrid(bool rattle) { m_links.updateGrid(rattle); }
+    void fillGoalsBox();
+    void stopCompletion();
 
     Links m_links;
     winEditCategories* catManagerWindow = nullptr;
     // The store's refill as it was before these lists took it, given back when they go.
     std::function<void()> m_previousRefill;
     GoalLists* m_previousRefiller = nullptr;
+    bool m_firstScreen = false;      // opening: the goal list is filled from the rows read ahead
+    bool m_goalsToComplete = false;  // the goal list holds the rows read ahead only
+    QObject* m_completion = nullptr; // completes it after the first paint or at the first input
 };

@@ -2,11 +2,16 @@
 // lists; and the search, which hands the typed word to the board and the lists.
 #include "menubar/Menu.h"
 #include "platform/system/Services.h"
+#include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/GoalLists.h"
 #include "ui/lists/ListFills.h"
 #include "ui/shared/ListRows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 void GoalLists::PerformSearch(const QString& text) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
@@ -17,10 +22,53 @@ void GoalLists::PerformSearch(const QString& text) {
 
 namespace {
 
-// All rows in one change of the list: row by row, each insertion made the view lay out its rows again.
-void writeRows(ListBox* list, QVector<QStringList> rows) {
-    list->setRows(std::move(rows));
-}
+// Completes a goal list filled with the rows read ahead: on the first turn of the event loop after the
+// window's first paint, or at once when input reaches the application before that, so that no click or key
+// ever acts on a list that misses rows. Input queued during that fill is handled after it.
+class GoalsBoxCompletion : public QObject {
+public:
+    GoalsBoxCompletion(GoalLists* lists, QWidget* content)
+        : QObject(lists), m_lists(lists), m_content(content) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == m_content && !m_painted) {
+                m_painted = true;
+                QTimer::singleShot(0, m_lists, [lists = m_lists] { lists->completeGoalsBox(); });
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+        case QEvent::InputMethod:
+            m_lists->completeGoalsBox();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    GoalLists* m_lists;
+    QWidget* m_content;
+    bool m_painted = false;
+};
 
 } // namespace
 
@@ -31,7 +79,7 @@ void GoalLists::DBpopulateCatsList() {
         return;
     }
     ListBox* list = CatsList;
-    writeRows(list, fill->rows);
+    list->updateRows(fill->rows);
     list->setListIndex(-1);
     // Entry k of Assign Category stands for the category of order k + 1, that is category-list row k + 1.
     Menu::instance().rebuildCategoryItems(fill->names);
@@ -39,6 +87,40 @@ void GoalLists::DBpopulateCatsList() {
 }
 
 void GoalLists::DBpopulateGoalsBox() {
+    fillGoalsBox();
+}
+
+void GoalLists::readFirstScreenAhead() {
+    ViewInputs view = m_links.viewInputs();
+    // Counted as the window will show them, which its preferences say.
+    if (const QMpreferences* p = host().prefs.get()) view.showCompleted = p->viewdone;
+    listfill::readGoalsAhead(view, listfill::kFirstScreenRows);
+    m_firstScreen = true;
+}
+
+void GoalLists::DBpopulateFirstGoals() {
+    fillGoalsBox();
+    m_firstScreen = false;
+}
+
+void GoalLists::completeGoalsBox() {
+    if (!m_goalsToComplete) return;
+    stopCompletion();
+    // A window closed before then shows nothing more.
+    if (!DatabaseMethods::DB || !DatabaseMethods::DB->isOpen()) return;
+    DatabaseMethods::StoreAction action; // one transaction, one alert
+    DBpopulateGoalsBox();
+}
+
+void GoalLists::stopCompletion() {
+    m_goalsToComplete = false;
+    if (!m_completion) return;
+    qApp->removeEventFilter(m_completion); // safe from inside its own filter
+    m_completion->deleteLater();
+    m_completion = nullptr;
+}
+
+void GoalLists::fillGoalsBox() {
     ListBox* goals = GoalsBox;
     const int remembered = std::max(0, goals->listIndex());
     // What the rows were filled from, kept on the list itself. A refill from the same inputs and the same
@@ -54,14 +136,25 @@ void GoalLists::DBpopulateGoalsBox() {
             << DatabaseMethods::DBcontentVersion() << QString::number(goals->contentGeneration());
         return key.join(QChar(0x1f));
     };
+    bool written = false;
     if (goals->property(kFilledFrom).toString() != filledFrom()) {
         bool whole = true;
-        writeRows(goals, listfill::goalRows(view, &whole));
-        // A list that misses a category after a failed read is filled again next time.
-        goals->setProperty(kFilledFrom, whole ? filledFrom() : QString());
+        bool complete = true;
+        // Only the rows that differ from those shown are written: the rows above and the scroll stay put.
+        goals->updateRows(m_firstScreen ? listfill::goalRowsReadAhead(view, &complete, &whole)
+                                        : listfill::goalRows(view, &whole));
+        // A list that misses a category after a failed read, or that holds the first rows only, is filled
+        // again next time.
+        goals->setProperty(kFilledFrom, whole && complete ? filledFrom() : QString());
+        written = true;
+        if (!complete && !m_completion) m_completion = new GoalsBoxCompletion(this, content);
+        m_goalsToComplete = !complete;
     }
+    if (!m_goalsToComplete) stopCompletion();
     goals->setListIndex(remembered);
     goals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The goal buttons follow the rows written, as they follow a change of the selected goal.
+    if (written && !state.cellEdit && !state.addingstep) updateGoalsbuts();
 
     StepsBox->setListIndex(-1);
     DBpopulateStepsBox(goals->listIndex());
@@ -79,7 +172,9 @@ void GoalLists::DBpopulateStepsBox(int goalRow) {
     const auto rows = listfill::stepRows(goalId, m_links.viewInputs());
     if (!rows) return; // the list keeps its rows and its selection
     const int remembered = steps->listIndex();
-    writeRows(steps, *rows);
+    steps->updateRows(*rows);
     steps->setListIndex(remembered);
     steps->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The step buttons follow the rows written, as they follow a change of the selected step.
+    if (remembered >= 0 && steps->listIndex() >= 0) updateStepsbuts();
 }

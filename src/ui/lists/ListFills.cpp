@@ -96,9 +96,8 @@ std::optional<std::unordered_set<qint64>> goalsWithWord(const QString& word) {
     return ids;
 }
 
-} // namespace
-
-QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
+// The rows read before, without those of the categories the store has changed since.
+ReadGoals& currentGoals() {
     ReadGoals& cache = readGoals();
     const QString version = DatabaseMethods::DBcontentVersion();
     if (version.isEmpty() || cache.version != version) {
@@ -112,6 +111,13 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
             cache.version = version;
         }
     }
+    return cache;
+}
+
+} // namespace
+
+QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
+    ReadGoals& cache = currentGoals();
     const QString& word = view.searchWord;
 
     bool read = true;
@@ -194,10 +200,35 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
     return rows;
 }
 
-void readGoalsAhead(const ViewInputs& view) {
+void readGoalsAhead(const ViewInputs& view, int rows) {
     ViewInputs every = view;
     every.searchWord.clear();
-    static_cast<void>(goalRows(every));
+    if (rows < 0) {
+        static_cast<void>(goalRows(every));
+        return;
+    }
+    qsizetype read = 0;
+    for (int categoryId : view.shownCategoryIds) {
+        if (read >= rows) break;
+        every.shownCategoryIds = {categoryId};
+        read += goalRows(every).size();
+    }
+}
+
+QVector<QStringList> goalRowsReadAhead(const ViewInputs& view, bool* complete, bool* whole) {
+    *complete = true;
+    if (!view.searchWord.isEmpty()) return goalRows(view, whole);
+    const ReadGoals& cache = currentGoals();
+    ViewInputs first = view;
+    first.shownCategoryIds.clear();
+    for (int categoryId : view.shownCategoryIds) {
+        if (!cache.categories.count(categoryId)) {
+            *complete = false;
+            break;
+        }
+        first.shownCategoryIds.push_back(categoryId);
+    }
+    return goalRows(first, whole);
 }
 
 std::optional<QVector<QStringList>> stepRows(const QString& goalId, const ViewInputs& view) {

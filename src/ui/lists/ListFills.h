@@ -23,8 +23,15 @@ std::optional<CategoryRows> categoryRows();
 QVector<QStringList> goalRows(const ViewInputs& view, bool* whole = nullptr);
 // Reads the goals of the shown categories as goalRows does without a search word, and keeps them until the
 // store changes: start-up reads them during the pause it makes anyway, so that the first fill of the goal
-// list only writes them.
-void readGoalsAhead(const ViewInputs& view);
+// list only writes them. With `rows` given, only the first shown categories in list order are read, until
+// they give that many rows of the list.
+void readGoalsAhead(const ViewInputs& view, int rows = -1);
+// More rows than any screen shows of the goal list: what start-up reads ahead for the window's first paint.
+inline constexpr int kFirstScreenRows = 200;
+// The rows goalRows gives for the shown categories read already, up to the first one not read yet; nothing
+// is read. `complete` says whether that was every shown category; `whole` is set false as by goalRows. With a
+// search word, every row (nothing is read ahead with one).
+QVector<QStringList> goalRowsReadAhead(const ViewInputs& view, bool* complete, bool* whole = nullptr);
 
 // The steps of the goal `goalId` (a list cell: an id that is not a whole number lists nothing), completed
 // ones only with show completed, each marked by whether its name holds the search word. Nothing (after the
