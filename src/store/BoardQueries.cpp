@@ -110,11 +110,12 @@ const std::vector<Candidate>* keptOf(int categoryId) {
         return nullptr;
     }
     if (k.version != version) {
-        const auto changed = DBgoalCategoriesChangedSince(k.version);
+        // A goal's row changed in place (a name, the steps flag) changes no candidate.
+        const auto changed = DBgoalListChangesSince(k.version);
         if (!changed) {
             k.categories.clear();
         } else {
-            for (qint64 id : *changed)
+            for (qint64 id : changed->categories)
                 k.categories.erase(static_cast<int>(id));
         }
         k.version = version;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,6 +78,14 @@ QString DBcontentVersion();
 // store cannot tell: a change that named nothing (an order repair, a removal of old goals, the category
 // manager's commit, another connection's commit), a rollback, or a version too old or of another connection.
 std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version);
+// The same, told apart: the categories whose goals changed as a whole (which goals, their order), and for
+// other categories the goals whose own rows changed in place (a name, the steps flag, a pending goal's date)
+// without a change of place, priority or views.
+struct ChangedGoals {
+    std::set<qint64> categories;
+    std::map<qint64, std::set<qint64>> goals;
+};
+std::optional<ChangedGoals> DBgoalListChangesSince(const QString& version);
 
 // Connection and schema.
 bool DBconnect(const QString& file);

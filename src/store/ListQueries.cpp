@@ -37,6 +37,8 @@ const QString kCategories = QStringLiteral(
 const QString kGoals =
     QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild "
                    "FROM steps WHERE parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id");
+const QString kGoal = QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild "
+                                     "FROM steps WHERE step_id = ?1 AND parent_id = 0 AND cat_id = ?2");
 const QString kEveryGoal =
     QStringLiteral("SELECT myorder, description, step_id, completiondate, priority, uchild, cat_id "
                    "FROM steps WHERE parent_id = 0 ORDER BY cat_id, myorder, step_id");
@@ -81,6 +83,19 @@ bool eachGoal(int categoryId, const QString& word, const std::function<void(Goal
         each(GoalRow{rs->text(1), rs->text(2), rs->text(3), rs->text(4), rs->text(5), rs->text(6)});
         services::yieldToEventLoop();
     }
+    rs->close();
+    return true;
+}
+
+bool goal(int categoryId, qint64 goalId, std::optional<GoalRow>& row) {
+    row.reset();
+    auto rs = DBselect(SqlQuery{kGoal, {qlonglong(goalId), categoryId}});
+    if (!rs) {
+        DBerrorAlert(storemsg::kDatabaseErrorPlain);
+        return false;
+    }
+    if (!rs->eof())
+        row = GoalRow{rs->text(1), rs->text(2), rs->text(3), rs->text(4), rs->text(5), rs->text(6)};
     rs->close();
     return true;
 }

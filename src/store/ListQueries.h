@@ -38,6 +38,9 @@ std::optional<QVector<GoalRow>> goals(int categoryId, const QString& word);
 // The same rows handed to `each` one at a time as they are read, none kept; false after the plain alert when
 // the select fails.
 bool eachGoal(int categoryId, const QString& word, const std::function<void(GoalRow&&)>& each);
+// The goal `goalId` of the category `categoryId` as eachGoal gives it: false after the plain alert when the
+// select fails; `row` is left empty when the category has no such goal.
+bool goal(int categoryId, qint64 goalId, std::optional<GoalRow>& row);
 // The goals of every category in one read, by category id and then as eachGoal gives them, each handed to
 // `each` with its category's id. One read of the goals costs less than one read per category once many
 // categories are shown; false after the plain alert when the select fails.

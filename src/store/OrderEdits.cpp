@@ -69,12 +69,16 @@ bool viewsFromRange(int goalId, const Row& goal, int field, bool priority) {
 bool namesGoalRow(int id) {
     Row row;
     if (!read(id, row)) return false;
-    if (row.goal()) namesGoal(row);
+    if (row.goal()) namesGoalInPlace(row, id);
     return true;
 }
 
 void namesGoal(const Row& goal) {
     detail::goalsChanged(goal.category);
+}
+
+void namesGoalInPlace(const Row& goal, qint64 goalId) {
+    detail::goalRowChanged(goal.category, goalId);
 }
 
 StepEdit edit(const std::function<bool(StepEdit&)>& work, const QString& what) {

@@ -87,11 +87,13 @@ bool reopenGoal(int goalId, const Row& goal);
 // with the given priority.
 bool viewsFromRange(int goalId, const Row& goal, int field, bool priority = false);
 
-// Names the goal's category as changed in the goal list, when the row `id` is a goal (a step's own columns
-// are not listed); false when the select failed.
+// Names the row `id`, when it is a goal (a step's own columns are not listed), as changed in place in the
+// goal list: for a rename. False when the select failed.
 bool namesGoalRow(int id);
 // Names the category of the goal `goal` as changed in the goal list.
 void namesGoal(const Row& goal);
+// Names only the row of the goal `goal` (of id `goalId`) as changed, in place (see detail::goalRowChanged).
+void namesGoalInPlace(const Row& goal, qint64 goalId);
 
 // The operation's outcome: Failed when the savepoint's work failed, else what the work decided. Every
 // operation run by it names the categories whose goals it changes (see detail::allOrNothing).

@@ -47,7 +47,11 @@ StepEdit DBaddStep(int goalId, const QString& name, int order) {
             Row goal;
             if (!read(goalId, goal)) return false;
             if (!goal.goal()) return refuse(result);
-            namesGoal(goal); // it has steps now, and no date
+            // It has steps now, and no date; a completed goal reopens, which moves it.
+            if (goal.pending())
+                namesGoalInPlace(goal, goalId);
+            else
+                namesGoal(goal);
             auto count = DB->select(kPendingCount, {goalId});
             if (!count) return false;
             const qint64 place = std::clamp<qint64>(order, 1, count->integer(1) + 1);

@@ -29,6 +29,7 @@ struct Notes {
     struct Named {
         QString from, to;
         std::set<qint64> categories;
+        std::map<qint64, std::set<qint64>> goals; // rows changed in place, by category
     };
     std::deque<Named> named;
     // The operations running now, the outermost first.
@@ -36,6 +37,7 @@ struct Notes {
         bool names = false; // the operation names its changes, and so did every one it ran
         QString from;
         std::set<qint64> categories;
+        std::map<qint64, std::set<qint64>> goals;
     };
     std::vector<Running> running;
     // Views changed that the goal list does not show, the latest last; `viewsSerial` counts every one.
@@ -76,13 +78,19 @@ void savepointUndone() {
 void beginGoalListChanges(bool names) {
     if (!DB) return;
     Notes& n = notes();
-    n.running.push_back({names, n.running.empty() ? DBcontentVersion() : QString(), {}});
+    n.running.push_back({names, n.running.empty() ? DBcontentVersion() : QString(), {}, {}});
 }
 
 void goalsChanged(qint64 categoryId) {
     if (!DB) return;
     Notes& n = notes();
     if (!n.running.empty()) n.running.back().categories.insert(categoryId);
+}
+
+void goalRowChanged(qint64 categoryId, qint64 goalId) {
+    if (!DB) return;
+    Notes& n = notes();
+    if (!n.running.empty()) n.running.back().goals[categoryId].insert(goalId);
 }
 
 void endGoalListChanges(bool stood) {
@@ -95,14 +103,18 @@ void endGoalListChanges(bool stood) {
         // An inner operation is part of the outer one: what it changed is the outer one's to name.
         Notes::Running& outer = n.running.back();
         outer.names = outer.names && (op.names || !stood);
-        if (stood) outer.categories.insert(op.categories.begin(), op.categories.end());
+        if (stood) {
+            outer.categories.insert(op.categories.begin(), op.categories.end());
+            for (auto& [category, goals] : op.goals)
+                outer.goals[category].insert(goals.begin(), goals.end());
+        }
         return;
     }
     // An operation that failed left nothing; one that did not name its changes leaves the chain broken, so
     // every category is read again.
     const QString to = DBcontentVersion();
     if (!stood || !op.names || op.from.isEmpty() || to.isEmpty() || to == op.from) return;
-    n.named.push_back({op.from, to, std::move(op.categories)});
+    n.named.push_back({op.from, to, std::move(op.categories), std::move(op.goals)});
     if (n.named.size() > kNamedKept) n.named.pop_front();
 }
 
@@ -146,19 +158,31 @@ QString DBcontentVersion() {
         .arg(static_cast<qint64>(DB->rollbacks()) + n.undone);
 }
 
-std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version) {
+std::optional<ChangedGoals> DBgoalListChangesSince(const QString& version) {
     const QString now = DBcontentVersion();
     if (version.isEmpty() || now.isEmpty()) return std::nullopt;
-    std::set<qint64> changed;
+    ChangedGoals changed;
     QString at = version;
     for (const Notes::Named& op : notes().named) {
         if (at == now) break;
         if (op.from != at) continue;
-        changed.insert(op.categories.begin(), op.categories.end());
+        changed.categories.insert(op.categories.begin(), op.categories.end());
+        for (const auto& [category, goals] : op.goals)
+            changed.goals[category].insert(goals.begin(), goals.end());
         at = op.to;
     }
     if (at != now) return std::nullopt;
+    for (qint64 category : changed.categories)
+        changed.goals.erase(category);
     return changed;
+}
+
+std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version) {
+    auto changed = DBgoalListChangesSince(version);
+    if (!changed) return std::nullopt;
+    for (const auto& [category, goals] : changed->goals)
+        changed->categories.insert(category);
+    return std::move(changed->categories);
 }
 
 bool DBconnect(const QString& file) {

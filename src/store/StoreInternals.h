@@ -84,6 +84,9 @@ bool allOrNothing(const std::function<bool()>& work, const QString& what, bool n
 // The running operation changes goals of the category `categoryId` (goals whose cat_id is that number) as
 // the goal list shows them: their rows, their order, their number.
 void goalsChanged(qint64 categoryId);
+// The running operation changes only the row of the goal `goalId` of the category `categoryId` in place: its
+// name, its steps flag or a pending goal's date; not its place, its priority or its views.
+void goalRowChanged(qint64 categoryId, qint64 goalId);
 // The bookkeeping of allOrNothing: an operation begins (naming its changes or not) and ends, having stood or
 // not; and a savepoint inside a transaction was rolled back.
 void beginGoalListChanges(bool names);

@@ -268,7 +268,8 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
             const auto goals = ListQuery::goals(cat, QString());
             const auto c = ListQuery::category(cat);
             for (const ListQuery::GoalRow& g : goals.value())
-                rows << g.id + ":" + g.name + ":" + g.order + ":" + c->name + ":" + c->color;
+                rows << g.id + ":" + g.name + ":" + g.order + ":" + c->name + ":" + c->color + ":" +
+                            g.hasSteps;
         }
         return rows;
     };
@@ -276,7 +277,8 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
         QStringList rows;
         for (const QStringList& row : listfill::goalRows(view))
             rows << row[GoalsBoxRow::Id] + ":" + row[GoalsBoxRow::Name] + ":" + row[GoalsBoxRow::Order] +
-                        ":" + row[GoalsBoxRow::CategoryName] + ":" + row[GoalsBoxRow::Color];
+                        ":" + row[GoalsBoxRow::CategoryName] + ":" + row[GoalsBoxRow::Color] + ":" +
+                        row[GoalsBoxRow::HasSteps];
         return rows;
     };
     struct Case {
@@ -286,11 +288,13 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
     };
     const std::set<int> every{homeId(), work, garden};
     const Case cases[] = {
-        {"a goal renamed in Work", [&] { DBrenameGoal(bob, "Call Alice"); }, {work}},
+        // A rename, or a pending goal's first step, changes one row in place: that row alone is read again.
+        {"a goal renamed in Work", [&] { DBrenameGoal(bob, "Call Alice"); }, {}},
         {"a goal added in Garden", [&] { DBaddGoal(garden, "Water", 1); }, {garden}},
         {"a step renamed", [&] { DBrenameStep(outline, "final outline"); }, {}},
         {"a goal assigned from Work to Home", [&] { DBassignCategory(bob, homeId()); }, {work, homeId()}},
-        {"a step added in Home", [&] { DBaddStep(report, "print it", 2); }, {homeId()}},
+        {"a step added in Home", [&] { DBaddStep(report, "print it", 2); }, {}},
+        {"a first step added to a goal", [&] { DBaddStep(bob, "dial", 1); }, {}},
         {"views counted", [&] { BoardQuery::countViews({plant}); }, {}},
         {"a goal ticked in Garden", [&] { DBtickGoal(plant); }, {garden}},
         // A rename or a new colour changes the rows' category columns, read from the category alone.

@@ -8,8 +8,10 @@
 #include "store/WordMatches.h"
 #include "ui/shared/ListRows.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -81,6 +83,26 @@ ReadGoals& readGoals() {
     return r;
 }
 
+// Reads again the rows of the goals `goals` of a kept category, each in its place; the category is dropped
+// (to be read whole) when a row is not where it was or cannot be read.
+void readRowsAgain(ReadGoals& cache, int categoryId, const std::set<qint64>& goals) {
+    const auto known = cache.categories.find(categoryId);
+    if (known == cache.categories.end()) return;
+    auto& [cat, rows] = known->second;
+    for (qint64 id : goals) {
+        const QString text = QString::number(id);
+        const auto at = std::find_if(rows.begin(), rows.end(),
+                                     [&](const QStringList& row) { return row[GoalsBoxRow::Id] == text; });
+        std::optional<ListQuery::GoalRow> row;
+        if (at == rows.end() || !ListQuery::goal(categoryId, id, row) || !row ||
+            row->order != (*at)[GoalsBoxRow::Order]) {
+            cache.categories.erase(known);
+            return;
+        }
+        *at = goalRow(std::move(*row), cat);
+    }
+}
+
 // The goals that the search word selects: those whose name holds it and those one of whose steps' names does.
 std::optional<std::unordered_set<qint64>> goalsWithWord(const QString& word) {
     const auto matches = WordQuery::matches(word);
@@ -101,13 +123,16 @@ ReadGoals& currentGoals() {
     ReadGoals& cache = readGoals();
     const QString version = DatabaseMethods::DBcontentVersion();
     if (version.isEmpty() || cache.version != version) {
-        // Only the categories that the store's operations since then name are read again.
-        const auto changed = DatabaseMethods::DBgoalCategoriesChangedSince(cache.version);
+        // Only the categories that the store's operations since then name are read again, and of the others
+        // only the goals whose own rows they changed.
+        const auto changed = DatabaseMethods::DBgoalListChangesSince(cache.version);
         if (!changed) {
             cache = ReadGoals{version, {}};
         } else {
-            for (qint64 id : *changed)
+            for (qint64 id : changed->categories)
                 cache.categories.erase(static_cast<int>(id));
+            for (const auto& [id, goals] : changed->goals)
+                readRowsAgain(cache, static_cast<int>(id), goals);
             cache.version = version;
         }
     }
