@@ -198,6 +198,13 @@ QVector<QStringList> goalRows(const ViewInputs& view, bool* whole) {
     // The categories read before keep, with a word, the goals whose name or whose steps' names hold it.
     std::optional<std::unordered_set<qint64>> selected;
     QVector<QStringList> rows;
+    qsizetype most = 0; // every row of the shown categories: the rows are written without a reallocation
+    for (const auto& [id, part] : found)
+        most += part.second.size();
+    for (int id : view.shownCategoryIds)
+        if (const auto known = cache.categories.find(id); known != cache.categories.end())
+            most += known->second.second.size();
+    rows.reserve(most);
     for (size_t k = 0; k < cats.size(); ++k) {
         if (!cats[k]) continue;
         const int id = view.shownCategoryIds[k];
