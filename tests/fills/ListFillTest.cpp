@@ -7,6 +7,7 @@
 #include "store/ListQueries.h"
 #include "store/StepEditing.h"
 #include "store/StoreMessages.h"
+#include "support/StatementTrace.h"
 #include "support/StoreFixture.h"
 #include "ui/lists/ListFills.h"
 #include "ui/shared/ListRows.h"
@@ -232,28 +233,6 @@ TEST_F(ListFill, CategoryRowsAndAFailedReadThatLeavesTheListsAsTheyWere) {
             << m.toStdString();
 }
 
-// The categories whose goals are read from the store while it lives, by the id bound in each read of one
-// category's goals; a read of every category's goals at once counts as -1.
-struct GoalReads {
-    std::set<int> categories;
-    GoalReads() { sqlite3_trace_v2(DB->handle(), SQLITE_TRACE_STMT, &GoalReads::seen, this); }
-    ~GoalReads() { sqlite3_trace_v2(DB->handle(), 0, nullptr, nullptr); }
-    GoalReads(const GoalReads&) = delete;
-    GoalReads& operator=(const GoalReads&) = delete;
-    static int seen(unsigned, void* self, void* statement, void*) {
-        static const QRegularExpression one(
-            QStringLiteral("WHERE parent_id = 0 AND cat_id = (\\d+) ORDER BY"));
-        static const QRegularExpression every(QStringLiteral("WHERE parent_id = 0 ORDER BY cat_id"));
-        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        const QString sql = QString::fromUtf8(expanded);
-        sqlite3_free(expanded);
-        auto& read = static_cast<GoalReads*>(self)->categories;
-        if (const auto m = one.match(sql); m.hasMatch()) read.insert(m.captured(1).toInt());
-        if (every.match(sql).hasMatch()) read.insert(-1);
-        return 0;
-    }
-};
-
 // After an edit the goal rows are what a fresh read gives, and only the categories the edit changed are read
 // again; whatever cannot say what it changed has every category read again.
 TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
@@ -339,7 +318,7 @@ TEST_F(ListFill, AnEditReadsAgainOnlyTheCategoriesItChanged) {
         {
             GoalReads reads;
             rows = filled();
-            read = reads.categories;
+            read = reads.distinct();
         }
         EXPECT_EQ(rows, fresh());
         EXPECT_EQ(read, c.read);

@@ -2,35 +2,16 @@
 // after that first paint; input that comes before then finds the whole list.
 #include "StartupFixture.h"
 #include "platform/sql/Database.h"
+#include "support/StatementTrace.h"
 #include "ui/shared/ListRows.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <set>
-#include <sqlite3.h>
 
 namespace {
-
-// The categories whose goals are read from the store, by the id bound in each read of one category's goals;
-// a read of every category's goals at once counts as -1.
-struct GoalReads {
-    std::multiset<int> categories;
-    static int seen(unsigned, void* self, void* statement, void*) {
-        static const QRegularExpression one(
-            QStringLiteral("WHERE parent_id = 0 AND cat_id = (\\d+) ORDER BY"));
-        static const QRegularExpression every(QStringLiteral("WHERE parent_id = 0 ORDER BY cat_id"));
-        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        const QString sql = QString::fromUtf8(expanded);
-        sqlite3_free(expanded);
-        auto& read = static_cast<GoalReads*>(self)->categories;
-        if (const auto m = one.match(sql); m.hasMatch()) read.insert(m.captured(1).toInt());
-        if (every.match(sql).hasMatch()) read.insert(-1);
-        return 0;
-    }
-};
 
 // Records the goal list's row count at each of its paints.
 class PaintWatch : public QObject {
@@ -85,12 +66,11 @@ protected:
         second = std::make_unique<QuillmarchApp>();
         setApp(second.get());
         second->onStep = [this](const QString& s) {
-            if (s == QLatin1String("goal rows"))
-                sqlite3_trace_v2(DatabaseMethods::DB->handle(), SQLITE_TRACE_STMT, &GoalReads::seen, &reads);
+            if (s == QLatin1String("goal rows")) reads.trace.attach();
         };
     }
     void TearDown() override {
-        if (DatabaseMethods::DB) sqlite3_trace_v2(DatabaseMethods::DB->handle(), 0, nullptr, nullptr);
+        reads.trace.detach();
         if (winMain::exists()) delete &winMain::get();
         second.reset();
         setApp(app.get());
@@ -110,7 +90,7 @@ protected:
     }
 
     QList<int> ids; // Home, Work, Play
-    GoalReads reads;
+    GoalReads reads{false};
     std::unique_ptr<QuillmarchApp> second;
 };
 
@@ -185,13 +165,12 @@ TEST_F(FirstScreen, InputBeforeTheRestIsFilledFindsTheWholeList) {
         EXPECT_EQ(reads.categories, (std::multiset<int>{ids[0], ids[1], ids[2]}));
         QApplication::processEvents(); // the first paint, after which nothing is left to fill
         EXPECT_EQ(reads.categories.size(), 3U);
-        sqlite3_trace_v2(DatabaseMethods::DB->handle(), 0, nullptr, nullptr);
+        reads.trace.detach();
         w.close();
         delete &w;
         second = std::make_unique<QuillmarchApp>();
         second->onStep = [this](const QString& s) {
-            if (s == QLatin1String("goal rows"))
-                sqlite3_trace_v2(DatabaseMethods::DB->handle(), SQLITE_TRACE_STMT, &GoalReads::seen, &reads);
+            if (s == QLatin1String("goal rows")) reads.trace.attach();
         };
         setApp(second.get());
     }

@@ -9,6 +9,7 @@
 #include "store/GoalMoving.h"
 #include "store/ListQueries.h"
 #include "store/StepEditing.h"
+#include "support/StatementTrace.h"
 #include "support/StoreFixture.h"
 
 #include <QRegularExpression>
@@ -211,20 +212,11 @@ namespace {
 // The categories whose board candidates are read from the store while it lives.
 struct CandidateReads {
     std::set<int> categories;
-    CandidateReads() { sqlite3_trace_v2(DB->handle(), SQLITE_TRACE_STMT, &CandidateReads::seen, this); }
-    ~CandidateReads() { sqlite3_trace_v2(DB->handle(), 0, nullptr, nullptr); }
-    CandidateReads(const CandidateReads&) = delete;
-    CandidateReads& operator=(const CandidateReads&) = delete;
-    static int seen(unsigned, void* self, void* statement, void*) {
+    StatementTrace trace{[this](const QString& sql) {
         static const QRegularExpression read(
             QStringLiteral("^SELECT step_id, views, priority FROM steps WHERE cat_id = (\\d+) "));
-        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        const QString sql = QString::fromUtf8(expanded);
-        sqlite3_free(expanded);
-        if (const auto m = read.match(sql); m.hasMatch())
-            static_cast<CandidateReads*>(self)->categories.insert(m.captured(1).toInt());
-        return 0;
-    }
+        if (const auto m = read.match(sql); m.hasMatch()) categories.insert(m.captured(1).toInt());
+    }};
 };
 
 } // namespace
