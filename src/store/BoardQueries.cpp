@@ -104,22 +104,14 @@ bool moveForViews(KeptCandidates::Category& c, qint64 id, qint64 views) {
 // nothing when they are not kept.
 const std::vector<Candidate>* keptOf(int categoryId) {
     KeptCandidates& k = kept();
-    const QString version = DBcontentVersion();
-    if (version.isEmpty()) {
-        k = KeptCandidates();
+    // A goal's row changed in place (a name, the steps flag) changes no candidate.
+    const auto changed = DBcatchUpGoalList(k.version);
+    if (!changed) {
+        k.categories.clear();
         return nullptr;
     }
-    if (k.version != version) {
-        // A goal's row changed in place (a name, the steps flag) changes no candidate.
-        const auto changed = DBgoalListChangesSince(k.version);
-        if (!changed) {
-            k.categories.clear();
-        } else {
-            for (qint64 id : changed->categories)
-                k.categories.erase(static_cast<int>(id));
-        }
-        k.version = version;
-    }
+    for (qint64 id : changed->categories)
+        k.categories.erase(static_cast<int>(id));
     const auto at = k.categories.find(categoryId);
     if (at == k.categories.end()) return nullptr;
     KeptCandidates::Category& c = at->second;
@@ -161,7 +153,7 @@ std::optional<std::vector<Candidate>> readCandidates(int categoryId, const QStri
         rows.push_back(
             {static_cast<int>(rs->integer(1)), withShown ? static_cast<int>(rs->integer(4)) : 0, first});
         if (wholeNumbers) {
-            wholeNumbers = rs->value(2).typeId() == QMetaType::LongLong;
+            wholeNumbers = rs->isInteger(2);
             views->push_back(rs->integer(2));
         }
         priority += first ? 1 : 0;

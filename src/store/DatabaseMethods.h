@@ -86,6 +86,9 @@ struct ChangedGoals {
     std::map<qint64, std::set<qint64>> goals;
 };
 std::optional<ChangedGoals> DBgoalListChangesSince(const QString& version);
+// For whoever keeps rows read at `version`: what changed since (empty when nothing did), and `version` set to
+// the store's version now; nothing when the store cannot tell, and everything kept is to be read again.
+std::optional<ChangedGoals> DBcatchUpGoalList(QString& version);
 
 // Connection and schema.
 bool DBconnect(const QString& file);

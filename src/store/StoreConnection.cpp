@@ -177,6 +177,14 @@ std::optional<ChangedGoals> DBgoalListChangesSince(const QString& version) {
     return changed;
 }
 
+std::optional<ChangedGoals> DBcatchUpGoalList(QString& version) {
+    const QString now = DBcontentVersion();
+    if (now == version && !now.isEmpty()) return ChangedGoals{};
+    auto changed = DBgoalListChangesSince(version);
+    version = now;
+    return changed;
+}
+
 std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version) {
     auto changed = DBgoalListChangesSince(version);
     if (!changed) return std::nullopt;

@@ -121,21 +121,17 @@ std::optional<std::unordered_set<qint64>> goalsWithWord(const QString& word) {
 // The rows read before, without those of the categories the store has changed since.
 ReadGoals& currentGoals() {
     ReadGoals& cache = readGoals();
-    const QString version = DatabaseMethods::DBcontentVersion();
-    if (version.isEmpty() || cache.version != version) {
-        // Only the categories that the store's operations since then name are read again, and of the others
-        // only the goals whose own rows they changed.
-        const auto changed = DatabaseMethods::DBgoalListChangesSince(cache.version);
-        if (!changed) {
-            cache = ReadGoals{version, {}};
-        } else {
-            for (qint64 id : changed->categories)
-                cache.categories.erase(static_cast<int>(id));
-            for (const auto& [id, goals] : changed->goals)
-                readRowsAgain(cache, static_cast<int>(id), goals);
-            cache.version = version;
-        }
+    // Only the categories that the store's operations since then name are read again, and of the others only
+    // the goals whose own rows they changed.
+    const auto changed = DatabaseMethods::DBcatchUpGoalList(cache.version);
+    if (!changed) {
+        cache.categories.clear();
+        return cache;
     }
+    for (qint64 id : changed->categories)
+        cache.categories.erase(static_cast<int>(id));
+    for (const auto& [id, goals] : changed->goals)
+        readRowsAgain(cache, static_cast<int>(id), goals);
     return cache;
 }
 
