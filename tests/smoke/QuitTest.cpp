@@ -10,10 +10,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_A_DISPLAY()                                                                             \
-    if (const QString why = VirtualDisplay::missing(); !why.isEmpty())                                       \
-    GTEST_SKIP() << why.toStdString() << ": typing into the real window needs a virtual X display"
-
 // The program has its signal handlers in place (it catches SIGTERM): the first moment a quit can be asked
 // for.
 bool catchesSigterm(qint64 pid) {
@@ -30,125 +26,97 @@ QByteArray lockHolder(const ProgramHome& home) {
 const QByteArray kEarlierPrefs = "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1000</winwidth>"
                                  "<winheight>700</winheight><winsplit2>420</winsplit2></dict></plist>\n";
 
+// A store file that is no database at all.
+bool writeGarbageStore(const QString& store) {
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    QFile garbage(store);
+    return garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(2048, 'z')) == 2048;
+}
+
 } // namespace
 
-TEST(Smoke, CtrlQTypedIntoTheWindowEndsTheProgramAndSavesItsPreferences) {
-    SKIP_WITHOUT_A_DISPLAY();
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    ProgramHome home;
-    Program program(home, x.display());
-    ASSERT_TRUE(program.start());
-    const QString window = x.windowOf(program.pid());
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+// The cases typed into the real window.
+using SmokeOnDisplay = OnDisplay<>;
+
+TEST_F(SmokeOnDisplay, CtrlQTypedIntoTheWindowEndsTheProgramAndSavesItsPreferences) {
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
     ASSERT_FALSE(QFile::exists(home.prefs())) << "a first run writes its preferences when it ends";
 
     ASSERT_TRUE(x.type(window, "ctrl+q"));
 
-    EXPECT_TRUE(program.endsCleanly()) << "Ctrl+Q ended the program with status 0";
+    EXPECT_TRUE(program->endsCleanly()) << "Ctrl+Q ended the program with status 0";
     EXPECT_TRUE(QFile::exists(home.prefs())) << "the preferences were written";
     EXPECT_TRUE(home.storeReady());
     EXPECT_FALSE(QFile::exists(home.lock())) << "the store was given free";
 }
 
-TEST(Smoke, CtrlQWhileANewGoalIsNamedStoresTheNameBeforeTheProgramEnds) {
-    SKIP_WITHOUT_A_DISPLAY();
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    ProgramHome home;
-    Program program(home, x.display());
-    ASSERT_TRUE(program.start());
-    const QString window = x.windowOf(program.pid());
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+TEST_F(SmokeOnDisplay, CtrlQWhileANewGoalIsNamedStoresTheNameBeforeTheProgramEnds) {
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
 
     ASSERT_TRUE(x.type(window, "ctrl+n")) << "File > New Goal opens a new row for its name";
     ASSERT_TRUE(x.write(window, "Water the plants"));
     ASSERT_TRUE(x.type(window, "ctrl+q"));
 
     // An alert would wait for an answer that never comes: the program would not end.
-    EXPECT_TRUE(program.endsCleanly()) << "ended with status 0, without an alert";
+    EXPECT_TRUE(program->endsCleanly()) << "ended with status 0, without an alert";
     EXPECT_EQ(storedNames(home.store()), QStringList{"Water the plants"}) << "the typed name was stored";
     EXPECT_FALSE(QFile::exists(home.lock()));
 }
 
 // A start that the store refuses says why in one alert, and ends with status 1 once it is answered.
-TEST(Smoke, AStoreThatCannotBeUsedEndsTheStartWithStatusOne) {
-    SKIP_WITHOUT_A_DISPLAY();
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+TEST_F(SmokeOnDisplay, AStoreThatCannotBeUsedEndsTheStartWithStatusOne) {
     const struct {
         const char* name;
         bool (*write)(const QString& store);
     } cases[] = {
         {"damaged pages", writeDamagedStore},
-        {"no database",
-         [](const QString& store) {
-             QDir().mkpath(QFileInfo(store).absolutePath());
-             QFile garbage(store);
-             return garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(2048, 'z')) == 2048;
-         }},
+        {"no database", writeGarbageStore},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramHome home;
-        ASSERT_TRUE(c.write(home.store()));
-        const QByteArray before = bytesOf(home.store());
-        Program program(home, x.display());
-        ASSERT_TRUE(program.start());
-        const QString alert = x.windowOf(program.pid());
+        ProgramHome own;
+        ASSERT_TRUE(c.write(own.store()));
+        const QByteArray before = bytesOf(own.store());
+        Program refused(own, x.display());
+        ASSERT_TRUE(refused.start());
+        const QString alert = x.windowOf(refused.pid());
         ASSERT_FALSE(alert.isEmpty()) << "the start shows its alert";
         ASSERT_TRUE(x.type(alert, "Return"));
 
-        EXPECT_TRUE(program.endsWith(1)) << "a refused start ends with status 1";
-        EXPECT_EQ(bytesOf(home.store()), before) << "nothing was written to the store";
-        EXPECT_FALSE(QFile::exists(home.prefs()));
+        EXPECT_TRUE(refused.endsWith(1)) << "a refused start ends with status 1";
+        EXPECT_EQ(bytesOf(own.store()), before) << "nothing was written to the store";
+        EXPECT_FALSE(QFile::exists(own.prefs()));
     }
 }
 
 // The session ends while a dialog waits for the user: the dialog closes as if cancelled and the program quits
 // the normal way, without waiting for an answer that nobody will give.
-TEST(Smoke, SigtermWithADeleteConfirmationOpenDeletesNothingAndQuits) {
-    SKIP_WITHOUT_A_DISPLAY();
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    ProgramHome home;
-    Program program(home, x.display());
-    ASSERT_TRUE(program.start());
-    const QString window = x.windowOf(program.pid());
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+TEST_F(SmokeOnDisplay, SigtermWithADeleteConfirmationOpenDeletesNothingAndQuits) {
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
     ASSERT_TRUE(x.type(window, "ctrl+n"));
     ASSERT_TRUE(x.write(window, "Garden"));
     ASSERT_TRUE(x.type(window, "Return"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedNames(home.store()) == QStringList{"Garden"}; }, 10000));
     ASSERT_TRUE(x.type(window, "BackSpace"));
-    ASSERT_FALSE(x.otherWindowOf(program.pid(), window).isEmpty()) << "Backspace asked to delete the goal";
+    ASSERT_FALSE(x.otherWindowOf(program->pid(), window).isEmpty()) << "Backspace asked to delete the goal";
 
-    program.signal(SIGTERM);
+    program->signal(SIGTERM);
 
-    EXPECT_TRUE(program.endsCleanly()) << "ended by itself with status 0";
+    EXPECT_TRUE(program->endsCleanly()) << "ended by itself with status 0";
     EXPECT_EQ(storedNames(home.store()), QStringList{"Garden"}) << "the confirmation answered Cancel";
     EXPECT_TRUE(QFile::exists(home.prefs())) << "the preferences were written";
     EXPECT_FALSE(QFile::exists(home.lock())) << "the store was closed and given free";
 }
 
-TEST(Smoke, SigtermWhileAStoreThatCannotBeOpenedIsToldEndsTheStartWithStatusOne) {
-    SKIP_WITHOUT_A_DISPLAY();
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    ProgramHome home;
-    QDir().mkpath(QFileInfo(home.store()).absolutePath());
-    {
-        QFile garbage(home.store());
-        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(2048, 'z'));
-    }
-    Program program(home, x.display());
-    ASSERT_TRUE(program.start());
-    ASSERT_FALSE(x.windowOf(program.pid()).isEmpty()) << "the start shows its alert";
+TEST_F(SmokeOnDisplay, SigtermWhileAStoreThatCannotBeOpenedIsToldEndsTheStartWithStatusOne) {
+    ASSERT_TRUE(writeGarbageStore(home.store()));
+    Program refused(home, x.display());
+    ASSERT_TRUE(refused.start());
+    ASSERT_FALSE(x.windowOf(refused.pid()).isEmpty()) << "the start shows its alert";
 
-    program.signal(SIGTERM);
+    refused.signal(SIGTERM);
 
-    EXPECT_TRUE(program.endsWith(1)) << "the start ended as refused, without an answer to its alert";
+    EXPECT_TRUE(refused.endsWith(1)) << "the start ended as refused, without an answer to its alert";
     EXPECT_EQ(bytesOf(home.store()), QByteArray(2048, 'z'));
     EXPECT_FALSE(QFile::exists(home.prefs()));
 }
@@ -216,11 +184,7 @@ TEST(Smoke, TheLockOfACrashedCopyIsTakenOverAtTheNextStart) {
     EXPECT_TRUE(QFile::exists(home.prefs())) << "it ran as usual and wrote its preferences when it ended";
 }
 
-TEST(Smoke, ASecondCopySaysSoAndLeavesTheFirstOneAlone) {
-    SKIP_WITHOUT_A_DISPLAY();
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    ProgramHome home;
+TEST_F(SmokeOnDisplay, ASecondCopySaysSoAndLeavesTheFirstOneAlone) {
     {
         QFile prefs(home.prefs());
         ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));

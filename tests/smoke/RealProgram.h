@@ -172,3 +172,25 @@ private:
     QProcess m_server;
     QString m_display;
 };
+
+// A case that drives the real program on a virtual X display of its own: skipped where Xvfb or xdotool is
+// missing. `startWithWindow` starts the program in the case's home and waits for its main window.
+template <typename Base = ::testing::Test> class OnDisplay : public Base {
+protected:
+    void SetUp() override {
+        if (const QString why = VirtualDisplay::missing(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString() << ": typing into the real window needs a virtual X display";
+        ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    }
+    void startWithWindow() {
+        program.emplace(home, x.display());
+        ASSERT_TRUE(program->start());
+        window = x.windowOf(program->pid());
+        ASSERT_FALSE(window.isEmpty()) << "the window never showed";
+    }
+
+    VirtualDisplay x;
+    ProgramHome home;
+    std::optional<Program> program;
+    QString window; // the main window, once started
+};
