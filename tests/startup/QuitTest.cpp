@@ -338,9 +338,39 @@ TEST_F(Startup, AQuitWhileACategoryIsNamedEndsThatEditFirstAndStoresNothingOfThe
     EXPECT_EQ(names, QStringList{"Home"}) << "the manager's rows reach the store only with OK";
 }
 
+namespace {
+
+// How a start ends: refused for its store (another copy holds it, it is no database, it is damaged), or
+// quit.
+enum class Setting { AnotherCopy, NoDatabase, Damaged, QuitWhileStarting, QuitOnceRunning };
+
+// Puts the store in the state a refused start finds; nothing for the quits. `running` is the lock another
+// copy holds.
+void refuseTheStore(Setting setting, QLockFile& running) {
+    QDir().mkpath(StoreOpening::folder());
+    running.setStaleLockTime(0);
+    switch (setting) {
+    case Setting::AnotherCopy:
+        ASSERT_TRUE(running.tryLock(0));
+        break;
+    case Setting::NoDatabase: {
+        QFile garbage(StoreOpening::file());
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(2048, 'z'));
+        break;
+    }
+    case Setting::Damaged:
+        ASSERT_TRUE(writeDamagedStore(StoreOpening::file()));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
     installQuitOnSignal();
-    enum class Setting { AnotherCopy, NoDatabase, Damaged, QuitWhileStarting, QuitOnceRunning };
     const struct {
         const char* name;
         Setting setting;
@@ -357,22 +387,9 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
         TearDown();
         SetUp();
         doubles.alerts->messages.clear();
-        QDir().mkpath(StoreOpening::folder());
         QLockFile running(StoreOpening::file() + ".lock");
-        running.setStaleLockTime(0);
+        ASSERT_NO_FATAL_FAILURE(refuseTheStore(c.setting, running));
         switch (c.setting) {
-        case Setting::AnotherCopy:
-            ASSERT_TRUE(running.tryLock(0));
-            break;
-        case Setting::NoDatabase: {
-            QFile garbage(StoreOpening::file());
-            ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-            garbage.write(QByteArray(2048, 'z'));
-            break;
-        }
-        case Setting::Damaged:
-            ASSERT_TRUE(writeDamagedStore(StoreOpening::file()));
-            break;
         case Setting::QuitWhileStarting:
             app->onStep = [](const QString& step) {
                 if (step == "pause") ::raise(SIGTERM);
@@ -383,6 +400,8 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
             app->onStep = [](const QString& step) {
                 if (step == "show") QTimer::singleShot(0, &winMain::get(), [] { winMain::get().close(); });
             };
+            break;
+        default: // a refused store, set up above
             break;
         }
         QTimer watchdog;
@@ -505,7 +524,6 @@ INSTANTIATE_TEST_SUITE_P(Startup, SigtermWhileADialogIsOpen, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, ASignalWhileARefusedStartIsToldEndsTheStartAsRefused) {
-    enum class Setting { AnotherCopy, NoDatabase, Damaged };
     const struct {
         const char* name;
         Setting setting;
@@ -519,23 +537,8 @@ TEST_F(Startup, ASignalWhileARefusedStartIsToldEndsTheStartAsRefused) {
         TearDown();
         SetUp();
         services::setAlerts(std::make_shared<DialogAlerts>());
-        QDir().mkpath(StoreOpening::folder());
         QLockFile running(StoreOpening::file() + ".lock");
-        running.setStaleLockTime(0);
-        switch (c.setting) {
-        case Setting::AnotherCopy:
-            ASSERT_TRUE(running.tryLock(0));
-            break;
-        case Setting::NoDatabase: {
-            QFile garbage(StoreOpening::file());
-            ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-            garbage.write(QByteArray(2048, 'z'));
-            break;
-        }
-        case Setting::Damaged:
-            ASSERT_TRUE(writeDamagedStore(StoreOpening::file()));
-            break;
-        }
+        ASSERT_NO_FATAL_FAILURE(refuseTheStore(c.setting, running));
         const QByteArray before = fileBytes(StoreOpening::file());
         SigtermOnceADialogShows session("QMessageBox");
 
