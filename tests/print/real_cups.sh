@@ -4,14 +4,11 @@
 # which checks the printed file with qpdf. The scheduler is stopped and everything removed at the end.
 # When there can be no such scheduler the test is skipped (exit 77), saying why.
 set -uo pipefail
+# shellcheck source=private_cupsd.sh
+source "$(dirname "$0")/private_cupsd.sh"
 
 test_program=${1:?usage: real_cups.sh <test_print program>}
 queue=qmtest
-
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
 
 missing_packages() {
     local pkg missing=()
@@ -37,57 +34,12 @@ fi
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ -x /usr/lib/cups/backend/cups-pdf ] && [ -f "$ppd" ] || skip "the cups-pdf backend or its PPD is missing"
 
-dir=$(mktemp -d /tmp/qm-cups.XXXXXX) || skip "no temporary folder"
-chmod 0755 "$dir"
-mkdir -p "$dir"/{spool,cache,state,log,tmp,ppd,out,cups-pdf-spool}
+make_cups_dir qm-cups
+dir=$cups_dir
+mkdir -p "$dir"/{out,cups-pdf-spool}
 chmod 0777 "$dir/out" "$dir/cups-pdf-spool"
-chmod 1777 "$dir/tmp" # the filters run as lp
 pdf_conf=/etc/cups/cups-pdf-$queue.conf
-cupsd_pid=
-
-cleanup() {
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2>/dev/null
-        wait "$cupsd_pid" 2>/dev/null
-    fi
-    rm -f "$pdf_conf"
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-
-socket=$dir/cups.sock
-cat >"$dir/cupsd.conf" <<EOF
-Listen $socket
-LogLevel warn
-WebInterface No
-Browsing Off
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order allow,deny
-    Allow all
-  </Limit>
-</Policy>
-EOF
-cat >"$dir/cups-files.conf" <<EOF
-ServerRoot $dir
-RequestRoot $dir/spool
-CacheDir $dir/cache
-StateDir $dir/state
-TempDir $dir/tmp
-ErrorLog $dir/log/error_log
-AccessLog $dir/log/access_log
-PageLog $dir/log/page_log
-ServerBin /usr/lib/cups
-DataDir /usr/share/cups
-User lp
-Group lp
-SystemGroup root
-EOF
+cups_cleanup_files+=("$pdf_conf")
 # cups-pdf reads a configuration of its own for the queue: the files go into our folder.
 mkdir -p /etc/cups
 cat >"$pdf_conf" <<EOF
@@ -98,32 +50,9 @@ Log $dir/log
 UserUMask 0000
 EOF
 
-/usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
-cupsd_pid=$!
-for _ in $(seq 100); do
-    [ -S "$socket" ] && break
-    kill -0 "$cupsd_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -S "$socket" ]; then
-    reason=$(tail -n 3 "$dir/log/error_log" 2>/dev/null | tr '\n' ' ')
-    skip "the scheduler did not start: ${reason:-no message}"
-fi
+start_cupsd $'User lp\nGroup lp\nSystemGroup root'
 
-export CUPS_SERVER=$socket
 /usr/sbin/lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" ||
-    skip "the scheduler did not take the queue: $(tail -n 3 "$dir/log/error_log" 2>/dev/null | tr '\n' ' ')"
+    skip "the scheduler did not take the queue: $(scheduler_said)"
 
-output=$(QM_CUPS_QUEUE=$queue QM_CUPS_OUTDIR=$dir/out "$test_program" --gtest_filter='RealCups.*' 2>&1)
-status=$?
-echo "$output"
-# The test must have run, not skipped itself.
-if [ "$status" -eq 0 ] && ! grep -q '^\[  PASSED  \] 1 test' <<<"$output" || grep -q '^\[  SKIPPED \]' <<<"$output"; then
-    status=1
-fi
-if [ "$status" -ne 0 ]; then
-    echo "--- scheduler log"
-    tail -n 20 "$dir/log/error_log" 2>/dev/null
-    tail -n 20 "$dir/log/cups-pdf_"*.log 2>/dev/null
-fi
-exit "$status"
+QM_CUPS_QUEUE=$queue QM_CUPS_OUTDIR=$dir/out run_one_test "$test_program" --gtest_filter='RealCups.*'
