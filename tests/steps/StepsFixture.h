@@ -16,7 +16,10 @@ protected:
         w->goalLists().state.returndragpos = -1;
         w->goalLists().state.gooddrag = 0;
         w->goalLists().state.goalEdit.clear();
+        // The recorded focus must match the widgets': a list that kept the focus from an earlier test (or
+        // took it when the window was first shown) gets no focus-in from the next click.
         w->goalLists().state.Focus.clear();
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
         w->boardView().state.gs.fill(GridStep{});
         w->boardView().state.gridstep.fill(0);
         w->dragstepstimer->setMode(Timer::Mode::Off);
