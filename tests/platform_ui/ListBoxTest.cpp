@@ -635,7 +635,7 @@ TEST(ListBox, ContextualMenuAndDoubleClickReachTheirHooks) {
 }
 // The arrow keys move the selection from a row selected in code or by a click also in a list whose first
 // column is hidden: the current index sits in a shown column.
-TEST(ListBox, ArrowKeysMoveTheSelectionPastAHiddenFirstColumn) {
+TEST(ListBox, ArrowHomeAndEndKeysMoveTheSelectionPastAHiddenFirstColumn) {
     QWidget host;
     ListBox* list =
         makeList(&host, QStringLiteral("GoalsBox"), 3, QStringLiteral("0,0,1*"), QRect(0, 0, 200, 210));
@@ -650,4 +650,8 @@ TEST(ListBox, ArrowKeysMoveTheSelectionPastAHiddenFirstColumn) {
     ASSERT_EQ(list->listIndex(), 2);
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(list->listIndex(), 1);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->listIndex(), 19) << "End goes to the last row, not the last column";
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->listIndex(), 0);
 }

@@ -727,6 +727,17 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
+// A list's items are its rows: Home and End go to the first and the last row, as in any list, not to the
+// first and the last column of the current row as in a table.
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if ((action == MoveHome || action == MoveEnd) && listCount() > 0) {
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : rowIndex(0).column();
+        return m_model->index(action == MoveHome ? 0 : listCount() - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void ListBox::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     if (onGotFocus) onGotFocus();
