@@ -4,7 +4,10 @@
 #include "ui/main/winMain.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,7 +133,16 @@ void checkAll(int dw, int dh, Bars bars = {}) {
 }
 } // namespace
 
-TEST(WindowFrame, ControlsAtCreationSize) {
+// Each case starts from a new window: a resize or a shown window left by another case changes the starting
+// state and the minimum size.
+class WindowFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (winMain::exists()) delete &winMain::get();
+    }
+};
+
+TEST_F(WindowFrame, ControlsAtCreationSize) {
     winMain& w = winMain::get();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -141,7 +153,7 @@ TEST(WindowFrame, ControlsAtCreationSize) {
 
 // The bars keep their share of the window (taken from their places when the resize began, 425 of 648 and 263
 // of the 666 right of the categories); the vertical bar never stands left of 601.
-TEST(WindowFrame, ControlsFollowTheirLocksAndTheBarsWhenTheWindowGrows) {
+TEST_F(WindowFrame, ControlsFollowTheirLocksAndTheBarsWhenTheWindowGrows) {
     winMain& w = winMain::get();
     w.show();
     const QSize extra = w.size() - w.content()->size();
@@ -151,20 +163,21 @@ TEST(WindowFrame, ControlsFollowTheirLocksAndTheBarsWhenTheWindowGrows) {
     w.resize(QSize(914, 648) + extra);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.content()->size() == QSize(914, 648); }));
     checkAll(0, 0, {425, 601});
-    delete &w; // the next case starts from a new window
 }
 
-TEST(WindowFrame, NeverSmallerThanItsCreationSize) {
+TEST_F(WindowFrame, NeverSmallerThanItsCreationSize) {
     winMain& w = winMain::get();
     w.show();
     const QSize extra = w.size() - w.content()->size();
     w.resize(QSize(500, 300) + extra);
     QTest::qWait(20);
-    EXPECT_GE(w.content()->width(), 914);
-    EXPECT_GE(w.content()->height(), 648);
+    // A screen smaller than the window lowers the minimum to its own area.
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_GE(w.content()->width(), std::min(914, area.width()));
+    EXPECT_GE(w.content()->height(), std::min(648, area.height() - w.menuBar()->height()));
 }
 
-TEST(WindowFrame, SettingsAndStartingState) {
+TEST_F(WindowFrame, SettingsAndStartingState) {
     winMain& w = winMain::get();
     EXPECT_TRUE(w.viewdone->isChecked());
     EXPECT_FALSE(w.viewdone->isEnabled());
@@ -195,7 +208,7 @@ TEST(WindowFrame, SettingsAndStartingState) {
     EXPECT_FALSE(w.tickmp.path().isEmpty());
 }
 
-TEST(WindowFrame, SearchFieldReportsOnlyOnReturn) {
+TEST_F(WindowFrame, SearchFieldReportsOnlyOnReturn) {
     winMain& w = winMain::get();
     w.show();
     QLineEdit* field = w.MacOSXSearchField1.widget();
