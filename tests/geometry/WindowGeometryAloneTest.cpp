@@ -20,28 +20,8 @@ protected:
         listLinks.updateGrid = [](bool) {};
         listLinks.boardCells = [this]() -> const std::array<GridStep, 10>& { return cells; };
         lists = std::make_unique<GoalLists>(controls.lists(), std::move(listLinks));
-        GeometryControls c;
-        c.window = &controls.window;
-        c.menuBar = controls.window.menuBar();
-        c.content = controls.content;
-        c.layout = controls.layout.get();
-        c.rect1 = controls.rect1;
-        c.rect2 = controls.rect2;
-        c.rect3 = controls.rect3;
-        c.rect4 = controls.rect4;
-        c.WindowSplitter2 = controls.WindowSplitter2;
-        c.WindowSplitter3 = controls.WindowSplitter3;
-        c.GoalsTitle = controls.GoalsTitle;
-        c.GoalsBox = controls.GoalsBox;
-        c.butGoalAdd = controls.butGoalAdd;
-        c.butGoalDelete = controls.butGoalDelete;
-        c.StepsTitle = controls.StepsTitle;
-        c.StepsBox = controls.StepsBox;
-        c.butStepAdd = controls.butStepAdd;
-        c.butStepDelete = controls.butStepDelete;
-        c.resizeTimer = controls.resizeTimer;
         geometry = std::make_unique<WindowGeometry>(
-            c, *lists,
+            GeometryControls::of(controls, &controls.window, controls.content, controls.layout.get()), *lists,
             WindowGeometry::Links{[this]() -> WindowHost& { return host; }, [this] { ++layouts; }});
         controls.window.show();
         QApplication::processEvents();

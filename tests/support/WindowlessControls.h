@@ -74,37 +74,8 @@ struct WindowlessControls {
         window.resize(914, 648 + 30);
     }
 
-    ListControls lists() {
-        ListControls c;
-        c.content = content;
-        c.CatsList = CatsList;
-        c.butEdit = butEdit;
-        c.GoalsBox = GoalsBox;
-        c.butGoalAdd = butGoalAdd;
-        c.butGoalDelete = butGoalDelete;
-        c.butviewdone = butviewdone;
-        c.viewdone = viewdone;
-        c.draggoalstimer = draggoalstimer;
-        c.StepsBox = StepsBox;
-        c.butStepAdd = butStepAdd;
-        c.butStepDelete = butStepDelete;
-        c.dragstepstimer = dragstepstimer;
-        c.stepsPane = rect4;
-        return c;
-    }
-    BoardControls board() {
-        BoardControls c;
-        c.content = content;
-        c.layout = layout.get();
-        c.pane = rect2;
-        c.GridRectangle = GridRectangle;
-        c.WindowSplitter2 = WindowSplitter2;
-        c.StepCanvas = StepCanvas;
-        c.RattleCanvas = RattleCanvas;
-        c.BackburnerCanvas = BackburnerCanvas;
-        c.DoneCanvas = DoneCanvas;
-        return c;
-    }
+    ListControls lists() { return ListControls::of(*this, content); }
+    BoardControls board() { return BoardControls::of(*this, content, layout.get()); }
 
 private:
     PlasticButtonClass* button(const char* name, QWidget* parent, const QRect& r) {

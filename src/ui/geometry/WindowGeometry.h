@@ -9,6 +9,7 @@
 #include "platform/ui/WindowSplitter.h"
 #include "ui/shared/WindowHost.h"
 
+#include <QMainWindow>
 #include <QObject>
 #include <QSize>
 #include <functional>
@@ -39,6 +40,30 @@ struct GeometryControls {
     QWidget* butStepAdd = nullptr;
     QWidget* butStepDelete = nullptr;
     Timer* resizeTimer = nullptr;
+
+    // The controls of these names from a window that has them: the main window, or a test's stand-in for it.
+    template <class Window>
+    static GeometryControls of(const Window& w, QMainWindow* window, QWidget* content, AnchorLayout* layout) {
+        return {.window = window,
+                .menuBar = window->menuBar(),
+                .content = content,
+                .layout = layout,
+                .rect1 = w.rect1,
+                .rect2 = w.rect2,
+                .rect3 = w.rect3,
+                .rect4 = w.rect4,
+                .WindowSplitter2 = w.WindowSplitter2,
+                .WindowSplitter3 = w.WindowSplitter3,
+                .GoalsTitle = w.GoalsTitle,
+                .GoalsBox = w.GoalsBox,
+                .butGoalAdd = w.butGoalAdd,
+                .butGoalDelete = w.butGoalDelete,
+                .StepsTitle = w.StepsTitle,
+                .StepsBox = w.StepsBox,
+                .butStepAdd = w.butStepAdd,
+                .butStepDelete = w.butStepDelete,
+                .resizeTimer = w.resizeTimer};
+    }
 };
 
 class WindowGeometry : public QObject, private GeometryControls {

@@ -30,6 +30,19 @@ struct BoardControls {
     Canvas* RattleCanvas = nullptr;
     Canvas* BackburnerCanvas = nullptr;
     Canvas* DoneCanvas = nullptr;
+
+    // The controls of these names from a window that has them: the main window, or a test's stand-in for it.
+    template <class Window> static BoardControls of(const Window& w, QWidget* content, AnchorLayout* layout) {
+        return {.content = content,
+                .layout = layout,
+                .pane = w.rect2,
+                .GridRectangle = w.GridRectangle,
+                .WindowSplitter2 = w.WindowSplitter2,
+                .StepCanvas = w.StepCanvas,
+                .RattleCanvas = w.RattleCanvas,
+                .BackburnerCanvas = w.BackburnerCanvas,
+                .DoneCanvas = w.DoneCanvas};
+    }
 };
 
 class BoardView : public QObject, private BoardControls {

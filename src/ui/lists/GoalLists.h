@@ -36,6 +36,24 @@ struct ListControls {
     PlasticButtonClass* butStepDelete = nullptr;
     Timer* dragstepstimer = nullptr;
     QWidget* stepsPane = nullptr; // keeps the standard arrow whatever the board's cells set
+
+    // The controls of these names from a window that has them: the main window, or a test's stand-in for it.
+    template <class Window> static ListControls of(const Window& w, QWidget* content) {
+        return {.content = content,
+                .CatsList = w.CatsList,
+                .butEdit = w.butEdit,
+                .GoalsBox = w.GoalsBox,
+                .butGoalAdd = w.butGoalAdd,
+                .butGoalDelete = w.butGoalDelete,
+                .butviewdone = w.butviewdone,
+                .viewdone = w.viewdone,
+                .draggoalstimer = w.draggoalstimer,
+                .StepsBox = w.StepsBox,
+                .butStepAdd = w.butStepAdd,
+                .butStepDelete = w.butStepDelete,
+                .dragstepstimer = w.dragstepstimer,
+                .stepsPane = w.rect4};
+    }
 };
 
 class GoalLists : public QObject, private ListControls {

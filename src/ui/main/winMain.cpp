@@ -119,57 +119,14 @@ void winMain::CreateParts() {
     const auto inputs = [this] { return viewInputs(); };
     const auto cells = [this]() -> const std::array<GridStep, 10>& { return m_board->state.gs; };
 
-    ListControls lists;
-    lists.content = m_content;
-    lists.CatsList = CatsList;
-    lists.butEdit = butEdit;
-    lists.GoalsBox = GoalsBox;
-    lists.butGoalAdd = butGoalAdd;
-    lists.butGoalDelete = butGoalDelete;
-    lists.butviewdone = butviewdone;
-    lists.viewdone = viewdone;
-    lists.draggoalstimer = draggoalstimer;
-    lists.StepsBox = StepsBox;
-    lists.butStepAdd = butStepAdd;
-    lists.butStepDelete = butStepDelete;
-    lists.dragstepstimer = dragstepstimer;
-    lists.stepsPane = rect4;
     m_lists = std::make_unique<GoalLists>(
-        lists, GoalLists::Links{hostOf, inputs, [this](bool rattle) { updateGrid(rattle); }, cells, &tickmp});
+        ListControls::of(*this, m_content),
+        GoalLists::Links{hostOf, inputs, [this](bool rattle) { updateGrid(rattle); }, cells, &tickmp});
 
-    GeometryControls geometry;
-    geometry.window = this;
-    geometry.menuBar = m_menuBar;
-    geometry.content = m_content;
-    geometry.layout = m_layout.get();
-    geometry.rect1 = rect1;
-    geometry.rect2 = rect2;
-    geometry.rect3 = rect3;
-    geometry.rect4 = rect4;
-    geometry.WindowSplitter2 = WindowSplitter2;
-    geometry.WindowSplitter3 = WindowSplitter3;
-    geometry.GoalsTitle = GoalsTitle;
-    geometry.GoalsBox = GoalsBox;
-    geometry.butGoalAdd = butGoalAdd;
-    geometry.butGoalDelete = butGoalDelete;
-    geometry.StepsTitle = StepsTitle;
-    geometry.StepsBox = StepsBox;
-    geometry.butStepAdd = butStepAdd;
-    geometry.butStepDelete = butStepDelete;
-    geometry.resizeTimer = resizeTimer;
     m_geometry = std::make_unique<WindowGeometry>(
-        geometry, *m_lists, WindowGeometry::Links{hostOf, [this] { m_board->sizestepgrids(); }});
+        GeometryControls::of(*this, this, m_content, m_layout.get()), *m_lists,
+        WindowGeometry::Links{hostOf, [this] { m_board->sizestepgrids(); }});
 
-    BoardControls board;
-    board.content = m_content;
-    board.layout = m_layout.get();
-    board.pane = rect2;
-    board.GridRectangle = GridRectangle;
-    board.WindowSplitter2 = WindowSplitter2;
-    board.StepCanvas = StepCanvas;
-    board.RattleCanvas = RattleCanvas;
-    board.BackburnerCanvas = BackburnerCanvas;
-    board.DoneCanvas = DoneCanvas;
     BoardView::Links boardLinks;
     boardLinks.host = hostOf;
     boardLinks.viewInputs = inputs;
@@ -178,7 +135,8 @@ void winMain::CreateParts() {
     boardLinks.rattle = &rattlemp;
     boardLinks.backburner = &backburnermp;
     boardLinks.tick = &tickmp;
-    m_board = std::make_unique<BoardView>(board, *m_lists, std::move(boardLinks));
+    m_board = std::make_unique<BoardView>(BoardControls::of(*this, m_content, m_layout.get()), *m_lists,
+                                          std::move(boardLinks));
 
     m_print = std::make_unique<PrintCommands>(PrintCommands::Links{hostOf, inputs, cells});
 }
