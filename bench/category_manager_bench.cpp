@@ -6,6 +6,7 @@
 // same writes by hand-written SQLite statements in one transaction.
 #include "benchstore.h"
 
+#include "store/BoardQueries.h"
 #include "store/CategoryManagerStore.h"
 #include "store/DatabaseMethods.h"
 #include "ui/categories/winEditCategories.h"
@@ -128,8 +129,11 @@ void StoreOk(benchmark::State& st, const StoreSize& size) {
     for (auto _ : st) {
         st.PauseTiming();
         restoreStore(size);
-        // The window showed the store's lists before the manager opened, as the user has it.
+        // The window showed the store's lists and board before the manager opened, as the user has them:
+        // the goal rows and, after the board's refills, every shown category's candidates are kept.
         winMain::get().DBpopulateGoalsBox();
+        for (int id : winMain::get().viewInputs().shownCategoryIds)
+            benchmark::DoNotOptimize(BoardQuery::candidates(id, QString(), 0, false, 0));
         prepareManager();
         QApplication::processEvents();
         st.ResumeTiming();
