@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(ActionTimingsTest, AGoalsTickAndARattleEachWriteOneLineAfterTheirRepaint) {
+TEST_F(ActionTimingsTest, AGoalsTickAndARattleByMouseOrKeyEachWriteOneLineAfterTheirRepaint) {
     const QRegularExpression line(QStringLiteral(R"(^action ([a-z-]+) wall_ms=(\d+\.\d) cpu_ms=(\d+\.\d)$)"));
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "with --timings" : "without");
@@ -80,6 +80,21 @@ TEST_F(ActionTimingsTest, AGoalsTickAndARattleEachWriteOneLineAfterTheirRepaint)
             ASSERT_TRUE(m.hasMatch()) << lines[1].toStdString();
             EXPECT_EQ(m.captured(1), "rattle");
             EXPECT_TRUE(paints.linesAtPaint.contains(1)) << "no paint before the line";
+        }
+
+        // Ctrl+Return draws a new board as the dice do, and counts as the same action.
+        desktop.keyboard->held = Qt::ControlModifier;
+        paints.linesAtPaint.clear();
+        QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier);
+        desktop.keyboard->held = Qt::NoModifier;
+        settle(3 * expected);
+        lines = actionLines();
+        ASSERT_EQ(lines.size(), 3 * expected) << lines.join('\n').toStdString();
+        if (on) {
+            const QRegularExpressionMatch m = line.match(lines[2]);
+            ASSERT_TRUE(m.hasMatch()) << lines[2].toStdString();
+            EXPECT_EQ(m.captured(1), "rattle");
+            EXPECT_TRUE(paints.linesAtPaint.contains(2)) << "no paint before the line";
         } else {
             EXPECT_TRUE(timings::lines().isEmpty()) << timings::lines().join('\n').toStdString();
         }

@@ -2,6 +2,7 @@
 // steps. The keys that a list or a field does not take come here, and every one of them ends here, also when
 // it does nothing. Ctrl stands for Command; the modifiers are those held when the key is handled.
 #include "platform/system/DesktopServices.h"
+#include "platform/system/Timings.h"
 #include "store/DatabaseMethods.h"
 #include "ui/main/CommandText.h"
 #include "ui/main/winMain.h"
@@ -65,6 +66,7 @@ bool winMain::Event_KeyDown(const QString& key) {
     switch (key.at(0).unicode()) {
     case kReturn:
         if (keyboard::commandKey()) {
+            timings::action("rattle");           // as a click on the dice
             DatabaseMethods::StoreAction action; // one transaction, one alert
             updateGrid(true);
             if (host().prefs && host().prefs->soundfx) rattlemp.play();
