@@ -7,6 +7,12 @@
 
 namespace {
 
+const QRegularExpression& actionLine() {
+    static const QRegularExpression line(
+        QStringLiteral(R"(^action ([a-z-]+) wall_ms=(\d+\.\d) cpu_ms=(\d+\.\d)$)"));
+    return line;
+}
+
 QStringList actionLines() {
     return timings::lines().filter(QRegularExpression(QStringLiteral("^action ")));
 }
@@ -35,6 +41,17 @@ protected:
         timings::disable();
         GoalsFixture::TearDown();
     }
+    // The action lines written so far: with --timings, `k` + 1 of them, the last the action `name`, written
+    // after a paint of the window; without, none.
+    static void expectLine(bool on, int k, const char* name, const PaintWatch& paints) {
+        const QStringList lines = actionLines();
+        ASSERT_EQ(lines.size(), on ? k + 1 : 0) << lines.join('\n').toStdString();
+        if (!on) return;
+        const QRegularExpressionMatch m = actionLine().match(lines[k]);
+        ASSERT_TRUE(m.hasMatch()) << lines[k].toStdString();
+        EXPECT_EQ(m.captured(1), name);
+        EXPECT_TRUE(paints.linesAtPaint.contains(k)) << "no paint before the line";
+    }
     // Turns the event loop until `count` action lines are there, and a few turns more: no second line comes.
     static void settle(int count) {
         for (int turn = 0; turn < 50 && actionLines().size() < count; ++turn)
@@ -45,7 +62,6 @@ protected:
 };
 
 TEST_F(ActionTimingsTest, AGoalsTickAndARattleByMouseOrKeyEachWriteOneLineAfterTheirRepaint) {
-    const QRegularExpression line(QStringLiteral(R"(^action ([a-z-]+) wall_ms=(\d+\.\d) cpu_ms=(\d+\.\d)$)"));
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "with --timings" : "without");
         if (on) timings::enable();
@@ -57,15 +73,8 @@ TEST_F(ActionTimingsTest, AGoalsTickAndARattleByMouseOrKeyEachWriteOneLineAfterT
         clickGoal("A", GoalsBoxRow::Tick);
         settle(expected);
         EXPECT_EQ(home(), "A:0 B:1 C:2") << "the click ticked the goal";
-        QStringList lines = actionLines();
-        ASSERT_EQ(lines.size(), expected) << lines.join('\n').toStdString();
-        if (on) {
-            const QRegularExpressionMatch m = line.match(lines[0]);
-            ASSERT_TRUE(m.hasMatch()) << lines[0].toStdString();
-            EXPECT_EQ(m.captured(1), "tick-goal");
-            // The list shows the goal completed only once it is painted: the line is not written before.
-            EXPECT_TRUE(paints.linesAtPaint.contains(0)) << "no paint before the line";
-        }
+        // The list shows the goal completed only once it is painted: the line is not written before.
+        expectLine(on, 0, "tick-goal", paints);
 
         const int views = static_cast<int>(column("SELECT SUM(views) FROM steps").value(0).toInt());
         QTest::mousePress(w->RattleCanvas, Qt::LeftButton, {}, QPoint(20, 20)); // shows the box pressed
@@ -73,14 +82,7 @@ TEST_F(ActionTimingsTest, AGoalsTickAndARattleByMouseOrKeyEachWriteOneLineAfterT
         QTest::mouseRelease(w->RattleCanvas, Qt::LeftButton, {}, QPoint(20, 20));
         settle(2 * expected);
         EXPECT_GT(column("SELECT SUM(views) FROM steps").value(0).toInt(), views) << "a new draw";
-        lines = actionLines();
-        ASSERT_EQ(lines.size(), 2 * expected) << lines.join('\n').toStdString();
-        if (on) {
-            const QRegularExpressionMatch m = line.match(lines[1]);
-            ASSERT_TRUE(m.hasMatch()) << lines[1].toStdString();
-            EXPECT_EQ(m.captured(1), "rattle");
-            EXPECT_TRUE(paints.linesAtPaint.contains(1)) << "no paint before the line";
-        }
+        expectLine(on, 1, "rattle", paints);
 
         // Ctrl+Return draws a new board as the dice do, and counts as the same action.
         desktop.keyboard->held = Qt::ControlModifier;
@@ -88,14 +90,8 @@ TEST_F(ActionTimingsTest, AGoalsTickAndARattleByMouseOrKeyEachWriteOneLineAfterT
         QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier);
         desktop.keyboard->held = Qt::NoModifier;
         settle(3 * expected);
-        lines = actionLines();
-        ASSERT_EQ(lines.size(), 3 * expected) << lines.join('\n').toStdString();
-        if (on) {
-            const QRegularExpressionMatch m = line.match(lines[2]);
-            ASSERT_TRUE(m.hasMatch()) << lines[2].toStdString();
-            EXPECT_EQ(m.captured(1), "rattle");
-            EXPECT_TRUE(paints.linesAtPaint.contains(2)) << "no paint before the line";
-        } else {
+        expectLine(on, 2, "rattle", paints);
+        if (!on) {
             EXPECT_TRUE(timings::lines().isEmpty()) << timings::lines().join('\n').toStdString();
         }
     }
@@ -105,7 +101,7 @@ TEST_F(ActionTimingsTest, AGoalsTickAndARattleByMouseOrKeyEachWriteOneLineAfterT
 // counts from the release and ends with that refill's repaint. A new step's name is stored when Return ends
 // the edit: its line counts from that key.
 TEST_F(ActionTimingsTest, ActionsShownAfterTheirEventCountFromIt) {
-    const QRegularExpression line(QStringLiteral(R"(^action ([a-z-]+) wall_ms=(\d+\.\d) cpu_ms=(\d+\.\d)$)"));
+    const QRegularExpression& line = actionLine();
     timings::enable();
     show("A:1{s1:1 s2:2 s3:3}", "A");
     w->goalLists().DBpopulateStepsBox(w->GoalsBox->listIndex());

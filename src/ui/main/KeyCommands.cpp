@@ -66,7 +66,8 @@ bool winMain::Event_KeyDown(const QString& key) {
     switch (key.at(0).unicode()) {
     case kReturn:
         if (keyboard::commandKey()) {
-            timings::action("rattle");           // as a click on the dice
+            // For --timings, the same action as a click on the dice.
+            timings::action("rattle");
             DatabaseMethods::StoreAction action; // one transaction, one alert
             updateGrid(true);
             if (host().prefs && host().prefs->soundfx) rattlemp.play();
