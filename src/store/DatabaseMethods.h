@@ -73,14 +73,12 @@ public:
 // that the board counts nor with a category shown or hidden. Two equal texts mean that the goal list of the
 // same view would be filled the same.
 QString DBcontentVersion();
-// The categories whose goals, as the goal list shows them, may differ from what they were at `version` (a
-// text DBcontentVersion gave): each operation since then named the categories it changed. Nothing when the
-// store cannot tell: a change that named nothing (an order repair, a removal of old goals, the category
-// manager's commit, another connection's commit), a rollback, or a version too old or of another connection.
-std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version);
-// The same, told apart: the categories whose goals changed as a whole (which goals, their order), and for
-// other categories the goals whose own rows changed in place (a name, the steps flag, a pending goal's date)
-// without a change of place, priority or views.
+// What may differ in the goal list since `version` (a text DBcontentVersion gave), as each operation since
+// then named it: the categories whose goals changed as a whole (which goals, their order), and for other
+// categories the goals whose own rows changed in place (a name, the steps flag, a pending goal's date)
+// without a change of place, priority or views. Nothing when the store cannot tell: a change that named
+// nothing (an order repair, a removal of old goals, another connection's commit), a rollback, or a version
+// too old or of another connection.
 struct ChangedGoals {
     std::set<qint64> categories;
     std::map<qint64, std::set<qint64>> goals;

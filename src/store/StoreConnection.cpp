@@ -185,14 +185,6 @@ std::optional<ChangedGoals> DBcatchUpGoalList(QString& version) {
     return changed;
 }
 
-std::optional<std::set<qint64>> DBgoalCategoriesChangedSince(const QString& version) {
-    auto changed = DBgoalListChangesSince(version);
-    if (!changed) return std::nullopt;
-    for (const auto& [category, goals] : changed->goals)
-        changed->categories.insert(category);
-    return std::move(changed->categories);
-}
-
 bool DBconnect(const QString& file) {
     DB = std::make_unique<Database>();
     DBfile = file;

@@ -63,11 +63,15 @@ protected:
                     "uchild) SELECT ?1 || ' ' || k, k, 0, ?2, 0, 0, 0, 0 FROM n"),
                 {QString::fromLatin1(name), ids.back()}));
         }
+        nextRun();
+    }
+    // A new application for the run under test, counting the reads of goals from its "goal rows" step on.
+    void nextRun() {
         second = std::make_unique<QuillmarchApp>();
-        setApp(second.get());
         second->onStep = [this](const QString& s) {
             if (s == QLatin1String("goal rows")) reads.trace.attach();
         };
+        setApp(second.get());
     }
     void TearDown() override {
         reads.trace.detach();
@@ -168,11 +172,7 @@ TEST_F(FirstScreen, InputBeforeTheRestIsFilledFindsTheWholeList) {
         reads.trace.detach();
         w.close();
         delete &w;
-        second = std::make_unique<QuillmarchApp>();
-        second->onStep = [this](const QString& s) {
-            if (s == QLatin1String("goal rows")) reads.trace.attach();
-        };
-        setApp(second.get());
+        nextRun();
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }

@@ -165,7 +165,13 @@ TEST_F(GoalListChanges, EachOperationNamesTheCategoriesItChangedAndNoOtherReadsD
         const auto before = goalLists(ids);
         const QString version = DBcontentVersion();
         c.change(ids);
-        const auto named = DBgoalCategoriesChangedSince(version);
+        // Changed whole or a goal's row in place: both are named.
+        std::optional<std::set<qint64>> named;
+        if (const auto changed = DBgoalListChangesSince(version)) {
+            named = changed->categories;
+            for (const auto& [category, goals] : changed->goals)
+                named->insert(category);
+        }
         ASSERT_EQ(named.has_value(), c.named.has_value());
         if (!named) continue;
         std::set<QString> names;

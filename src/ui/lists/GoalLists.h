@@ -181,7 +181,6 @@ private:
     bool boardHasEmptyCell() const;
     int firstShownCategory() const;
     void updateGrid(bool rattle) { m_links.updateGrid(rattle); }
-    void fillGoalsBox();
     void stopCompletion();
 
     Links m_links;

@@ -86,10 +86,6 @@ void GoalLists::DBpopulateCatsList() {
     categoryManager()->updateCatsbuts();
 }
 
-void GoalLists::DBpopulateGoalsBox() {
-    fillGoalsBox();
-}
-
 void GoalLists::readFirstScreenAhead() {
     ViewInputs view = m_links.viewInputs();
     // Counted as the window will show them, which its preferences say.
@@ -99,7 +95,7 @@ void GoalLists::readFirstScreenAhead() {
 }
 
 void GoalLists::DBpopulateFirstGoals() {
-    fillGoalsBox();
+    DBpopulateGoalsBox();
     m_firstScreen = false;
 }
 
@@ -120,7 +116,7 @@ void GoalLists::stopCompletion() {
     m_completion = nullptr;
 }
 
-void GoalLists::fillGoalsBox() {
+void GoalLists::DBpopulateGoalsBox() {
     ListBox* goals = GoalsBox;
     const int remembered = std::max(0, goals->listIndex());
     // What the rows were filled from, kept on the list itself. A refill from the same inputs and the same
