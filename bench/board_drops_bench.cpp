@@ -24,7 +24,9 @@ namespace {
 
 // --- As the user meets them -------------------------------------------------------------------------------
 
-void DoneDrop(benchmark::State& st, const StoreSize& size) {
+// The solo goal put in cell 1 and the cell dropped on the done box (the goal reopened after, outside the
+// timing) or on the back-burner box (which sets it aside again each time).
+void Drop(benchmark::State& st, const StoreSize& size, bool done) {
     EditGoals& g = editWindowOn(size);
     BoardView& board = winMain::get().boardView();
     for (auto _ : st) {
@@ -32,25 +34,25 @@ void DoneDrop(benchmark::State& st, const StoreSize& size) {
         selectGoalRow(g.solo);
         const QString payload = putOnBoard(g.solo);
         st.ResumeTiming();
-        board.DoneCanvas_DropObject(payload);
+        if (done)
+            board.DoneCanvas_DropObject(payload);
+        else
+            board.BackburnerCanvas_DropObject(payload);
         QApplication::processEvents();
-        st.PauseTiming();
-        DBtickGoal(g.solo); // reopened, the first of the pending goals
-        st.ResumeTiming();
+        if (done) {
+            st.PauseTiming();
+            DBtickGoal(g.solo); // reopened, the first of the pending goals
+            st.ResumeTiming();
+        }
     }
 }
 
+void DoneDrop(benchmark::State& st, const StoreSize& size) {
+    Drop(st, size, true);
+}
+
 void BackBurnerDrop(benchmark::State& st, const StoreSize& size) {
-    EditGoals& g = editWindowOn(size);
-    BoardView& board = winMain::get().boardView();
-    for (auto _ : st) {
-        st.PauseTiming();
-        selectGoalRow(g.solo);
-        const QString payload = putOnBoard(g.solo);
-        st.ResumeTiming();
-        board.BackburnerCanvas_DropObject(payload);
-        QApplication::processEvents();
-    }
+    Drop(st, size, false);
 }
 
 // --- The store work: the drop and the refresh's reads -----------------------------------------------------
