@@ -369,6 +369,47 @@ TEST_F(GoalFillTest, ARefillChangesOnlyTheRowsThatChangedAndKeepsTheScrollAndThe
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }
 
+// The goals another word finds are a new list, shown from its top; a refill for the same word keeps the
+// scroll.
+TEST_F(GoalFillTest, ANewSearchShowsItsGoalsFromTheTop) {
+    for (int k = 4; k <= 120; ++k)
+        goal(work, {.name = QStringLiteral("More %1").arg(k), .order = k});
+    ListBox* l = w->GoalsBox;
+    winMain::get().DBpopulateGoalsBox();
+    QApplication::processEvents();
+    l->setListIndex(100);
+    l->setScrollPosition(90);
+    QApplication::processEvents();
+    ASSERT_EQ(l->scrollPosition(), 90);
+
+    w->goalLists().state.searchword = QStringLiteral("More 11"); // More 11 and More 110 to 119
+    winMain::get().DBpopulateGoalsBox();
+    QApplication::processEvents();
+    ASSERT_EQ(l->listCount(), 11);
+    EXPECT_EQ(l->listIndex(), -1) << "the selected row is gone";
+    EXPECT_EQ(l->scrollPosition(), 0) << "not the last rows, where the old scroll position was clamped";
+    EXPECT_EQ(l->cell(0, GoalsBoxRow::Name), "More 11");
+
+    l->setListIndex(5);
+    l->setScrollPosition(2);
+    QApplication::processEvents();
+    ASSERT_EQ(l->scrollPosition(), 2) << "the list is taller than the view";
+    ASSERT_TRUE(DB->execute(QStringLiteral("UPDATE steps SET description = 'More 119 renamed' WHERE "
+                                           "description = 'More 119'")));
+    winMain::get().DBpopulateGoalsBox();
+    QApplication::processEvents();
+    EXPECT_EQ(l->cell(10, GoalsBoxRow::Name), "More 119 renamed");
+    EXPECT_EQ(l->scrollPosition(), 2) << "the same word's refill keeps the scroll";
+    EXPECT_EQ(l->listIndex(), 5);
+
+    w->goalLists().state.searchword.clear();
+    winMain::get().DBpopulateGoalsBox();
+    QApplication::processEvents();
+    EXPECT_EQ(l->listCount(), 122);
+    EXPECT_EQ(l->scrollPosition(), 0);
+    EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
+}
+
 TEST_F(GoalFillTest, FailedGoalSelectAlertsForEachShownCategory) {
     // The list ends empty rather than stale.
     winMain::get().DBpopulateGoalsBox();

@@ -123,6 +123,7 @@ void GoalLists::DBpopulateGoalsBox() {
     // store, of a list nobody has changed since, would write the very rows it shows (a rattle only counts
     // views): it is left out.
     static const char* const kFilledFrom = "qmFilledFrom";
+    static const char* const kSearchedFor = "qmSearchedFor";
     const ViewInputs view = m_links.viewInputs();
     const auto filledFrom = [&] {
         QStringList key;
@@ -147,6 +148,12 @@ void GoalLists::DBpopulateGoalsBox() {
         m_goalsToComplete = !complete;
     }
     if (!m_goalsToComplete) stopCompletion();
+    // The goals another word finds are a new list: it shows from its top, scrolled only as far as the
+    // selected row needs, not from where the user had scrolled among other rows.
+    if (goals->property(kSearchedFor).toString() != view.searchWord) {
+        goals->setProperty(kSearchedFor, view.searchWord);
+        goals->setScrollPosition(0);
+    }
     goals->setListIndex(remembered);
     goals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The goal buttons follow the rows written, as they follow a change of the selected goal.
