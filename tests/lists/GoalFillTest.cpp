@@ -2,6 +2,7 @@
 // its wildcards), the re-selected row, and the steps greyed by a search.
 #include "ListsFixture.h"
 #include "support/ControlSupport.h"
+#include "support/ModelLog.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -291,25 +292,15 @@ TEST_F(GoalFillTest, ARefillChangesOnlyTheRowsThatChangedAndKeepsTheScrollAndThe
     ASSERT_EQ(l->listCount(), 122);
     const int rowOf100 = static_cast<int>(goals().indexOf("More 100"));
     const int rowOf60 = static_cast<int>(goals().indexOf("More 60"));
-    QStringList seen;
-    std::vector<QMetaObject::Connection> watched;
-    for (ListBox* list : {w->CatsList, l, w->StepsBox}) {
-        const QString name = list->objectName();
-        QAbstractItemModel* m = list->model();
-        const auto range = [&seen, name](const char* what) {
-            return [&seen, name, what](const QModelIndex&, int a, int b) {
-                seen << QStringLiteral("%1 %2 %3-%4").arg(name, QLatin1String(what)).arg(a).arg(b);
-            };
-        };
-        watched.push_back(
-            QObject::connect(m, &QAbstractItemModel::modelReset, [&seen, name] { seen << name + " reset"; }));
-        watched.push_back(QObject::connect(m, &QAbstractItemModel::rowsInserted, range("inserted")));
-        watched.push_back(QObject::connect(m, &QAbstractItemModel::rowsRemoved, range("removed")));
-        watched.push_back(QObject::connect(
-            m, &QAbstractItemModel::dataChanged, [&seen, name](const QModelIndex& a, const QModelIndex& b) {
-                seen << QStringLiteral("%1 changed %2-%3").arg(name).arg(a.row()).arg(b.row());
-            }));
-    }
+    // What the three lists tell their views, by list.
+    ModelLog cats(w->CatsList->model(), QStringLiteral("CatsList"));
+    ModelLog goalLog(l->model(), QStringLiteral("GoalsBox"));
+    ModelLog steps(w->StepsBox->model(), QStringLiteral("StepsBox"));
+    const auto seen = [&] { return cats.lines + goalLog.lines + steps.lines; };
+    const auto forget = [&] {
+        for (ModelLog* log : {&cats, &goalLog, &steps})
+            log->lines.clear();
+    };
     const auto sql = [](const QString& text, const SqlArgs& args = {}) {
         ASSERT_TRUE(DB->execute(text, args)) << DB->lastError().toStdString();
     };
@@ -339,11 +330,11 @@ TEST_F(GoalFillTest, ARefillChangesOnlyTheRowsThatChangedAndKeepsTheScrollAndThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
-        seen.clear();
+        forget();
         c.make();
         winMain::get().DBpopulateGoalsBox();
         QApplication::processEvents();
-        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(seen(), c.expected);
         EXPECT_EQ(l->scrollPosition(), 20);
         EXPECT_EQ(l->listIndex(), 25);
         EXPECT_EQ(l->cell(25, GoalsBoxRow::Id), selected);
@@ -352,20 +343,18 @@ TEST_F(GoalFillTest, ARefillChangesOnlyTheRowsThatChangedAndKeepsTheScrollAndThe
     EXPECT_TRUE(goals().contains("Renamed") && goals().contains("Last") && !goals().contains("More 60"));
 
     // A category renamed: its row alone changes in the category list.
-    seen.clear();
+    forget();
     sql("UPDATE categories SET description = 'Jobs' WHERE category_id = ?1", {work});
     winMain::get().DBpopulateCatsList();
-    EXPECT_EQ(seen, QStringList{"CatsList changed 2-2"});
+    EXPECT_EQ(seen(), QStringList{"CatsList changed 2-2"});
     // A step renamed: its row alone changes in the step list.
     l->setListIndex(1);
     ASSERT_EQ(l->cell(1, GoalsBoxRow::Name), "Write report");
     winMain::get().DBpopulateStepsBox(1);
-    seen.clear();
+    forget();
     sql("UPDATE steps SET description = 'draft it' WHERE step_id = ?1", {outline});
     winMain::get().DBpopulateStepsBox(1);
-    EXPECT_EQ(seen, QStringList{"StepsBox changed 1-1"});
-    for (const auto& c : watched)
-        QObject::disconnect(c);
+    EXPECT_EQ(seen(), QStringList{"StepsBox changed 1-1"});
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join("|").toStdString();
 }
 

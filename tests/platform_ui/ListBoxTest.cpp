@@ -1,6 +1,7 @@
 // The list box: widths text and data columns, owner drawing on real pixels, in-place edit events, row
 // reordering by the list's own mouse tracking.
 #include "platform/ui/ListBox.h"
+#include "support/ModelLog.h"
 #include "support/UiDoubles.h"
 
 #include <QApplication>
@@ -172,34 +173,6 @@ QVector<QStringList> lettered(const char* letters) {
         rows.append(QStringList{QString(QLatin1Char(*c)), QStringLiteral("data")});
     return rows;
 }
-
-// What a list's model tells its views while the log lives, one line per signal.
-struct ModelLog {
-    QStringList lines;
-    std::vector<QMetaObject::Connection> connections;
-    explicit ModelLog(QAbstractItemModel* model) {
-        const auto range = [this](const char* what) {
-            return [this, what](const QModelIndex&, int a, int b) {
-                lines << QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(a).arg(b);
-            };
-        };
-        connections = {
-            QObject::connect(model, &QAbstractItemModel::modelReset, [this] { lines << "reset"; }),
-            QObject::connect(model, &QAbstractItemModel::rowsInserted, range("inserted")),
-            QObject::connect(model, &QAbstractItemModel::rowsRemoved, range("removed")),
-            QObject::connect(model, &QAbstractItemModel::dataChanged,
-                             [this](const QModelIndex& a, const QModelIndex& b) {
-                                 lines << QStringLiteral("changed %1-%2").arg(a.row()).arg(b.row());
-                             }),
-        };
-    }
-    ~ModelLog() {
-        for (const auto& c : connections)
-            QObject::disconnect(c);
-    }
-    ModelLog(const ModelLog&) = delete;
-    ModelLog& operator=(const ModelLog&) = delete;
-};
 
 } // namespace
 

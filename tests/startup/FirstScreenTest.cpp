@@ -2,10 +2,10 @@
 // after that first paint; input that comes before then finds the whole list.
 #include "StartupFixture.h"
 #include "platform/sql/Database.h"
+#include "support/ModelLog.h"
 #include "support/StatementTrace.h"
 #include "ui/shared/ListRows.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <functional>
 #include <memory>
@@ -109,28 +109,19 @@ TEST_F(FirstScreen, TheFirstPaintShowsTheFirstCategoriesAndTheRestFollowsRightAf
     EXPECT_EQ(goals->listIndex(), 0);
 
     auto* painted = new PaintWatch(goals);
-    QStringList changes;
-    const QMetaObject::Connection watched[] = {
-        QObject::connect(goals->model(), &QAbstractItemModel::modelReset, [&] { changes << "reset"; }),
-        QObject::connect(goals->model(), &QAbstractItemModel::rowsInserted,
-                         [&](const QModelIndex&, int a, int b) {
-                             changes << QStringLiteral("inserted %1-%2").arg(a).arg(b);
-                         }),
-    };
+    ModelLog changes(goals->model());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.goalLists().goalsBoxComplete(); }));
     ASSERT_FALSE(painted->counts.isEmpty());
     EXPECT_EQ(painted->counts.first(), 300) << "the first paint shows the first screen read ahead";
     // The rest comes in one insertion below the rows shown, read once; the rows read ahead are not read
     // again.
-    EXPECT_EQ(changes, QStringList{"inserted 300-449"});
+    EXPECT_EQ(changes.lines, QStringList{"inserted 300-449"});
     EXPECT_EQ(reads.categories, (std::multiset<int>{ids[0], ids[1], ids[2]}));
     EXPECT_EQ(names(goals), goalsOf("Home") + goalsOf("Work") + goalsOf("Play"));
     EXPECT_EQ(goals->listIndex(), 0);
     EXPECT_EQ(goals->scrollPosition(), 0);
     QApplication::processEvents();
     EXPECT_EQ(reads.categories.size(), 3U) << "nothing is read again once the list is whole";
-    for (const auto& c : watched)
-        QObject::disconnect(c);
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }
 
