@@ -1,7 +1,8 @@
 // What a user waits for, from the action to the repainted window, every category shown and show completed
 // on: a rattle (a new draw), a click on a category's name (it is hidden, and shown again by the next click),
-// a keystroke in the search field ("Goal 1" and "Goal 12" in turn) and show completed turned off and on. Each
-// refreshes the goal and step lists and the board, as the window does. A rattle, a category click and a
+// a keystroke in the search field (the store's search word and the same one letter longer in turn: "Goal 1"
+// and "Goal 12" on the even shape, "car" and "card" on the heavy one) and show completed turned off and on.
+// Each refreshes the goal and step lists and the board, as the window does. A rattle, a category click and a
 // search keystroke are also timed right after a write: a goal of a shown category (category 1, while the
 // click is on category 2) ticked done and reopened through the store before each, outside the timing, so
 // that what the action reads of that category is read again.
@@ -60,7 +61,7 @@ void SearchKeystroke(benchmark::State& st, const StoreSize& size, bool afterWrit
     for (auto _ : st) {
         writeBefore(st, g, afterWrite);
         longer = !longer;
-        w.PerformSearch(longer ? QStringLiteral("Goal 12") : QStringLiteral("Goal 1"));
+        w.PerformSearch(QString::fromUtf8(longer ? size.longerWord : size.word));
         QApplication::processEvents();
     }
     w.PerformSearch(QString());

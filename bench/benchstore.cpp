@@ -11,14 +11,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -30,11 +35,272 @@ QString BenchStore::folder() {
     return dir.path();
 }
 
-void BenchStore::generate(const QString& path, const StoreSize& size) {
-    generate(path, size.goals, size.steps, size.categories);
+namespace {
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "cannot prepare %s: %s\n", sql, sqlite3_errmsg(db));
+    return s;
 }
 
-void BenchStore::generate(const QString& path, int goals, int steps, int categories) {
+void addCategories(sqlite3* db, int categories) {
+    sqlite3_stmt* cat =
+        prepare(db, "INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, ?2, ?3, 1)");
+    for (int c = 1; c <= categories; ++c) {
+        const QByteArray name = QStringLiteral("Category %1").arg(c).toUtf8();
+        sqlite3_bind_text(cat, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(cat, 2, c);
+        sqlite3_bind_text(cat, 3, "&h48BE78", -1, SQLITE_STATIC);
+        sqlite3_step(cat);
+        sqlite3_reset(cat);
+    }
+    sqlite3_finalize(cat);
+}
+
+const char* const kInsertRow = "INSERT INTO steps (description, creationdate, completiondate, uchild, "
+                               "myorder, parent_id, cat_id, views, "
+                               "bb, priority) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9)";
+
+// One row of the steps table; a NULL completion date when `done` is empty.
+struct NewRow {
+    QByteArray name, created, done;
+    bool uchild = false;
+    qint64 order = 0, parent = 0;
+    int category = 0, views = 0;
+    bool priority = false;
+};
+
+sqlite3_int64 insert(sqlite3* db, sqlite3_stmt* s, const NewRow& r) {
+    sqlite3_bind_text(s, 1, r.name.constData(), static_cast<int>(r.name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, r.created.constData(), static_cast<int>(r.created.size()), SQLITE_STATIC);
+    if (r.done.isEmpty())
+        sqlite3_bind_null(s, 3);
+    else
+        sqlite3_bind_text(s, 3, r.done.constData(), static_cast<int>(r.done.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 4, r.uchild ? 1 : 0);
+    sqlite3_bind_int64(s, 5, r.order);
+    sqlite3_bind_int64(s, 6, r.parent);
+    sqlite3_bind_int(s, 7, r.category);
+    sqlite3_bind_int(s, 8, r.views);
+    sqlite3_bind_int(s, 9, r.priority ? 1 : 0);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+    return sqlite3_last_insert_rowid(db);
+}
+
+void generateEven(sqlite3* db, const StoreSize& size) {
+    sqlite3_stmt* row = prepare(db, kInsertRow);
+    QRandomGenerator rng(42);
+    const int goalsPerCat = size.goals / size.categories;
+    const int stepsPerGoal = size.steps / size.goals;
+    const QByteArray created = "2026-01-01 10:00:00", completed = "2026-02-01 10:00:00";
+    for (int c = 1; c <= size.categories; ++c) {
+        const int pending = goalsPerCat * 4 / 5;
+        for (int i = 0; i < goalsPerCat; ++i) {
+            const bool done = i >= pending;
+            NewRow goal{.name = QStringLiteral("Goal %1 of %2").arg(i).arg(c).toUtf8(),
+                        .created = created,
+                        .done = done ? completed : QByteArray(),
+                        .uchild = true,
+                        .order = done ? -(i - pending) : i + 1,
+                        .category = c};
+            goal.views = static_cast<int>(rng.bounded(50));
+            goal.priority = rng.bounded(10) == 0;
+            const sqlite3_int64 id = insert(db, row, goal);
+            for (int s = 0; s < stepsPerGoal; ++s) {
+                const bool stepDone = done || s == 0;
+                insert(db, row,
+                       NewRow{.name = QStringLiteral("Step %1").arg(s).toUtf8(),
+                              .created = created,
+                              .done = stepDone ? completed : QByteArray(),
+                              .order = done ? -s : (s == 0 ? 0 : s),
+                              .parent = id,
+                              .category = c});
+            }
+        }
+    }
+    sqlite3_finalize(row);
+}
+
+// The words of the heavy shape's names, the most common first: the k-th is drawn about 1/(k + 8) as often as
+// any, so that the common words fill most names and a word in the middle of the list is found in a few in a
+// hundred. A few carry letters outside ASCII, which LIKE compares exactly.
+const char* const kVocabulary[] = {
+    "the",         "and",      "for",         "to",           "a",          "of",       "with",
+    "new",         "call",     "write",       "plan",         "buy",        "check",    "book",
+    "clean",       "email",    "fix",         "read",         "finish",     "send",     "list",
+    "order",       "update",   "meeting",     "review",       "pay",        "garden",   "kitchen",
+    "car",         "taxes",    "report",      "budget",       "paint",      "trip",     "gift",
+    "doctor",      "school",   "house",       "office",       "project",    "notes",    "bills",
+    "photos",      "friends",  "family",      "mum",          "dad",        "team",     "week",
+    "month",       "summer",   "winter",      "weekend",      "morning",    "garage",   "bike",
+    "run",         "walk",     "learn",       "practice",     "piano",      "guitar",   "Spanish",
+    "French",      "recipe",   "dinner",      "lunch",        "party",      "birthday", "wedding",
+    "insurance",   "bank",     "account",     "passport",     "visa",       "ticket",   "hotel",
+    "flight",      "train",    "shelves",     "window",       "door",       "roof",     "fence",
+    "lawn",        "tree",     "flowers",     "seeds",        "tomatoes",   "compost",  "website",
+    "blog",        "article",  "chapter",     "draft",        "slides",     "talk",     "course",
+    "exam",        "thesis",   "invoice",     "client",       "contract",   "proposal", "interview",
+    "resume",      "letter",   "card",        "present",      "clothes",    "shoes",    "jacket",
+    "repair",      "replace",  "sort",        "archive",      "backup",     "laptop",   "phone",
+    "printer",     "cables",   "desk",        "chair",        "lamp",       "curtains", "bathroom",
+    "bedroom",     "attic",    "basement",    "paperwork",    "receipts",   "pension",  "savings",
+    "loan",        "rent",     "lease",       "landlord",     "neighbours", "vet",      "dog",
+    "cat",         "walks",    "food",        "groceries",    "market",     "bakery",   "café",
+    "crème",       "brûlée",   "Zürich",      "Köln",         "naïve",      "résumé",   "fiancé",
+    "jalapeño",    "Ångström", "ideas",       "goals",        "habits",     "journal",  "sketch",
+    "painting",    "painter",  "canvas",      "frame",        "gallery",    "museum",   "concert",
+    "tickets",     "camping",  "tent",        "boots",        "hike",       "mountain", "lake",
+    "beach",       "swim",     "yoga",        "gym",          "stretch",    "sleep",    "water",
+    "vitamins",    "dentist",  "appointment", "prescription", "glasses",    "haircut",  "tailor",
+    "volunteer",   "donate",   "charity",     "club",         "board",      "minutes",  "agenda",
+    "quarterly",   "annual",   "plans",       "Q3",           "2024",       "v2",       "50%",
+    "under_score", "it's",     "\"quoted\"",  "O'Brien",      "C++",        "R&D",      "A/B",
+    "first",       "second",   "final",       "big",          "small",      "quick",    "long",
+    "old",         "spare",    "extra",       "main",         "back",
+};
+
+struct Vocabulary {
+    std::vector<double> cumulative;
+    Vocabulary() {
+        double sum = 0;
+        for (size_t k = 0; k < std::size(kVocabulary); ++k)
+            cumulative.push_back(sum += 1.0 / static_cast<double>(k + 8));
+    }
+    const char* draw(QRandomGenerator& rng) const {
+        const double u = rng.generateDouble() * cumulative.back();
+        const auto at = std::upper_bound(cumulative.begin(), cumulative.end(), u) - cumulative.begin();
+        return kVocabulary[std::min<size_t>(static_cast<size_t>(at), std::size(kVocabulary) - 1)];
+    }
+    // 2 to 9 words, short names more often than long ones; a goal's begins with a capital.
+    QByteArray name(QRandomGenerator& rng, bool capital) const {
+        const int words = 2 + static_cast<int>(std::min(rng.bounded(8), rng.bounded(8) + rng.bounded(3)));
+        QByteArray text;
+        for (int w = 0; w < words; ++w) {
+            if (w > 0) text += ' ';
+            text += draw(rng);
+        }
+        if (capital && !text.isEmpty())
+            text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return text;
+    }
+};
+
+const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QByteArray stamp(const QDateTime& t) {
+    return t.toString(kStamp).toUtf8();
+}
+
+void generateHeavy(sqlite3* db, const StoreSize& size) {
+    QRandomGenerator rng(1234);
+    const Vocabulary words;
+    const QDateTime first(QDate(2019, 3, 1), QTime(8, 0));
+    const qint64 span = first.secsTo(QDateTime(QDate(2026, 2, 28), QTime(20, 0)));
+    const auto someTime = [&](const QDateTime& from, qint64 within) {
+        return from.addSecs(static_cast<qint64>(rng.generateDouble() * static_cast<double>(within)));
+    };
+
+    // Steps per goal: mostly few (a geometric spread), at most 25, exactly `steps` in all.
+    std::vector<int> stepCounts(static_cast<size_t>(size.goals));
+    const double mean = static_cast<double>(size.steps) / size.goals, q = mean / (mean + 1);
+    qint64 total = 0;
+    for (int& n : stepCounts) {
+        n = std::min(25, static_cast<int>(std::log(1 - rng.generateDouble()) / std::log(q)));
+        total += n;
+    }
+    while (total != size.steps) {
+        int& n = stepCounts[rng.bounded(static_cast<quint32>(stepCounts.size()))];
+        if (total < size.steps && n < 25)
+            ++n, ++total;
+        else if (total > size.steps && n > 0)
+            --n, --total;
+    }
+
+    struct Goal {
+        NewRow row;
+        int steps = 0;
+        bool done = false;
+    };
+    std::vector<Goal> goals;
+    goals.reserve(stepCounts.size());
+    const int perCategory = size.goals / size.categories;
+    size_t next = 0;
+    for (int c = 1; c <= size.categories; ++c) {
+        // A fifth pending, give or take a fifth of that: 200 to 300 of 1,250.
+        const int pending =
+            perCategory / 5 + static_cast<int>(rng.bounded(perCategory / 10 + 1)) - perCategory / 20;
+        std::vector<Goal> cat(static_cast<size_t>(perCategory));
+        for (int i = 0; i < perCategory; ++i) {
+            Goal& g = cat[static_cast<size_t>(i)];
+            g.done = i >= pending;
+            g.steps = stepCounts[next++];
+            g.row.name = words.name(rng, true);
+            g.row.category = c;
+            g.row.uchild = g.steps > 0;
+            // Most goals were looked at a few times, a few very often.
+            g.row.views = static_cast<int>(std::pow(rng.generateDouble(), 4) * 300);
+            if (g.done) {
+                const QDateTime done = someTime(first, span);
+                g.row.done = stamp(done);
+                g.row.created = stamp(done.addSecs(-static_cast<qint64>(rng.bounded(400 * 86400))));
+            } else {
+                g.row.created = stamp(someTime(first, span));
+                g.row.priority = rng.bounded(10) == 0;
+                g.row.order = i + 1;
+            }
+        }
+        // The most recently completed goal at 0, the older ones below it.
+        std::vector<Goal*> done;
+        for (Goal& g : cat)
+            if (g.done) done.push_back(&g);
+        std::sort(done.begin(), done.end(),
+                  [](const Goal* a, const Goal* b) { return a->row.done > b->row.done; });
+        for (size_t k = 0; k < done.size(); ++k)
+            done[k]->row.order = -static_cast<qint64>(k);
+        goals.insert(goals.end(), std::make_move_iterator(cat.begin()), std::make_move_iterator(cat.end()));
+    }
+    // Made over the years: the rows of the categories interleave in the file.
+    std::stable_sort(goals.begin(), goals.end(),
+                     [](const Goal& a, const Goal& b) { return a.row.created < b.row.created; });
+
+    sqlite3_stmt* row = prepare(db, kInsertRow);
+    for (Goal& g : goals) {
+        const sqlite3_int64 id = insert(db, row, g.row);
+        // A completed goal's steps are all done; a pending goal with steps has one pending at least.
+        const int doneSteps = g.done ? g.steps : g.steps > 0 ? static_cast<int>(rng.bounded(g.steps)) : 0;
+        const QDateTime created = QDateTime::fromString(QString::fromUtf8(g.row.created), kStamp);
+        // Done between the goal's creation and its completion (a month on for a pending goal), the most
+        // recent at order 0.
+        const qint64 within =
+            g.done ? created.secsTo(QDateTime::fromString(QString::fromUtf8(g.row.done), kStamp))
+                   : 30 * 86400;
+        std::vector<QByteArray> doneAt;
+        for (int s = 0; s < doneSteps; ++s)
+            doneAt.push_back(stamp(someTime(created, within)));
+        std::sort(doneAt.begin(), doneAt.end(), std::greater<>());
+        for (int s = 0; s < g.steps; ++s) {
+            NewRow step{.name = words.name(rng, false),
+                        .created = g.row.created,
+                        .done = {},
+                        .parent = id,
+                        .category = g.row.category};
+            if (s < doneSteps) {
+                step.order = -s;
+                step.done = doneAt[static_cast<size_t>(s)];
+            } else {
+                step.order = s - doneSteps + 1;
+            }
+            insert(db, row, step);
+        }
+    }
+    sqlite3_finalize(row);
+}
+
+} // namespace
+
+void BenchStore::generate(const QString& path, const StoreSize& size) {
     using namespace DatabaseMethods;
     QFile::remove(path);
     static_cast<void>(DBcreateDatabase(path));
@@ -45,77 +311,19 @@ void BenchStore::generate(const QString& path, int goals, int steps, int categor
     sqlite3_open(path.toUtf8().constData(), &db);
     rawExec(db, "PRAGMA synchronous = OFF");
     rawExec(db, "BEGIN");
-    sqlite3_stmt* cat = nullptr;
-    sqlite3_prepare_v2(
-        db, "INSERT INTO categories (description, myorder, mycolor, onview) VALUES (?1, ?2, ?3, 1)", -1, &cat,
-        nullptr);
-    for (int c = 1; c <= categories; ++c) {
-        const QByteArray name = QStringLiteral("Category %1").arg(c).toUtf8();
-        sqlite3_bind_text(cat, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(cat, 2, c);
-        sqlite3_bind_text(cat, 3, "&h48BE78", -1, SQLITE_STATIC);
-        sqlite3_step(cat);
-        sqlite3_reset(cat);
-    }
-    sqlite3_finalize(cat);
-
-    sqlite3_stmt* row = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO steps (description, creationdate, completiondate, uchild, myorder, parent_id, "
-        "cat_id, views, bb, priority) VALUES (?1, '2026-01-01 10:00:00', ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)",
-        -1, &row, nullptr);
-    QRandomGenerator rng(42);
-    const int goalsPerCat = goals / categories;
-    const int stepsPerGoal = steps / goals;
-    for (int c = 1; c <= categories; ++c) {
-        const int pending = goalsPerCat * 4 / 5;
-        for (int i = 0; i < goalsPerCat; ++i) {
-            const bool done = i >= pending;
-            const int order = done ? -(i - pending) : i + 1;
-            const QByteArray name = QStringLiteral("Goal %1 of %2").arg(i).arg(c).toUtf8();
-            sqlite3_bind_text(row, 1, name.constData(), -1, SQLITE_TRANSIENT);
-            if (done)
-                sqlite3_bind_text(row, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
-            else
-                sqlite3_bind_null(row, 2);
-            sqlite3_bind_int(row, 3, 1);
-            sqlite3_bind_int(row, 4, order);
-            sqlite3_bind_int(row, 5, 0);
-            sqlite3_bind_int(row, 6, c);
-            sqlite3_bind_int(row, 7, static_cast<int>(rng.bounded(50)));
-            sqlite3_bind_int(row, 8, rng.bounded(10) == 0 ? 1 : 0);
-            sqlite3_step(row);
-            sqlite3_reset(row);
-            const sqlite3_int64 goal = sqlite3_last_insert_rowid(db);
-            for (int s = 0; s < stepsPerGoal; ++s) {
-                const bool stepDone = done || s == 0;
-                const int sorder = done ? -s : (s == 0 ? 0 : s);
-                const QByteArray text = QStringLiteral("Step %1").arg(s).toUtf8();
-                sqlite3_bind_text(row, 1, text.constData(), -1, SQLITE_TRANSIENT);
-                if (stepDone)
-                    sqlite3_bind_text(row, 2, "2026-02-01 10:00:00", -1, SQLITE_STATIC);
-                else
-                    sqlite3_bind_null(row, 2);
-                sqlite3_bind_int(row, 3, 0);
-                sqlite3_bind_int(row, 4, sorder);
-                sqlite3_bind_int64(row, 5, goal);
-                sqlite3_bind_int(row, 6, c);
-                sqlite3_bind_int(row, 7, 0);
-                sqlite3_bind_int(row, 8, 0);
-                sqlite3_step(row);
-                sqlite3_reset(row);
-            }
-        }
-    }
-    sqlite3_finalize(row);
+    addCategories(db, size.categories);
+    if (size.shape == StoreShape::Heavy)
+        generateHeavy(db, size);
+    else
+        generateEven(db, size);
     rawExec(db, "COMMIT");
     sqlite3_close(db);
 }
 
 QString BenchStore::cached(const StoreSize& size) {
     // The name says what the generator made, so that a change of it makes a new file.
-    const QString path = QStringLiteral(QM_BENCH_STORES "/store-%1-goals-%2-steps-%3-categories-v1.rsd")
+    const QString path = QStringLiteral(QM_BENCH_STORES "/store-%1%2-goals-%3-steps-%4-categories-v1.rsd")
+                             .arg(size.shape == StoreShape::Heavy ? QStringLiteral("heavy-") : QString())
                              .arg(size.goals)
                              .arg(size.steps)
                              .arg(size.categories);

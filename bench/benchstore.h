@@ -2,9 +2,11 @@
 // The generated goal stores of the benchmarks, and the runner that prints each store figure beside the same
 // work done by hand.
 //
-// Two stores: the benchmark store (5,000 goals with 20,000 steps in 10 categories) and one ten times its size
-// (50,000 goals with 200,000 steps in 40 categories). Each is generated once and kept under the build folder;
-// a benchmark works on its own copy, so that what it writes never reaches the next run.
+// Two sizes, the benchmark store (5,000 goals with 20,000 steps in 10 categories) and one ten times its size
+// (50,000 goals with 200,000 steps in 40 categories), each in two shapes: the even one, four fifths of every
+// category's goals pending with short names and four steps each; and a heavy user's after years of keeping
+// completed goals, four fifths of them completed. Each store is generated once and kept under the build
+// folder; a benchmark works on its own copy, so that what it writes never reaches the next run.
 #include "ui/shared/ViewInputs.h"
 
 #include <QString>
@@ -20,21 +22,43 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+enum class StoreShape {
+    // Every category the same: four fifths of its goals pending, every goal with the same number of steps
+    // (its first one done), names "Goal 12 of 3" and "Step 2", one date for every completion.
+    Even,
+    // A heavy user's after years of keeping completed goals: about four fifths of every category's goals
+    // completed, their dates spread over seven years, a few hundred pending per category on 50k; names of 2
+    // to
+    // 9 words drawn from a vocabulary, the common words often; 0 to 25 steps a goal, most goals with few;
+    // views skewed, most goals seen a few times and a few very often; the goals made in the order of their
+    // creation dates, so that a category's rows lie spread over the file.
+    Heavy,
+};
+
 struct StoreSize {
-    const char* label; // "5k" or "50k": the goals, in thousands
+    const char* label; // "5k" or "50k" (the goals, in thousands), and " heavy" for the heavy shape
     int categories;
     int goals;
     int steps;
+    StoreShape shape = StoreShape::Even;
+    // What the search benchmarks type: a word and the same one letter longer, each found in a share of the
+    // names that a user's search finds.
+    const char* word = "Goal 1";
+    const char* longerWord = "Goal 12";
 };
 inline constexpr StoreSize kBenchmarkStore{"5k", 10, 5000, 20000};
 inline constexpr StoreSize kTenTimesStore{"50k", 40, 50000, 200000};
-inline constexpr StoreSize kStoreSizes[] = {kBenchmarkStore, kTenTimesStore};
+inline constexpr StoreSize kHeavyStore{"5k heavy", 10, 5000, 20000, StoreShape::Heavy, "pain", "paint"};
+inline constexpr StoreSize kHeavyTenTimesStore{"50k heavy",       40,     50000,  200000,
+                                               StoreShape::Heavy, "pain", "paint"};
+inline constexpr StoreSize kStoreSizes[] = {kBenchmarkStore, kTenTimesStore, kHeavyStore,
+                                            kHeavyTenTimesStore};
 
 struct BenchStore {
-    // Builds the file (schema, rows) at `path` and leaves the store closed. Every category holds the same
-    // number of goals, four fifths of them pending; every goal has the same number of steps; the orders are
-    // consistent.
-    static void generate(const QString& path, int goals, int steps, int categories);
+    // Builds the file (schema, rows) at `path` in the store's shape and leaves the store closed. Every
+    // category holds the same number of goals; the store holds exactly `goals` goals and `steps` steps; the
+    // orders are consistent (per category pending goals 1..k and completed ones at most 0, distinct; the same
+    // for each goal's steps; a goal with steps is pending exactly when one of them is).
     static void generate(const QString& path, const StoreSize& size);
     // The store of that size, generated at the first call of any run and kept under the build folder.
     static QString cached(const StoreSize& size);

@@ -1,9 +1,10 @@
 // OK in the category manager on each generated store grown by 15 categories, its first category holding the
 // goals of the first four (2,000 goals with their 8,000 steps on the benchmark store, 5,000 with 20,000 on
-// the ten-times one): every category renamed and the order reversed, and that category deleted with its goals
-// moved into another. Timed as the user meets it (the commit, the category list, the goal list of all
-// shown categories, the board's update in place and the repaint), and the store's commit alone beside the
-// same writes by hand-written SQLite statements in one transaction.
+// the ten-times one; the heavy shape's steps vary by goal, about as many in all): every category renamed and
+// the order reversed, and that category deleted with its goals moved into another. Timed as the user meets it
+// (the commit, the category list, the goal list of all shown categories, the board's update in place and the
+// repaint), and the store's commit alone beside the same writes by hand-written SQLite statements in one
+// transaction.
 #include "benchstore.h"
 
 #include "store/BoardQueries.h"
@@ -50,17 +51,21 @@ void buildTemplate(const StoreSize& size) {
     QFile::remove(templatePath(size));
     QFile::copy(BenchStore::cached(size), templatePath(size));
     QFile(templatePath(size)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const int perCategory = size.goals / size.categories, pending = perCategory * 4 / 5;
     sqlite3* db = nullptr;
     sqlite3_open(templatePath(size).toUtf8().constData(), &db);
     exec(db, "BEGIN");
     for (int c = 2; c <= 4; ++c) {
+        // Category 1's goals as they stand: the joined ones follow its pending and its completed goals.
+        RawStatement count(
+            db, "SELECT COUNT(*) FROM steps WHERE parent_id = 0 AND cat_id = 1 AND (myorder > 0) = "
+                "?1");
+        const int pending = rawRun(count, {1}), completed = rawRun(count, {0});
         const QByteArray sql =
             QStringLiteral("UPDATE steps SET myorder = CASE WHEN parent_id <> 0 THEN myorder "
                            "WHEN myorder > 0 THEN myorder + %1 ELSE myorder - %2 END, cat_id = "
                            "1 WHERE cat_id = %3")
-                .arg((c - 1) * pending)
-                .arg((c - 1) * (perCategory - pending))
+                .arg(pending)
+                .arg(completed)
                 .arg(c)
                 .toUtf8();
         exec(db, sql.constData());

@@ -22,8 +22,6 @@ using namespace DatabaseMethods;
 
 namespace {
 
-const QString kWord = QStringLiteral("Goal 1");
-
 QString textOf(sqlite3_stmt* s, int c) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
                              sqlite3_column_bytes(s, c));
@@ -202,16 +200,21 @@ void RawWindow(benchmark::State& st, const StoreSize& size, const QString& word)
 } // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [label, word] : {std::pair{"", QString()}, std::pair{", search word", kWord}}) {
+    // The store's own search word ("Goal 1", "car"), or none.
+    for (const auto& [label, withWord] : {std::pair{"", false}, std::pair{", search word", true}}) {
         const std::string suffix = label;
+        const auto word = [withWord = withWord](const StoreSize& s) {
+            return withWord ? QString::fromUtf8(s.word) : QString();
+        };
         registerForEachSize("Store/goal list fill" + suffix,
-                            [word](benchmark::State& st, const StoreSize& s) { StoreFill(st, s, word); });
+                            [word](benchmark::State& st, const StoreSize& s) { StoreFill(st, s, word(s)); });
         registerForEachSize("Raw/goal list fill" + suffix,
-                            [word](benchmark::State& st, const StoreSize& s) { RawFill(st, s, word); });
-        registerForEachSize("Store/goal list in the window" + suffix,
-                            [word](benchmark::State& st, const StoreSize& s) { StoreWindow(st, s, word); });
+                            [word](benchmark::State& st, const StoreSize& s) { RawFill(st, s, word(s)); });
+        registerForEachSize(
+            "Store/goal list in the window" + suffix,
+            [word](benchmark::State& st, const StoreSize& s) { StoreWindow(st, s, word(s)); });
         registerForEachSize("Raw/goal list in the window" + suffix,
-                            [word](benchmark::State& st, const StoreSize& s) { RawWindow(st, s, word); });
+                            [word](benchmark::State& st, const StoreSize& s) { RawWindow(st, s, word(s)); });
     }
     return runWithRatiosInWindow(argc, argv, [] {});
 }

@@ -3,8 +3,9 @@
 // - open and check a consistent store: the connection (with its write test) and the order repair of opening;
 // - opening as start-up does (the page check, the file's size against its pages, each index's entries against
 //   its table's rows, and the schema check too), on a consistent store and on a broken
-//   one (in category 1 every goal from order 100 on moved 400 places up, and one step of its first goal moved
-//   to 1e9), which a fresh copy gives each run.
+//   one (in category 1 every goal from order 100 on, or from the middle of fewer than 200 pending goals on,
+//   moved 400 places up, and the last pending step of its first pending goal with steps moved to 1e9), which
+//   a fresh copy gives each run.
 #include "benchstore.h"
 
 #include "platform/system/Services.h"
@@ -35,10 +36,14 @@ const QString& brokenTemplate(const StoreSize& size) {
         sqlite3_open(p.toUtf8().constData(), &db);
         rawExec(
             db,
-            "UPDATE steps SET myorder = myorder + 400 WHERE parent_id = 0 AND cat_id = 1 AND myorder >= 100");
-        rawExec(db,
-                "UPDATE steps SET myorder = 1000000000 WHERE step_id = (SELECT MAX(step_id) FROM steps WHERE "
-                "parent_id = (SELECT MIN(step_id) FROM steps WHERE parent_id = 0 AND cat_id = 1))");
+            "UPDATE steps SET myorder = myorder + 400 WHERE parent_id = 0 AND cat_id = 1 AND myorder >= "
+            "MIN(100, (SELECT COUNT(*) FROM steps WHERE parent_id = 0 AND cat_id = 1 AND myorder > 0) / 2 "
+            "+ 1)");
+        rawExec(
+            db,
+            "UPDATE steps SET myorder = 1000000000 WHERE step_id = (SELECT step_id FROM steps WHERE "
+            "parent_id = (SELECT MIN(step_id) FROM steps WHERE parent_id = 0 AND cat_id = 1 AND myorder > "
+            "0 AND uchild = 1) ORDER BY myorder DESC, step_id DESC LIMIT 1)");
         sqlite3_close(db);
     }
     return p;
