@@ -21,8 +21,10 @@ const QString kShownId = QStringLiteral("CASE WHEN uchild = 1 THEN COALESCE((SEL
                                         "steps n WHERE n.parent_id = steps.step_id AND "
                                         "+n.myorder = 1), 0) ELSE step_id END");
 
+// With a word, `found` lists (as a JSON array) the rows of the category among which the eligible ones are:
+// those are read by their ids, where a test of the word on every row of the category would read them all.
 SqlQuery eligible(const QString& columns, int categoryId, const QString& word, int setAside,
-                  const QString& tail) {
+                  const QString& tail, const QString& found = QString()) {
     SqlQuery q;
     q.args << categoryId;
     QString where;
@@ -39,8 +41,31 @@ SqlQuery eligible(const QString& columns, int categoryId, const QString& word, i
                 like + QStringLiteral(")");
     }
     if (setAside != 0) q.args << setAside;
+    if (!word.isEmpty()) {
+        q.args << found;
+        where = QStringLiteral("step_id IN (SELECT value FROM json_each(?%1)) AND (%2)")
+                    .arg(q.args.size())
+                    .arg(where);
+    }
     q.sql = QStringLiteral("SELECT %1 FROM steps WHERE %2%3").arg(columns, where, tail);
     return q;
+}
+
+// The rows of the category that the search found with the word and that may be eligible, as a JSON array of
+// their ids; nothing after the alert when the search could not read them.
+std::optional<QString> foundWithWord(int categoryId, const QString& word) {
+    const auto matches = WordQuery::matches(word);
+    if (!matches) {
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
+        return std::nullopt;
+    }
+    QString ids = QStringLiteral("[");
+    for (const WordQuery::Match& m : *matches) {
+        if (m.category != categoryId || !(m.goalItem || m.actionItem)) continue;
+        if (ids.size() > 1) ids += QLatin1Char(',');
+        ids += QString::number(m.id);
+    }
+    return ids + QLatin1Char(']');
 }
 
 // With a word, the count of the rows that hold it: one pass over the names serves every category and the goal
@@ -138,8 +163,14 @@ std::optional<std::vector<Candidate>> readCandidates(int categoryId, const QStri
                                                      std::vector<qint64>* views = nullptr) {
     const QString columns = withShown ? QStringLiteral("step_id, views, priority, ") + kShownId
                                       : QStringLiteral("step_id, views, priority");
-    auto rs =
-        DBselect(eligible(columns, categoryId, word, setAside, QStringLiteral(" ORDER BY views, step_id")));
+    QString found;
+    if (!word.isEmpty()) {
+        const auto ids = foundWithWord(categoryId, word);
+        if (!ids) return std::nullopt;
+        found = *ids;
+    }
+    auto rs = DBselect(
+        eligible(columns, categoryId, word, setAside, QStringLiteral(" ORDER BY views, step_id"), found));
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorDash);
         return std::nullopt;

@@ -119,13 +119,14 @@ const Listed kStatements[] = {
      "views, step_id"},
     {"SELECT step_id, views, priority FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
      "step_id <> ?2 ORDER BY views, step_id"},
-    {"SELECT step_id, views, priority FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
-     "uchild = 0 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 "
-     "AND description LIKE '%' || ?2 || '%') ORDER BY views, step_id"},
-    {"SELECT step_id, views, priority FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
-     "uchild = 0 AND step_id <> ?3 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 "
-     "AND parent_id <> 0 AND parent_id <> ?3 AND description LIKE '%' || ?2 || '%') ORDER BY views, "
-     "step_id"},
+    {"SELECT step_id, views, priority FROM steps WHERE step_id IN (SELECT value FROM json_each(?3)) AND "
+     "((cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND description LIKE '%' || ?2 || '%') "
+     "OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND description LIKE '%' || ?2 || '%')) ORDER BY "
+     "views, step_id"},
+    {"SELECT step_id, views, priority FROM steps WHERE step_id IN (SELECT value FROM json_each(?4)) AND "
+     "((cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND step_id <> ?3 AND description LIKE "
+     "'%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND parent_id <> ?3 AND "
+     "description LIKE '%' || ?2 || '%')) ORDER BY views, step_id"},
     {"SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND step_id <> ?2"},
     {"SELECT COUNT(*) FROM steps WHERE (cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND "
      "description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND "
@@ -141,14 +142,15 @@ const Listed kStatements[] = {
      "cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND step_id <> ?2 ORDER BY views, step_id"},
     {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
      "steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE "
-     "(cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND description LIKE '%' || ?2 || "
-     "'%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND description LIKE '%' || ?2 || '%') "
-     "ORDER BY views, step_id"},
+     "step_id IN (SELECT value FROM json_each(?3)) AND ((cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
+     "uchild = 0 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 "
+     "AND description LIKE '%' || ?2 || '%')) ORDER BY views, step_id"},
     {"SELECT step_id, views, priority, CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM "
      "steps n WHERE n.parent_id = steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE "
-     "(cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND uchild = 0 AND step_id <> ?3 AND description "
-     "LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 AND parent_id <> 0 AND parent_id <> ?3 AND "
-     "description LIKE '%' || ?2 || '%') ORDER BY views, step_id"},
+     "step_id IN (SELECT value FROM json_each(?4)) AND ((cat_id = ?1 AND parent_id = 0 AND myorder > 0 AND "
+     "uchild = 0 AND step_id <> ?3 AND description LIKE '%' || ?2 || '%') OR (cat_id = ?1 AND myorder = 1 "
+     "AND parent_id <> 0 AND parent_id <> ?3 AND description LIKE '%' || ?2 || '%')) ORDER BY views, "
+     "step_id"},
     {"SELECT step_id FROM steps WHERE step_id = ?1 AND uchild = 1"},
     {"SELECT CASE WHEN uchild = 1 THEN COALESCE((SELECT MAX(n.step_id) FROM steps n WHERE n.parent_id = "
      "steps.step_id AND +n.myorder = 1), 0) ELSE step_id END FROM steps WHERE step_id = ?1"},
