@@ -139,9 +139,8 @@ std::optional<std::vector<std::pair<qint64, qint64>>> viewsChangesSince(qint64 c
         if (c.serial > serial && c.category == categoryId) changes.emplace_back(c.id, c.views);
     return changes;
 }
-} // namespace detail
 
-QString DBcontentVersion() {
+QString contentBase() {
     if (!DB || !DB->isOpen()) return QString();
     const Notes& n = notes();
     // Another connection's commits change the file's data version; a change of the tables, its schema
@@ -150,12 +149,18 @@ QString DBcontentVersion() {
         auto rs = DB->select(sql);
         return rs && !rs->eof() ? rs->integer(1) : -1;
     };
-    return QStringLiteral("%1:%2:%3:%4:%5")
+    return QStringLiteral("%1:%2:%3:%4")
         .arg(DB->serial())
-        .arg(DB->totalChanges() - n.unshown)
         .arg(pragma(QStringLiteral("PRAGMA data_version")))
         .arg(pragma(QStringLiteral("PRAGMA schema_version")))
         .arg(static_cast<qint64>(DB->rollbacks()) + n.undone);
+}
+} // namespace detail
+
+QString DBcontentVersion() {
+    const QString base = detail::contentBase();
+    if (base.isEmpty()) return QString();
+    return base + QLatin1Char(':') + QString::number(DB->totalChanges() - notes().unshown);
 }
 
 std::optional<ChangedGoals> DBgoalListChangesSince(const QString& version) {

@@ -97,6 +97,11 @@ void savepointUndone();
 std::optional<std::array<int, 3>> viewsRange(int catId, bool priority);
 // Changes just made that the goal list does not show (see DBcontentVersion).
 void notShownInGoalList(qint64 changes);
+// DBcontentVersion without the count of rows changed: the connection, the commits of other connections, the
+// schema and the work undone. While it stays the same, no other connection has committed, the tables are the
+// same and nothing this connection did was rolled back, but for a single statement that failed. Empty when
+// no store is open.
+QString contentBase();
 // The views of the row `id` of the category `categoryId` became `views`, which the goal list does not show
 // but the board's choice reads. Counted per connection: `viewsSerial` grows with each such change, and
 // `viewsChangesSince` gives a category's changes after a serial, oldest first (each row id with its views

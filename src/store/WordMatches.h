@@ -1,7 +1,8 @@
 #pragma once
-// The rows whose name holds a search word, read in one pass over the goals and steps and kept while the store
-// and the word stay the same: the goal list and the board ask about the same word at each keystroke, and each
-// would otherwise test every name of the shown categories again, row by row through an index.
+// The rows whose name holds a search word, found among every goal's and step's name kept in memory (read at
+// the first search, and afterwards only the rows the connection changes), and kept while the store and the
+// word stay the same: the goal list and the board ask about the same word at each keystroke, and each would
+// otherwise test every name of the shown categories again, row by row through an index.
 #include <QString>
 #include <memory>
 #include <optional>
@@ -26,5 +27,11 @@ struct Match {
 // of either case, "%" and "_" keeping their pattern meaning). Nothing when the rows could not be read, the
 // reason in DBlastError(): the caller shows its alert.
 std::shared_ptr<const std::vector<Match>> matches(const QString& word);
+
+// Reads the names the search keeps now, so that the first search need not (start-up does it right after the
+// window's first paint); nothing when no store is open.
+void prepare();
+// Drops the names kept for the search, so that the next search reads them again.
+void forget();
 
 } // namespace WordQuery

@@ -1,8 +1,9 @@
 // Every statement the program runs on the goal store, caught as SQLite runs it while the store's operations
 // do their work (opening, the lists, the board, the print list, the record operations, the step edits, the
 // repairs and the removal), is listed below and uses the indexes: only the opening's single pass over the
-// orders, the opening's counts of its rows and index entries and the search word's one pass over the names
-// walk the whole of `steps`, and only the reads that want every category walk `categories`.
+// orders, the opening's counts of its rows and index entries and the search's reads of every name (SQLite's
+// LIKE, or the names it keeps) walk the whole of `steps`, and only the reads that want every category walk
+// `categories`.
 #include "store/BoardDrops.h"
 #include "store/BoardQueries.h"
 #include "store/FontListTable.h"
@@ -103,6 +104,18 @@ const Listed kStatements[] = {
     {"SELECT step_id, parent_id, cat_id, parent_id = 0 AND myorder > 0 AND uchild = 0, myorder = 1 AND "
      "parent_id <> 0 FROM steps WHERE description LIKE '%' || ?1 || '%'",
      Reads::AllSteps},
+    // (the names the search keeps: read whole once, and afterwards the rows changed since)
+    {"SELECT 'A' LIKE 'a' AND (SELECT encoding = 'UTF-8' FROM pragma_encoding), CAST('a' AS BLOB) LIKE 'a'"},
+    {"PRAGMA encoding"},
+    {"SELECT (SELECT max(rowid) FROM steps) - (SELECT min(rowid) FROM steps) + 1"},
+    {"SELECT CAST(description AS BLOB), rowid, parent_id, cat_id, (step_id IS rowid) + 8 * "
+     "(typeof(description) = 'blob') + CASE WHEN myorder > 0 THEN 2 * ((parent_id = 0 AND myorder > 0 AND "
+     "uchild = 0) IS 1) + 4 * ((myorder = 1 AND parent_id <> 0) IS 1) ELSE 0 END FROM steps ORDER BY rowid",
+     Reads::AllSteps},
+    {"SELECT CAST(description AS BLOB), rowid, parent_id, cat_id, (step_id IS rowid) + 8 * "
+     "(typeof(description) = 'blob') + CASE WHEN myorder > 0 THEN 2 * ((parent_id = 0 AND myorder > 0 AND "
+     "uchild = 0) IS 1) + 4 * ((myorder = 1 AND parent_id <> 0) IS 1) ELSE 0 END FROM steps WHERE rowid IN "
+     "(SELECT value FROM json_each(?1)) ORDER BY rowid"},
     {"SELECT myorder, description, step_id, completiondate, description LIKE '%' || ?2 || '%' FROM steps "
      "WHERE parent_id = ?1 ORDER BY myorder"},
     {"SELECT onview FROM categories WHERE category_id = ?1"},

@@ -4,6 +4,7 @@
 #include "platform/system/Services.h"
 #include "prefs/QMpreferences.h"
 #include "store/DatabaseMethods.h"
+#include "store/WordMatches.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/lists/GoalLists.h"
 #include "ui/lists/ListFills.h"
@@ -24,7 +25,8 @@ namespace {
 
 // Completes a goal list filled with the rows read ahead: on the first turn of the event loop after the
 // window's first paint, or at once when input reaches the application before that, so that no click or key
-// ever acts on a list that misses rows. Input queued during that fill is handled after it.
+// ever acts on a list that misses rows. Input queued during that fill is handled after it. After the first
+// paint the search's names are read as well (a search before then reads them itself).
 class GoalsBoxCompletion : public QObject {
 public:
     GoalsBoxCompletion(GoalLists* lists, QWidget* content)
@@ -38,7 +40,10 @@ protected:
         case QEvent::Paint:
             if (watched == m_content && !m_painted) {
                 m_painted = true;
-                QTimer::singleShot(0, m_lists, [lists = m_lists] { lists->completeGoalsBox(); });
+                QTimer::singleShot(0, m_lists, [lists = m_lists] {
+                    lists->completeGoalsBox();
+                    WordQuery::prepare();
+                });
             }
             break;
         case QEvent::MouseButtonPress:
