@@ -5,11 +5,14 @@
 // Each refreshes the goal and step lists and the board, as the window does. A rattle, a category click and a
 // search keystroke are also timed right after a write: a goal of a shown category (category 1, while the
 // click is on category 2) ticked done and reopened through the store before each, outside the timing, so
-// that what the action reads of that category is read again.
+// that what the action reads of that category is read again. The search keystrokes follow a first search, as
+// they follow the search's names read right after start-up's first paint; a search that has to read the
+// names itself is timed on its own.
 #include "benchstore.h"
 
 #include "store/DatabaseMethods.h"
 #include "store/GoalEditing.h"
+#include "store/WordMatches.h"
 #include "ui/main/winMain.h"
 #include "ui/shared/ListRows.h"
 
@@ -57,11 +60,32 @@ void CategoryClick(benchmark::State& st, const StoreSize& size, bool afterWrite)
 void SearchKeystroke(benchmark::State& st, const StoreSize& size, bool afterWrite) {
     const EditGoals& g = editWindowOn(size);
     winMain& w = winMain::get();
-    bool longer = false;
+    // The names read, as right after start-up: what follows is every keystroke.
+    w.PerformSearch(QString::fromUtf8(size.word));
+    QApplication::processEvents();
+    bool longer = true;
     for (auto _ : st) {
         writeBefore(st, g, afterWrite);
         longer = !longer;
         w.PerformSearch(QString::fromUtf8(longer ? size.longerWord : size.word));
+        QApplication::processEvents();
+    }
+    w.PerformSearch(QString());
+    QApplication::processEvents();
+}
+
+// A keystroke into the empty field with the search's names not read: what a search costs when they were
+// dropped (another program's commit, a rollback), or when it comes before start-up could read them.
+void FirstSearch(benchmark::State& st, const StoreSize& size) {
+    editWindowOn(size);
+    winMain& w = winMain::get();
+    for (auto _ : st) {
+        st.PauseTiming();
+        w.PerformSearch(QString());
+        QApplication::processEvents();
+        WordQuery::forget();
+        st.ResumeTiming();
+        w.PerformSearch(QString::fromUtf8(size.word));
         QApplication::processEvents();
     }
     w.PerformSearch(QString());
@@ -99,6 +123,7 @@ int main(int argc, char** argv) {
     registerForEachSize(
         "Store/search keystroke right after a write",
         [](St& st, Size size) { SearchKeystroke(st, size, true); }, fixed);
+    registerForEachSize("Store/first search keystroke", FirstSearch, fixed);
     registerForEachSize("Store/show completed", ShowCompleted);
     return runWithRatiosInWindow(argc, argv, [] {});
 }

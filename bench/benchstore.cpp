@@ -434,6 +434,8 @@ public:
             for (const char* counter : {"peak MB", "peak_MB"})
                 if (const auto peak = r.counters.find(counter); peak != r.counters.end())
                     peaks[name] = std::max(peaks[name], static_cast<double>(peak->second));
+            if (const auto after = r.counters.find("settled MB"); after != r.counters.end())
+                settled[name] = std::max(settled[name], static_cast<double>(after->second));
         }
     }
     // The ratio is that of the processor times: on a machine shared with other work, the time a benchmark
@@ -458,6 +460,8 @@ public:
         }
         for (const auto& [name, mb] : peaks)
             std::printf("peak memory of %s: %.0f MB\n", name.c_str(), mb);
+        for (const auto& [name, mb] : settled)
+            std::printf("peak memory of %s, settled: %.0f MB\n", name.c_str(), mb);
         std::printf("peak memory of this run: %.0f MB\n", peakMemoryMB());
     }
     static std::string format(double ms) {
@@ -472,6 +476,7 @@ public:
     }
     std::map<std::string, Medians> times;
     std::map<std::string, double> peaks;
+    std::map<std::string, double> settled;
 };
 
 } // namespace

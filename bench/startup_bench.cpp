@@ -1,6 +1,7 @@
 // The real program started offscreen on a copy of each store, in a home of its own, until its window's first
 // paint (as it reports it with --timings): from the start of the process to the window shown, the 0.5 s
-// pause included. The peak memory of the process at that moment is given beside it.
+// pause included. The peak memory of the process at that moment is given beside it, and once per store its
+// peak once settled: after the goal list's rest and the search's names, read right after the first paint.
 #include "benchstore.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <set>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +40,9 @@ double processorMsOf(qint64 pid) {
            static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Longer than what the program does right after its first paint takes on the largest store.
+constexpr qint64 kSettling = 3000;
+
 void StartToWindow(benchmark::State& st, const StoreSize& size) {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/data/Quillmarch");
@@ -48,7 +54,8 @@ void StartToWindow(benchmark::State& st, const StoreSize& size) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    double peak = 0;
+    double peak = 0, settled = 0;
+    static std::set<std::string> settledOnce;
     std::vector<double> processor;
     QByteArray report;
     for (auto _ : st) {
@@ -69,11 +76,19 @@ void StartToWindow(benchmark::State& st, const StoreSize& size) {
         peak = std::max(peak, peakOf(program.processId()));
         processor.push_back(processorMsOf(program.processId()));
         report = err;
+        if (settledOnce.insert(size.label).second) {
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < kSettling && program.state() != QProcess::NotRunning)
+                program.waitForFinished(100);
+            settled = peakOf(program.processId());
+        }
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM); // quits as the session's end does
         if (!program.waitForFinished(10000)) program.kill();
         if (!err.contains("first paint at")) st.SkipWithError("the window was never painted");
     }
     st.counters["peak MB"] = peak;
+    if (settled > 0) st.counters["settled MB"] = settled;
     // What a machine without other work would add to the 0.5 s pause: the processor time before the first
     // paint (the pause itself sleeps).
     std::sort(processor.begin(), processor.end());
