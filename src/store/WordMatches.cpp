@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+// Declares the pre-update hook, which only a SQLite built with it has.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -37,12 +39,13 @@ const QString kMatches = QStringLiteral(
 //
 // SQLite's LIKE over every name costs a pass over the whole table at each keystroke, most of it the engine's
 // work per row rather than the test (40 ms on 250,000 names). Instead every name is read once, with what a
-// match reports of its row, and tested here. SQLite tells of each row this connection changes afterwards
-// (sqlite3_update_hook), and only those rows are read again. Whatever the hook cannot account for (another
-// connection's commit, a rollback, a change of the schema, a change SQLite made without telling, a rowid
-// moved) makes every name be read again. The one change it cannot see is a rowid moved onto another row's
-// (UPDATE OR REPLACE), which SQLite reports as an update of that row alone: the store never moves a rowid.
-// Nothing of this reaches the file: the hook lives in the connection.
+// match reports of its row, and tested here. SQLite's pre-update hook tells of every row this connection is
+// about to insert, change or delete, with the row's new values, which are taken into the names as they come;
+// values whose comparisons depend on the columns' affinity (text in a number's column) have their row read
+// again at the next search. Whatever the hook cannot account for (another connection's commit, a rollback, a
+// change of the schema, a statement that failed half-way) makes every name be read again. Nothing of this
+// reaches the file: the hook lives in the connection. Debian's SQLite is built with the hook, which its
+// session extension needs.
 
 // Each row as the search sees it: its description as LIKE reads it (the bytes of its text up to the first
 // NUL) and whether it is a blob, the other columns as a match reports them, and whether step_id is the rowid
@@ -57,6 +60,8 @@ const std::string kChangedNames =
     kNameColumns + " WHERE rowid IN (SELECT value FROM json_each(?1)) ORDER BY rowid";
 // How many rows there can be, to make room for them at once.
 const char* const kRowidSpan = "SELECT (SELECT max(rowid) FROM steps) - (SELECT min(rowid) FROM steps) + 1";
+// Where the hook finds each column among a row's values.
+const char* const kColumns = "SELECT cid, name FROM pragma_table_info('steps')";
 // LIKE folds only ASCII letters, and only while the connection's LIKE ignores case (the pragma
 // case_sensitive_like, which nobody here sets, would change that); the bytes read are those LIKE compares
 // only in a UTF-8 database. Whether LIKE reads a blob at all is SQLite's choice when it is built
@@ -108,17 +113,26 @@ struct Row {
     quint8 flags = 0;
 };
 
+// The columns of a row as the hook sees them, by their place in the table.
+struct Places {
+    int stepId = -1, description = -1, parent = -1, category = -1, order = -1, steps = -1;
+};
+
 struct Names {
-    QString refused;        // the content version at which the rows could not be kept
+    QString refused; // the content version at which the rows could not be kept
+    sqlite3* connection = nullptr;
+    quint64 serial = 0;     // Database::serial() of the connection they were read from
     bool blobsMatch = true; // LIKE reads a blob's bytes (else a blob never matches)
-    quint64 connection = 0; // Database::serial() they were read from
-    QString base;           // detail::contentBase() they stand at
-    qint64 changes = 0;     // the connection's totalChanges() they stand at
-    quint64 heard = 0;      // the changes the hook had told of by then
-    std::vector<Row> rows;  // by rowid
-    std::string texts;      // every description, ASCII letters in lower case, each ended by a NUL
-    size_t unusedText = 0;  // bytes of texts no row points to any more
-    size_t gone = 0;        // rows flagged Gone
+    Places places;
+    QString base;       // detail::contentBase() they stand at
+    qint64 changes = 0; // the connection's totalChanges() they stand at, the hook's changes counted in
+    qint64 heard = 0;   // every row change the hook told of since, in any table
+    bool lost = false;  // a change the hook told of could not be taken in: every name is read again
+    std::vector<qint64> readAgain; // rows whose values only SQLite can compare, read at the next search
+    std::vector<Row> rows;         // by rowid
+    std::string texts;             // every description, ASCII letters in lower case, each ended by a NUL
+    size_t unusedText = 0;         // bytes of texts no row points to any more
+    size_t gone = 0;               // rows flagged Gone
 };
 
 Names& names() {
@@ -126,90 +140,187 @@ Names& names() {
     return n;
 }
 
-// What SQLite tells of the rows changed since the names were read.
-struct Heard {
-    sqlite3* connection = nullptr;
-    quint64 changes = 0;          // every row inserted, updated or deleted in any table
-    std::vector<qint64> rows;     // the rowids of steps rows among them
-    std::vector<qint64> inserted; // ...of those inserted
-    std::vector<qint64> updated;  // ...of those updated
-    bool tooMany = false;         // more than reading them one by one is worth: every name is read again
-};
-
-Heard& heard() {
-    static Heard h;
-    return h;
-}
-
-constexpr size_t kHeardAtMost = 50000;
-
-void onRowChange(void* context, int operation, const char*, const char* table, sqlite3_int64 rowid) {
-    auto* h = static_cast<Heard*>(context);
-    ++h->changes;
-    if (h->tooMany || std::strcmp(table, "steps") != 0) return;
-    if (h->rows.size() >= kHeardAtMost) {
-        h->tooMany = true;
-        return;
-    }
-    h->rows.push_back(rowid);
-    if (operation == SQLITE_INSERT) h->inserted.push_back(rowid);
-    if (operation == SQLITE_UPDATE) h->updated.push_back(rowid);
-}
-
-void listen() {
-    Heard& h = heard();
-    h = Heard();
-    h.connection = DB->handle();
-    // The only hook on the connection: nothing else in the program listens to it.
-    sqlite3_update_hook(h.connection, onRowChange, &h);
-}
+// More rows to read again than reading every name costs.
+constexpr size_t kReadAgainAtMost = 50000;
 
 void foldCase(char* text, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
 }
 
+// A description's bytes as LIKE reads them: up to the first NUL.
+struct Text {
+    const char* bytes = "";
+    size_t length = 0;
+};
+
+void takeText(const char* bytes, size_t size, Row& row, Text& text) {
+    if (!bytes) bytes = "";
+    const auto* end = size > 0 ? static_cast<const char*>(std::memchr(bytes, 0, size)) : nullptr;
+    text = {bytes, end ? static_cast<size_t>(end - bytes) : size};
+    row.flags |= Named;
+}
+
+// The text, folded, at `at` in the texts.
+void write(std::string& texts, size_t at, const Text& text) {
+    std::memcpy(texts.data() + at, text.bytes, text.length);
+    foldCase(texts.data() + at, text.length);
+    texts[at + text.length] = '\0';
+}
+
+// A row's text after the others; false when an offset cannot reach it.
+bool append(std::string& texts, Row& row, const Text& text) {
+    if (!(row.flags & Named)) return true;
+    if (texts.size() + text.length + 1 > std::numeric_limits<quint32>::max()) return false;
+    row.text = static_cast<quint32>(texts.size());
+    texts.resize(texts.size() + text.length + 1);
+    write(texts, row.text, text);
+    return true;
+}
+
+// parent_id and cat_id as a row keeps them; false for values it cannot keep.
+bool takeParent(int type, sqlite3_int64 value, Row& row) {
+    if (type == SQLITE_FLOAT) return false;
+    if (type != SQLITE_INTEGER) return true;
+    if (value < 0 || value > std::numeric_limits<quint32>::max()) return false;
+    row.flags |= ParentWhole;
+    row.parent = static_cast<quint32>(value);
+    return true;
+}
+bool takeCategory(int type, sqlite3_int64 value, Row& row) {
+    if (type != SQLITE_INTEGER) return true;
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return false;
+    row.flags |= CategoryWhole;
+    row.category = static_cast<qint32>(value);
+    return true;
+}
+
 // The current row of a names statement; false when it is not a row the names can hold.
-bool readRow(sqlite3_stmt* s, bool blobsMatch, Row& row, std::string& texts) {
+bool readRow(sqlite3_stmt* s, bool blobsMatch, Row& row, Text& text) {
     const sqlite3_int64 id = sqlite3_column_int64(s, 1);
     const int known = sqlite3_column_int(s, 4);
     if (id < 0 || id > std::numeric_limits<quint32>::max() || (known & 1) == 0) return false;
     row.id = static_cast<quint32>(id);
     row.flags = static_cast<quint8>((known & 2 ? GoalItem : 0) | (known & 4 ? ActionItem : 0));
     const bool blob = (known & 8) != 0;
-    if (sqlite3_column_type(s, 0) != SQLITE_NULL && (blobsMatch || !blob)) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 0));
-        const auto size = static_cast<size_t>(sqlite3_column_bytes(s, 0));
-        const auto* end = size > 0 ? static_cast<const char*>(std::memchr(bytes, 0, size)) : nullptr;
-        const size_t length = end ? static_cast<size_t>(end - bytes) : size;
-        if (texts.size() + length + 1 > std::numeric_limits<quint32>::max()) return false;
-        row.flags |= Named;
-        row.text = static_cast<quint32>(texts.size());
-        texts.append(bytes, length);
-        foldCase(texts.data() + row.text, length);
-        texts.push_back('\0');
+    if (sqlite3_column_type(s, 0) != SQLITE_NULL && (blobsMatch || !blob))
+        takeText(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                 static_cast<size_t>(sqlite3_column_bytes(s, 0)), row, text);
+    return takeParent(sqlite3_column_type(s, 2), sqlite3_column_int64(s, 2), row) &&
+           takeCategory(sqlite3_column_type(s, 3), sqlite3_column_int64(s, 3), row);
+}
+
+std::vector<Row>::iterator rowOf(Names& n, qint64 id) {
+    const auto r = std::lower_bound(n.rows.begin(), n.rows.end(), id,
+                                    [](const Row& row, qint64 v) { return static_cast<qint64>(row.id) < v; });
+    return r != n.rows.end() && static_cast<qint64>(r->id) == id ? r : n.rows.end();
+}
+
+void drop(Names& n, std::vector<Row>::iterator r) {
+    if (r == n.rows.end() || (r->flags & Gone)) return;
+    if (r->flags & Named) n.unusedText += std::strlen(n.texts.data() + r->text) + 1;
+    r->flags = Gone;
+    ++n.gone;
+}
+
+// Puts `row` in its place, in place of what the names held under its id, its text where the old one was when
+// it fits there (a change of anything but the name leaves it as it was); false when it would go between rows
+// already held, where only reading every name puts it.
+bool put(Names& n, Row row, const Text& text) {
+    const auto r = rowOf(n, row.id);
+    if (r == n.rows.end()) {
+        if (!n.rows.empty() && n.rows.back().id >= row.id) return false;
+        if (!append(n.texts, row, text)) return false;
+        n.rows.push_back(row);
+        return true;
     }
-    switch (sqlite3_column_type(s, 2)) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 parent = sqlite3_column_int64(s, 2);
-        if (parent < 0 || parent > std::numeric_limits<quint32>::max()) return false;
-        row.flags |= ParentWhole;
-        row.parent = static_cast<quint32>(parent);
-        break;
+    const size_t old = (r->flags & Named) ? std::strlen(n.texts.data() + r->text) : 0;
+    if ((r->flags & Named) && (row.flags & Named) && text.length <= old) {
+        row.text = r->text;
+        write(n.texts, row.text, text);
+        n.unusedText += old - text.length;
+    } else {
+        if (r->flags & Named) n.unusedText += old + 1;
+        if (!append(n.texts, row, text)) return false;
     }
-    case SQLITE_FLOAT:
-        return false;
-    default:
-        break;
-    }
-    if (sqlite3_column_type(s, 3) == SQLITE_INTEGER) {
-        const sqlite3_int64 category = sqlite3_column_int64(s, 3);
-        if (category < std::numeric_limits<qint32>::min() || category > std::numeric_limits<qint32>::max())
-            return false;
-        row.flags |= CategoryWhole;
-        row.category = static_cast<qint32>(category);
-    }
+    if (r->flags & Gone) --n.gone;
+    *r = row;
     return true;
+}
+
+// A number's comparison with a whole literal as SQLite makes it: -1, 0 or 1; nothing for NULL.
+std::optional<int> compared(sqlite3_value* v, int literal) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        return i < literal ? -1 : i > literal ? 1 : 0;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        return d < literal ? -1 : d > literal ? 1 : 0;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The row a change makes, from the new values the hook gives; false when only SQLite can compare them (text
+// or a blob in a number's column, whose comparison depends on the column's affinity) or the names cannot
+// hold them.
+bool newRow(sqlite3* db, const Names& n, sqlite3_int64 rowid, Row& row, Text& text) {
+    const auto value = [db](int place) {
+        sqlite3_value* v = nullptr;
+        return sqlite3_preupdate_new(db, place, &v) == SQLITE_OK ? v : nullptr;
+    };
+    sqlite3_value *stepId = value(n.places.stepId), *description = value(n.places.description),
+                  *parent = value(n.places.parent), *category = value(n.places.category),
+                  *order = value(n.places.order), *steps = value(n.places.steps);
+    if (!stepId || !description || !parent || !category || !order || !steps) return false;
+    for (sqlite3_value* v : {parent, order, steps}) {
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) return false;
+    }
+    if (rowid < 0 || rowid > std::numeric_limits<quint32>::max() ||
+        sqlite3_value_type(stepId) != SQLITE_INTEGER || sqlite3_value_int64(stepId) != rowid)
+        return false;
+    row = Row();
+    row.id = static_cast<quint32>(rowid);
+    const auto parentIs = compared(parent, 0), orderAbove = compared(order, 0), orderIs = compared(order, 1),
+               stepsAre = compared(steps, 0);
+    if (parentIs == 0 && orderAbove == 1 && stepsAre == 0) row.flags |= GoalItem;
+    if (orderIs == 0 && parentIs && *parentIs != 0) row.flags |= ActionItem;
+    if (!takeParent(sqlite3_value_type(parent), sqlite3_value_int64(parent), row) ||
+        !takeCategory(sqlite3_value_type(category), sqlite3_value_int64(category), row))
+        return false;
+    const int type = sqlite3_value_type(description);
+    if (type == SQLITE_NULL || (type == SQLITE_BLOB && !n.blobsMatch)) return true;
+    // As CAST(description AS BLOB) gives them in a UTF-8 store: a text's bytes, or the blob's.
+    const void* bytes = type == SQLITE_BLOB ? sqlite3_value_blob(description)
+                                            : static_cast<const void*>(sqlite3_value_text(description));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(description));
+    if (!bytes && size > 0) return false;
+    takeText(static_cast<const char*>(bytes), size, row, text);
+    return true;
+}
+
+void onChange(void* context, sqlite3* db, int operation, const char* database, const char* table,
+              sqlite3_int64 before, sqlite3_int64 after) {
+    auto* n = static_cast<Names*>(context);
+    ++n->heard;
+    if (n->lost || db != n->connection || std::strcmp(database, "main") != 0 ||
+        std::strcmp(table, "steps") != 0)
+        return;
+    if (operation == SQLITE_DELETE || before != after) drop(*n, rowOf(*n, before));
+    if (operation == SQLITE_DELETE) return;
+    Row row;
+    Text text;
+    if (!newRow(db, *n, after, row, text)) {
+        n->readAgain.push_back(after);
+        n->lost = n->readAgain.size() > kReadAgainAtMost;
+    } else if (!put(*n, row, text)) {
+        n->lost = true;
+    }
 }
 
 bool likeAsRead(bool& blobsMatch) {
@@ -219,17 +330,40 @@ bool likeAsRead(bool& blobsMatch) {
     return true;
 }
 
+bool placesOf(Places& places) {
+    Reading columns(kColumns);
+    while (columns.next()) {
+        const int cid = sqlite3_column_int(columns.get(), 0);
+        const std::string_view name(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1)));
+        for (auto [column, place] : {std::pair{"step_id", &places.stepId},
+                                     {"description", &places.description},
+                                     {"parent_id", &places.parent},
+                                     {"cat_id", &places.category},
+                                     {"myorder", &places.order},
+                                     {"uchild", &places.steps}})
+            if (name == column) *place = cid;
+    }
+    return !columns.failed() && places.stepId >= 0 && places.description >= 0 && places.parent >= 0 &&
+           places.category >= 0 && places.order >= 0 && places.steps >= 0;
+}
+
 // Reads every row; false (nothing kept) when the store cannot be read or holds rows the names cannot hold.
 bool readAll(Names& n) {
     // The room of an earlier read is taken again: fresh memory costs more than the reading.
     n.rows.clear();
     n.texts.clear();
+    n.readAgain.clear();
     n.unusedText = n.gone = 0;
-    if (!likeAsRead(n.blobsMatch)) return false;
-    listen();
-    n.connection = DB->serial();
+    n.lost = false;
+    n.places = Places();
+    if (!likeAsRead(n.blobsMatch) || !placesOf(n.places)) return false;
+    n.connection = DB->handle();
+    n.serial = DB->serial();
     n.base = detail::contentBase();
     n.changes = DB->totalChanges();
+    n.heard = 0;
+    // The only hook on the connection: nothing else in the program listens to it.
+    sqlite3_preupdate_hook(n.connection, onChange, &n);
     // Room for every row at once, and for more text than most names hold: what is never written is never
     // touched, and costs no memory.
     Reading span(kRowidSpan);
@@ -241,66 +375,50 @@ bool readAll(Names& n) {
     Reading all(kNames.c_str());
     while (all.next()) {
         Row row;
-        if (!readRow(all.get(), n.blobsMatch, row, n.texts)) return false;
+        Text text;
+        if (!readRow(all.get(), n.blobsMatch, row, text) || !append(n.texts, row, text)) return false;
         n.rows.push_back(row);
         services::yieldToEventLoop();
     }
-    if (all.failed()) return false;
-    n.heard = heard().changes;
-    return true;
+    return !all.failed();
 }
 
+// Takes back the room of deleted rows and of names changed, in place: fresh memory costs more than moving.
 void compact(Names& n) {
-    std::vector<Row> rows;
-    rows.reserve(n.rows.size() - n.gone);
-    std::string texts;
-    texts.reserve(n.texts.size() - n.unusedText);
-    for (Row r : n.rows) {
-        if (r.flags & Gone) continue;
-        if (r.flags & Named) {
-            const char* text = n.texts.data() + r.text;
-            r.text = static_cast<quint32>(texts.size());
-            texts.append(text, std::strlen(text) + 1);
-        }
-        rows.push_back(r);
+    n.rows.erase(std::remove_if(n.rows.begin(), n.rows.end(), [](const Row& r) { return r.flags & Gone; }),
+                 n.rows.end());
+    // Each text moves down to where the ones before it end, in the order they lie in.
+    std::vector<quint32> named;
+    for (size_t k = 0; k < n.rows.size(); ++k)
+        if (n.rows[k].flags & Named) named.push_back(static_cast<quint32>(k));
+    std::sort(named.begin(), named.end(),
+              [&](quint32 a, quint32 b) { return n.rows[a].text < n.rows[b].text; });
+    size_t to = 0;
+    for (quint32 k : named) {
+        Row& r = n.rows[k];
+        const size_t length = std::strlen(n.texts.data() + r.text) + 1;
+        std::memmove(n.texts.data() + to, n.texts.data() + r.text, length);
+        r.text = static_cast<quint32>(to);
+        to += length;
     }
-    n.rows = std::move(rows);
-    n.texts = std::move(texts);
+    n.texts.resize(to);
     n.unusedText = 0;
     n.gone = 0;
 }
 
-// Reads again the rows the hook told of; false when they do not account for every change since.
+// Reads again the rows whose values only SQLite can compare; false when what the hook told of does not
+// account for every change since.
 bool catchUp(Names& n) {
-    Heard& h = heard();
-    // The hook still listens to this very connection (it answers with its own context).
-    if (h.connection != DB->handle() || sqlite3_update_hook(h.connection, onRowChange, &h) != &h)
+    // The hook still listens to this very connection (it answers with the names as its context), and told of
+    // every row the connection changed: a statement that failed half-way counts none of those it told of.
+    if (n.connection != DB->handle() || sqlite3_preupdate_hook(n.connection, onChange, &n) != &n)
         return false;
-    if (h.tooMany || DB->totalChanges() - n.changes != static_cast<qint64>(h.changes - n.heard)) return false;
-    // Many rows are read again faster in one pass over all of them.
-    constexpr size_t kReadAgainAtLeast = 1000;
-    if (h.rows.size() > std::max(kReadAgainAtLeast, n.rows.size() / 4)) return false;
-    std::sort(h.rows.begin(), h.rows.end());
-    h.rows.erase(std::unique(h.rows.begin(), h.rows.end()), h.rows.end());
-    std::sort(h.inserted.begin(), h.inserted.end());
-    const auto at = [&](qint64 id) {
-        return std::lower_bound(n.rows.begin(), n.rows.end(), id,
-                                [](const Row& r, qint64 v) { return static_cast<qint64>(r.id) < v; });
-    };
-    const auto known = [&](std::vector<Row>::iterator r, qint64 id) {
-        return r != n.rows.end() && static_cast<qint64>(r->id) == id;
-    };
-    // An update of a row that was not there (neither read and kept nor inserted since) moved a rowid, whose
-    // old place SQLite does not name.
-    for (qint64 id : h.updated) {
-        const auto r = at(id);
-        if ((!known(r, id) || (r->flags & Gone)) &&
-            !std::binary_search(h.inserted.begin(), h.inserted.end(), id))
-            return false;
-    }
-    if (!h.rows.empty()) {
+    if (n.lost || DB->totalChanges() - n.changes != n.heard) return false;
+    if (!n.readAgain.empty()) {
+        std::sort(n.readAgain.begin(), n.readAgain.end());
+        n.readAgain.erase(std::unique(n.readAgain.begin(), n.readAgain.end()), n.readAgain.end());
         QByteArray ids = "[";
-        for (qint64 id : h.rows) {
+        for (qint64 id : n.readAgain) {
             if (ids.size() > 1) ids += ',';
             ids += QByteArray::number(id);
         }
@@ -309,47 +427,19 @@ bool catchUp(Names& n) {
         if (!changed.get() || sqlite3_bind_text(changed.get(), 1, ids.constData(),
                                                 static_cast<int>(ids.size()), SQLITE_STATIC) != SQLITE_OK)
             return false;
-        // Each row told of is either read again or gone.
-        auto next = h.rows.begin();
-        const auto leave = [&](qint64 upTo) {
-            for (; next != h.rows.end() && *next < upTo; ++next) {
-                auto r = at(*next);
-                if (!known(r, *next) || (r->flags & Gone)) continue;
-                if (r->flags & Named) n.unusedText += std::strlen(n.texts.data() + r->text) + 1;
-                r->flags = Gone;
-                ++n.gone;
-            }
-        };
         while (changed.next()) {
             Row row;
-            if (!readRow(changed.get(), n.blobsMatch, row, n.texts)) return false;
-            leave(row.id);
-            if (next != h.rows.end() && *next == row.id) ++next;
-            auto r = at(row.id);
-            if (known(r, row.id)) {
-                if (r->flags & Named) n.unusedText += std::strlen(n.texts.data() + r->text) + 1;
-                if (r->flags & Gone) --n.gone;
-                *r = row;
-            } else if (r == n.rows.end()) {
-                n.rows.push_back(row);
-            } else {
-                return false; // a row made with a rowid below the last one read: every name is read again
-            }
+            Text text;
+            if (!readRow(changed.get(), n.blobsMatch, row, text) || !put(n, row, text)) return false;
             services::yieldToEventLoop();
         }
         if (changed.failed()) return false;
-        leave(std::numeric_limits<qint64>::max());
+        n.readAgain.clear();
     }
     // Rows deleted and names changed leave room behind, taken back once it is a good part of the whole.
-    constexpr size_t kGoneAtLeast = 1000, kUnusedAtLeast = 1 << 16;
-    if (n.gone > std::max(kGoneAtLeast, n.rows.size() / 8) ||
-        n.unusedText > std::max(kUnusedAtLeast, n.texts.size() / 2))
-        compact(n);
+    if (n.gone > n.rows.size() / 8 || n.unusedText > n.texts.size() / 2) compact(n);
     n.changes = DB->totalChanges();
-    n.heard = h.changes;
-    h.rows.clear();
-    h.inserted.clear();
-    h.updated.clear();
+    n.heard = 0;
     return true;
 }
 
@@ -357,7 +447,7 @@ bool catchUp(Names& n) {
 const Names* currentNames(const QString& version) {
     Names& n = names();
     if (n.refused == version) return nullptr;
-    const bool same = n.connection == DB->serial() && n.base == detail::contentBase() && !n.base.isEmpty();
+    const bool same = n.serial == DB->serial() && n.base == detail::contentBase() && !n.base.isEmpty();
     if (same && catchUp(n)) return &n;
     if (readAll(n)) return &n;
     n = Names();

@@ -107,6 +107,7 @@ const Listed kStatements[] = {
     // (the names the search keeps: read whole once, and afterwards the rows changed since)
     {"SELECT 'A' LIKE 'a' AND (SELECT encoding = 'UTF-8' FROM pragma_encoding), CAST('a' AS BLOB) LIKE 'a'"},
     {"PRAGMA encoding"},
+    {"SELECT cid, name FROM pragma_table_info('steps')"},
     {"SELECT (SELECT max(rowid) FROM steps) - (SELECT min(rowid) FROM steps) + 1"},
     {"SELECT CAST(description AS BLOB), rowid, parent_id, cat_id, (step_id IS rowid) + 8 * "
      "(typeof(description) = 'blob') + CASE WHEN myorder > 0 THEN 2 * ((parent_id = 0 AND myorder > 0 AND "

@@ -179,6 +179,29 @@ TEST_F(WordMatches, FindTheRowsOfLikeWhateverHappenedToTheStore) {
     ASSERT_TRUE(DB->execute(QStringLiteral("UPDATE steps SET step_id = ?1 WHERE step_id = 90000"), {gone}));
     expectSameRows("after a row took the rowid of one deleted", words);
 
+    // Values written after the names were read: some that only SQLite can compare (text in a number's
+    // column), a real order, a parent and a category that are no numbers, a blob and odd bytes as names.
+    const int later = goal(work, {.name = "later plan", .order = 8});
+    const int laterStep = step(later, {.name = "later step", .order = 1});
+    expectSameRows("before odd values", words);
+    for (const auto& [sql, id] : {
+             std::pair{"UPDATE steps SET myorder = 'y', uchild = 0 WHERE step_id = ?1", later},
+             std::pair{"UPDATE steps SET uchild = 'true' WHERE step_id = ?1", odd},
+             std::pair{"UPDATE steps SET myorder = 0.5 WHERE step_id = ?1", nullOrder},
+             std::pair{"UPDATE steps SET parent_id = NULL, myorder = 1 WHERE step_id = ?1", laterStep},
+             std::pair{"UPDATE steps SET cat_id = 'abc' WHERE step_id = ?1", plan},
+             std::pair{"UPDATE steps SET description = CAST(x'e083a920706c616e' AS TEXT) WHERE step_id = ?1",
+                       plan},
+             std::pair{"UPDATE steps SET description = x'706c616e00' WHERE step_id = ?1", cafe},
+         })
+        ASSERT_TRUE(DB->execute(QString::fromLatin1(sql), {id})) << sql;
+    expectSameRows("after odd values", words);
+
+    // A row moved onto another's rowid, which SQLite deletes without counting it as a change.
+    ASSERT_TRUE(DB->execute(QStringLiteral("UPDATE OR REPLACE steps SET step_id = ?2 WHERE step_id = ?1"),
+                            {laterStep, odd}));
+    expectSameRows("after a row replaced another", words);
+
     // Changes the search saw inside a transaction, then rolled back.
     ASSERT_TRUE(DB->begin());
     DBrenameGoal(cafe, QStringLiteral("uncommitted plan"));
@@ -246,8 +269,8 @@ TEST_F(WordMatches, FindTheRowsOfLikeWhateverHappenedToTheStore) {
     EXPECT_TRUE(doubles.alerts->messages.isEmpty()) << doubles.alerts->messages.join(" / ").toStdString();
 }
 
-// Random words of wildcards and letters in either case, inside and outside ASCII, against random bytes: the
-// parts of LIKE that the table above may miss.
+// Random words of wildcards and letters in either case, inside and outside ASCII, against random bytes
+// written before the names are read and after: the parts of LIKE that the table above may miss.
 TEST_F(WordMatches, RandomWordsFindTheRowsOfLikeAmongRandomBytes) {
     const QByteArray pieces[] = {"a",
                                  "A",
@@ -260,23 +283,27 @@ TEST_F(WordMatches, RandomWordsFindTheRowsOfLikeAmongRandomBytes) {
                                  "\xc3",
                                  "\x80",
                                  "\xe0\x83\xa9",
-                                 "\xf0\x9f\x98\x80",
-                                 "\x00",
                                  "'",
                                  "ss",
-                                 "\xc3\x9f"};
+                                 "\xc3\x9f",
+                                 "\xf0\x9f\x98\x80",
+                                 QByteArray(1, '\0')};
     QRandomGenerator rng(7);
     const int g = goal(homeId(), {.name = "random", .order = 1});
-    for (int r = 0; r < 300; ++r) {
+    std::vector<int> rows;
+    // A random description, as text (kept as the bytes are) or as a blob.
+    const auto rewrite = [&](int id) {
         QByteArray text;
         const int n = static_cast<int>(rng.bounded(9));
         for (int k = 0; k < n; ++k)
             text += pieces[rng.bounded(static_cast<quint32>(std::size(pieces)))];
-        const int id = step(g, {.name = "x", .order = r + 1});
-        ASSERT_TRUE(DB->execute(
-            QStringLiteral("UPDATE steps SET description = %1 WHERE step_id = ?1")
-                .arg(rng.bounded(4) == 0 ? QStringLiteral("?2") : QStringLiteral("CAST(?2 AS TEXT)")),
-            {id, text}));
+        const QString value = rng.bounded(4) == 0 ? QStringLiteral("?2") : QStringLiteral("CAST(?2 AS TEXT)");
+        EXPECT_TRUE(DB->execute(
+            QStringLiteral("UPDATE steps SET description = %1 WHERE step_id = ?1").arg(value), {id, text}));
+    };
+    for (int r = 0; r < 300; ++r) {
+        rows.push_back(step(g, {.name = "x", .order = r + 1}));
+        rewrite(rows.back());
     }
     const QString letters[] = {"a", "A", "b", "%",  "_", " ",
                                "é", "É", "ß", "ss", "'", QString::fromUtf8("\xf0\x9f\x98\x80")};
@@ -289,6 +316,24 @@ TEST_F(WordMatches, RandomWordsFindTheRowsOfLikeAmongRandomBytes) {
         words << word;
     }
     expectSameRows("random bytes", words);
+
+    // Rewritten, added and deleted since the names were read.
+    for (int r = 0; r < 150; ++r) {
+        const auto k = static_cast<size_t>(rng.bounded(static_cast<quint32>(rows.size())));
+        switch (rng.bounded(3)) {
+        case 0:
+            rewrite(rows[k]);
+            break;
+        case 1:
+            rows.push_back(step(g, {.name = "x", .order = 500 + r}));
+            rewrite(rows.back());
+            break;
+        default:
+            ASSERT_TRUE(DB->execute(QStringLiteral("DELETE FROM steps WHERE step_id = ?1"), {rows[k]}));
+            break;
+        }
+    }
+    expectSameRows("random bytes changed since", words);
 }
 
 namespace {
