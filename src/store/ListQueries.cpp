@@ -4,6 +4,7 @@
 #include "store/DatabaseMethods.h"
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
+#include "store/WordMatches.h"
 
 namespace ListQuery {
 
@@ -56,9 +57,31 @@ const QString kEveryGoalWithWord = QStringLiteral(
     "WHERE "
     "s.parent_id = g.step_id AND s.description LIKE '%' || ?1 || '%')) ORDER BY g.cat_id, g.myorder, "
     "g.step_id");
+// The same goals read by their ids, when the search can tell which they are from the names it keeps.
+const QString kGoalsFound = QStringLiteral(
+    "SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE step_id IN "
+    "(SELECT value FROM json_each(?2)) AND parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id");
+const QString kEveryGoalFound = QStringLiteral(
+    "SELECT myorder, description, step_id, completiondate, priority, uchild, cat_id FROM steps WHERE "
+    "step_id IN (SELECT value FROM json_each(?1)) AND parent_id = 0 ORDER BY cat_id, myorder, step_id");
 const QString kSteps =
     QStringLiteral("SELECT myorder, description, step_id, completiondate, description LIKE "
                    "'%' || ?2 || '%' FROM steps WHERE parent_id = ?1 ORDER BY myorder");
+
+// The goals with the word: read by the ids the search found, or by SQLite's own test of every goal of the
+// category (or of all of them) and its steps.
+SqlQuery goalsWithWord(std::optional<int> categoryId, const QString& word) {
+    if (const auto ids = WordQuery::goalsWithWord(word, categoryId)) {
+        QString list = QStringLiteral("[");
+        for (qint64 id : *ids) {
+            if (list.size() > 1) list += QLatin1Char(',');
+            list += QString::number(id);
+        }
+        list += QLatin1Char(']');
+        return categoryId ? SqlQuery{kGoalsFound, {*categoryId, list}} : SqlQuery{kEveryGoalFound, {list}};
+    }
+    return categoryId ? SqlQuery{kGoalsWithWord, {*categoryId, word}} : SqlQuery{kEveryGoalWithWord, {word}};
+}
 
 } // namespace
 
@@ -73,8 +96,7 @@ std::optional<CategoryRow> category(int categoryId) {
 }
 
 bool eachGoal(int categoryId, const QString& word, const std::function<void(GoalRow&&)>& each) {
-    auto rs = DBselect(word.isEmpty() ? SqlQuery{kGoals, {categoryId}}
-                                      : SqlQuery{kGoalsWithWord, {categoryId, word}});
+    auto rs = DBselect(word.isEmpty() ? SqlQuery{kGoals, {categoryId}} : goalsWithWord(categoryId, word));
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorPlain);
         return false;
@@ -101,7 +123,7 @@ bool goal(int categoryId, qint64 goalId, std::optional<GoalRow>& row) {
 }
 
 bool eachGoalOfEveryCategory(const QString& word, const std::function<void(qint64, GoalRow&&)>& each) {
-    auto rs = DBselect(word.isEmpty() ? SqlQuery{kEveryGoal} : SqlQuery{kEveryGoalWithWord, {word}});
+    auto rs = DBselect(word.isEmpty() ? SqlQuery{kEveryGoal} : goalsWithWord(std::nullopt, word));
     if (!rs) {
         DBerrorAlert(storemsg::kDatabaseErrorPlain);
         return false;

@@ -586,6 +586,30 @@ bool Match::parentIsNot(qint64 other) const {
     return true; // a text or blob is never equal to a number; a NULL parent has no action item to ask about
 }
 
+std::optional<std::vector<qint64>> goalsWithWord(const QString& word, std::optional<qint64> categoryId) {
+    const QString version = DBcontentVersion();
+    const auto pattern = patternOf(word);
+    const Names* n = pattern && !version.isEmpty() ? currentNames(version) : nullptr;
+    const auto found = n ? matches(word) : nullptr;
+    if (!found) return std::nullopt;
+    const auto isGoal = [&](qint64 id) {
+        const auto r = std::lower_bound(n->rows.begin(), n->rows.end(), id, [](const Row& row, qint64 v) {
+            return static_cast<qint64>(row.id) < v;
+        });
+        return r != n->rows.end() && static_cast<qint64>(r->id) == id && !(r->flags & Gone) &&
+               (r->flags & ParentWhole) && r->parent == 0 &&
+               (!categoryId || ((r->flags & CategoryWhole) && r->category == *categoryId));
+    };
+    std::vector<qint64> goals;
+    for (const Match& m : *found) {
+        if (isGoal(m.id)) goals.push_back(m.id);
+        if (m.parent && isGoal(*m.parent)) goals.push_back(*m.parent);
+    }
+    std::sort(goals.begin(), goals.end());
+    goals.erase(std::unique(goals.begin(), goals.end()), goals.end());
+    return goals;
+}
+
 void prepare() {
     if (const QString version = DBcontentVersion(); !version.isEmpty()) currentNames(version);
 }

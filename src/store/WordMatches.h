@@ -28,6 +28,11 @@ struct Match {
 // reason in DBlastError(): the caller shows its alert.
 std::shared_ptr<const std::vector<Match>> matches(const QString& word);
 
+// The goals (rows with parent_id = 0), of the category `categoryId` or of every category, whose name holds
+// `word` or one of whose steps' names does, by id: what a LIKE on a goal's name or an EXISTS over its steps
+// selects. Nothing when the search cannot tell from the names it keeps (the caller then asks SQLite).
+std::optional<std::vector<qint64>> goalsWithWord(const QString& word, std::optional<qint64> categoryId);
+
 // Reads the names the search keeps now, so that the first search need not (start-up does it right after the
 // window's first paint); nothing when no store is open.
 void prepare();

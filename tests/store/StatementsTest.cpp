@@ -117,6 +117,12 @@ const Listed kStatements[] = {
      "(typeof(description) = 'blob') + CASE WHEN myorder > 0 THEN 2 * ((parent_id = 0 AND myorder > 0 AND "
      "uchild = 0) IS 1) + 4 * ((myorder = 1 AND parent_id <> 0) IS 1) ELSE 0 END FROM steps WHERE rowid IN "
      "(SELECT value FROM json_each(?1)) ORDER BY rowid"},
+    // (the goals with the search word, by the ids the search found among its names)
+    {"SELECT myorder, description, step_id, completiondate, priority, uchild FROM steps WHERE step_id IN "
+     "(SELECT value FROM json_each(?2)) AND parent_id = 0 AND cat_id = ?1 ORDER BY myorder, step_id"},
+    {"SELECT myorder, description, step_id, completiondate, priority, uchild, cat_id FROM steps WHERE "
+     "step_id "
+     "IN (SELECT value FROM json_each(?1)) AND parent_id = 0 ORDER BY cat_id, myorder, step_id"},
     {"SELECT myorder, description, step_id, completiondate, description LIKE '%' || ?2 || '%' FROM steps "
      "WHERE parent_id = ?1 ORDER BY myorder"},
     {"SELECT onview FROM categories WHERE category_id = ?1"},

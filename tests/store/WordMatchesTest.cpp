@@ -1,12 +1,14 @@
 // The search finds exactly the rows that SQLite's LIKE '%' || word || '%' selects, with what it reports of
 // each, for words and stored bytes of every kind and whatever happened to the store since the last search;
-// and once it has read the names, a search and the board's candidates with a word read only what changed and
-// what the word found, not every row of the store or of a category.
+// the goal list's goals with a word are those of LIKE and EXISTS; and once it has read the names, a search,
+// the goal list's goals and the board's candidates with a word read only what changed and what the word
+// found, not every row of the store or of a category.
 #include "store/WordMatches.h"
 #include "platform/sql/Database.h"
 #include "store/BoardQueries.h"
 #include "store/GoalEditing.h"
 #include "store/GoalMoving.h"
+#include "store/ListQueries.h"
 #include "store/StepEditing.h"
 #include "support/StoreFixture.h"
 
@@ -64,10 +66,45 @@ protected:
             << DB->lastError().toStdString();
         return id;
     }
+    // The goals the goal list shows with the word, of one category and of all of them, by a plain select with
+    // LIKE on the goal's name and EXISTS over its steps.
+    QStringList goalsSelected(const QString& word, const QString& category) {
+        const QString test = QStringLiteral(
+            "(g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 FROM steps AS s WHERE s.parent_id = "
+            "g.step_id AND s.description LIKE '%' || ?1 || '%'))");
+        if (!category.isEmpty())
+            return column(
+                QStringLiteral("SELECT g.step_id FROM steps AS g WHERE g.parent_id = 0 AND g.cat_id = "
+                               "?2 AND %1 ORDER BY g.myorder, g.step_id")
+                    .arg(test),
+                {word, category.toInt()});
+        return column(
+            QStringLiteral("SELECT g.cat_id || ':' || g.step_id FROM steps AS g WHERE g.parent_id = 0 AND "
+                           "typeof(g.cat_id) = 'integer' AND %1 ORDER BY g.cat_id, g.myorder, g.step_id")
+                .arg(test),
+            {word});
+    }
     void expectSameRows(const QString& when, const QStringList& words) {
-        for (const QString& word : words)
-            EXPECT_EQ(found(word), selected(word))
-                << when.toStdString() << ", the word \"" << word.toStdString() << "\"";
+        const QStringList categories = column(QStringLiteral("SELECT category_id FROM categories"));
+        for (const QString& word : words) {
+            const std::string what = when.toStdString() + ", the word \"" + word.toStdString() + "\"";
+            EXPECT_EQ(found(word), selected(word)) << what;
+            if (word.isEmpty()) continue; // the goal list's every goal, not a search
+            for (const QString& category : categories) {
+                QStringList goals;
+                for (const ListQuery::GoalRow& g :
+                     ListQuery::goals(category.toInt(), word).value_or(QVector<ListQuery::GoalRow>()))
+                    goals << g.id;
+                EXPECT_EQ(goals, goalsSelected(word, category))
+                    << what << ", category " << category.toStdString();
+            }
+            QStringList every;
+            EXPECT_TRUE(
+                ListQuery::eachGoalOfEveryCategory(word, [&](qint64 category, ListQuery::GoalRow&& g) {
+                    every << QString::number(category) + ':' + g.id;
+                }));
+            EXPECT_EQ(every, goalsSelected(word, QString())) << what << ", every category";
+        }
     }
 };
 
@@ -405,6 +442,11 @@ TEST_F(WordMatches, ASearchAfterTheFirstReadsOnlyWhatChangedAndWhatItFound) {
          [&] { BoardQuery::candidates(work, QStringLiteral("rare"), 0); }},
         {"the board's count with a word",
          [&] { BoardQuery::eligibleCount(work, QStringLiteral("rare"), 0); }},
+        {"a category's goals with a word", [&] { ListQuery::goals(work, QStringLiteral("rare")); }},
+        {"every category's goals with a word",
+         [] {
+             ListQuery::eachGoalOfEveryCategory(QStringLiteral("rare"), [](qint64, ListQuery::GoalRow&&) {});
+         }},
     };
     for (const auto& c : cases) {
         engine.take();
