@@ -6,6 +6,7 @@
 #include "store/StoreMessages.h"
 #include "store/WordMatches.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace DatabaseMethods;
@@ -199,6 +200,18 @@ std::optional<std::vector<Candidate>> readCandidates(int categoryId, const QStri
     return rows;
 }
 
+// The count of the category's kept candidates, but the one set aside: what the count without a word selects.
+// Nothing when they are not kept. A category's pending goals lie among its completed ones, which the count
+// would walk through the category's index, row by row, up to the first pending one.
+std::optional<int> keptCount(int categoryId, int setAside) {
+    const std::vector<Candidate>* known = keptOf(categoryId);
+    if (!known) return std::nullopt;
+    const bool asideAmong =
+        setAside != 0 &&
+        std::any_of(known->begin(), known->end(), [&](const Candidate& c) { return c.id == setAside; });
+    return static_cast<int>(known->size()) - (asideAmong ? 1 : 0);
+}
+
 } // namespace
 
 void forgetCandidates() {
@@ -207,11 +220,13 @@ void forgetCandidates() {
 
 int eligibleCount(int categoryId, const QString& word, int setAside) {
     if (!word.isEmpty()) return eligibleWithWord(categoryId, word, setAside, 0);
+    if (const auto n = keptCount(categoryId, setAside)) return *n;
     return DBreturnInteger(eligible(QStringLiteral("COUNT(*)"), categoryId, word, setAside, QString()));
 }
 
 int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upTo) {
     if (!word.isEmpty()) return eligibleWithWord(categoryId, word, setAside, upTo);
+    if (const auto n = keptCount(categoryId, setAside)) return std::min(*n, upTo);
     SqlQuery q = eligible(QStringLiteral("1"), categoryId, word, setAside, QString());
     q.sql = QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?%2)").arg(q.sql).arg(q.args.size() + 1);
     q.args << upTo;
@@ -225,12 +240,15 @@ std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& 
         return readCandidates(categoryId, word, setAside, withShown, enough, whole);
     const std::vector<Candidate>* known = keptOf(categoryId);
     if (!known) {
-        // A new draw needs only the least shown few: a read that stops early is not kept.
+        // A new draw needs only the least shown few, but their order by views has SQLite read every candidate
+        // all the same: they are read whole and kept, unless one is set aside (a read that stops early is not
+        // kept).
         KeptCandidates::Category c{detail::viewsSerial(), {}, {}};
+        const int stopAt = setAside != 0 ? enough : 0;
         auto rows =
-            readCandidates(categoryId, word, enough > 0 ? setAside : 0, false, enough, whole, &c.views);
+            readCandidates(categoryId, word, stopAt > 0 ? setAside : 0, false, stopAt, whole, &c.views);
         if (!rows) return std::nullopt;
-        if (!whole || (enough > 0 && setAside != 0)) return rows;
+        if (!whole || stopAt > 0) return rows;
         c.rows = std::move(*rows);
         known = &(kept().categories[categoryId] = std::move(c)).rows;
     }

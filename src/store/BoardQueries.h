@@ -17,7 +17,8 @@ struct Candidate {
 
 // The number of eligible rows of one category: without a word its pending goals; with a word its pending
 // goals without steps whose name holds the word and its next actions that hold it. `setAside` (when not 0) is
-// left out, together with its steps. 0 after the alert when the select fails.
+// left out, together with its steps. 0 after the alert when the select fails. Without a word, counted among
+// the kept candidates (see `candidates`) when they are kept.
 int eligibleCount(int categoryId, const QString& word, int setAside);
 // The same count, but counting no further than `upTo` (1 or more): what the board's shares need when every
 // category has its share.
@@ -26,8 +27,8 @@ int eligibleCountUpTo(int categoryId, const QString& word, int setAside, int upT
 // `withShown` each candidate's `shown` is left 0 and not read (a new draw looks it up only for the items it
 // chooses); with `enough` above 0 the reading stops once that many priority items and that many others are
 // read.
-// Without a word or what they show, the candidates read whole are kept until the store changes that
-// category's goals or their views.
+// Without a word or what they show, the candidates read whole (also by a new draw, unless one is set aside)
+// are kept until the store changes that category's goals or their views.
 std::optional<std::vector<Candidate>> candidates(int categoryId, const QString& word, int setAside,
                                                  bool withShown = true, int enough = 0);
 // Drops the kept candidates, so that the next call reads from the store.

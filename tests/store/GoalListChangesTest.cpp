@@ -227,6 +227,48 @@ struct CandidateReads {
 
 } // namespace
 
+// A new draw, which needs only each category's least shown few, keeps what it reads all the same (their order
+// by views has SQLite read every candidate); and the board's counts without a word come from the kept rows,
+// the same as a count in the store, with a goal set aside or not: a count in the store walks a category's
+// completed goals through its index up to the pending ones.
+TEST_F(GoalListChanges, ANewDrawKeepsWhatItReadsAndTheCountsComeFromTheKeptRows) {
+    const Ids ids = build();
+    // With a priority goal and another one read, a new draw of one item has what it needs of Home.
+    ASSERT_TRUE(
+        DB->execute(QStringLiteral("UPDATE steps SET priority = 1 WHERE step_id = ?1"), {ids.at("C")}));
+    BoardQuery::forgetCandidates();
+    std::set<int> reads;
+    int counts = 0;
+    StatementTrace trace([&](const QString& sql) {
+        static const QRegularExpression read(
+            QStringLiteral("^SELECT step_id, views, priority FROM steps WHERE cat_id = (\\d+) "));
+        if (const auto m = read.match(sql); m.hasMatch()) reads.insert(m.captured(1).toInt());
+        if (sql.startsWith(QLatin1String("SELECT COUNT(*)"))) ++counts;
+    });
+    const std::set<int> every{ids.at("Home"), ids.at("Work"), ids.at("Garden")};
+    for (int draw = 0; draw < 2; ++draw) {
+        reads.clear();
+        for (const char* name : {"Home", "Work", "Garden"})
+            ASSERT_TRUE(BoardQuery::candidates(ids.at(name), {}, 0, false, 1));
+        EXPECT_EQ(reads, draw == 0 ? every : std::set<int>()) << "draw " << draw;
+    }
+    for (const char* name : {"Home", "Work", "Garden"}) {
+        for (const char* aside : {"", "A", "W", "Y", "G", "b1"}) {
+            const int setAside = *aside ? ids.at(aside) : 0;
+            trace.detach();
+            const int want =
+                DBreturnInteger({QStringLiteral("SELECT COUNT(*) FROM steps WHERE cat_id = ?1 AND "
+                                                "parent_id = 0 AND myorder > 0 AND step_id <> ?2"),
+                                 {ids.at(name), setAside}});
+            trace.attach();
+            EXPECT_EQ(BoardQuery::eligibleCount(ids.at(name), {}, setAside), want) << name << " " << aside;
+            EXPECT_EQ(BoardQuery::eligibleCountUpTo(ids.at(name), {}, setAside, 2), std::min(want, 2))
+                << name << " " << aside;
+        }
+    }
+    EXPECT_EQ(counts, 0) << "counted in the store";
+}
+
 // Only a category whose goals changed is read again; set aside or not, the kept rows serve, and counted views
 // move a goal among them.
 TEST_F(GoalListChanges, OnlyTheCategoriesAChangeTouchedAreReadAgainForTheBoard) {
