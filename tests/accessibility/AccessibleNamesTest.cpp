@@ -3,12 +3,20 @@
 // the search field, and what it is told when a cell's text or a toggling button changes.
 #include "RecordingBridge.h"
 
+#include "platform/mac/SearchFieldWidget.h"
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
+#include "ui/categories/CategoryMessages.h"
+#include "ui/categories/winEditCategories.h"
+#include "ui/main/CommandText.h"
 #include "ui/main/winMain.h"
+#include "ui/shared/ListRows.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTableInterface>
+#include <QRegularExpression>
 
 namespace {
 
@@ -16,6 +24,14 @@ QAccessibleInterface* accessible(QObject* object) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
     EXPECT_NE(a, nullptr) << object->objectName().toStdString();
     return a;
+}
+QString nameOf(QObject* object) {
+    QAccessibleInterface* a = accessible(object);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+QString descriptionOf(QObject* object) {
+    QAccessibleInterface* a = accessible(object);
+    return a ? a->text(QAccessible::Description) : QString();
 }
 
 // The real main window over a small fixture store.
@@ -29,6 +45,52 @@ protected:
 
     winMain* w = nullptr;
 };
+
+// Every help tag is its control's description, also while the tags do not show.
+TEST_F(Accessibility, TheHelpTagsDescribeTheirControlsWhileTheTagsAreOff) {
+    w->updatetooltips();
+    for (const commandtext::HelpTag& tag : commandtext::HelpTags) {
+        SCOPED_TRACE(tag.control);
+        QWidget* control = w->content()->findChild<QWidget*>(QString::fromLatin1(tag.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->toolTip().isEmpty());
+        EXPECT_EQ(descriptionOf(control), QString::fromLatin1(tag.text));
+    }
+}
+
+TEST_F(Accessibility, TheNamedControlsReadTheirNames) {
+    for (const commandtext::ControlName& entry : commandtext::ControlNames) {
+        SCOPED_TRACE(entry.control);
+        QWidget* control = w->content()->findChild<QWidget*>(QString::fromLatin1(entry.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(nameOf(control), QString::fromLatin1(entry.name));
+    }
+}
+
+// A skinned button is a push button to a screen reader, read by a name that says what it does: a caption
+// that is a symbol ("+", "-", "x") needs a name of its own. So does every list.
+TEST_F(Accessibility, EverySkinnedButtonAndListOfBothWindowsReadsAWord) {
+    const QRegularExpression word(QStringLiteral("[A-Za-z]{3}"));
+    for (QWidget* window :
+         {static_cast<QWidget*>(w->content()), static_cast<QWidget*>(w->categoryManager())}) {
+        const QList<PlasticButtonClass*> buttons = window->findChildren<PlasticButtonClass*>();
+        EXPECT_GE(buttons.size(), 2);
+        for (PlasticButtonClass* b : buttons) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_EQ(accessible(b)->role(), QAccessible::Button);
+            EXPECT_TRUE(nameOf(b).contains(word)) << nameOf(b).toStdString();
+        }
+        for (ListBox* list : window->findChildren<ListBox*>()) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            EXPECT_TRUE(nameOf(list).contains(word)) << nameOf(list).toStdString();
+        }
+    }
+    EXPECT_EQ(nameOf(w->butEdit), QStringLiteral("Manage Categories")); // a caption that says enough
+    winEditCategories* manager = w->categoryManager();
+    EXPECT_EQ(nameOf(manager->butCatAdd), catmsg::kAddName);
+    EXPECT_EQ(nameOf(manager->butCatDelete), catmsg::kDeleteName);
+    EXPECT_EQ(nameOf(manager->CatsBox), catmsg::kCategories);
+}
 
 TEST_F(Accessibility, AScreenReaderReadsAndPressesASkinnedToggle) {
     PlasticButtonClass* toggle = w->butviewdone;
@@ -63,6 +125,39 @@ TEST_F(Accessibility, AScreenReaderReadsAndPressesASkinnedToggle) {
     toggle->Press(); // back as it was
     toggle->onAction = action;
     EXPECT_FALSE(accessible(w->butGoalAdd)->state().checkable);
+}
+
+TEST_F(Accessibility, TheSearchFieldAndItsCancelButtonReadTheirNames) {
+    SearchFieldWidget* field = w->MacOSXSearchField1.widget();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(accessible(field)->role(), QAccessible::EditableText);
+    ASSERT_NE(field->cancelButton(), nullptr);
+    EXPECT_EQ(nameOf(field->cancelButton()), commandtext::ClearSearch);
+}
+
+// A goal's row reads its shown columns; its order and the data columns after the shown ones (ids, colours,
+// flags) are nothing a screen reader shows.
+TEST_F(Accessibility, AGoalRowReadsItsNameAndCategoryAndNoData) {
+    w->goalLists().wireLists();
+    sketch(homeId(), QStringLiteral("Alpha:1 Beta:2{b1:1}"));
+    w->DBpopulateCatsList();
+    w->DBpopulateGoalsBox();
+    ListBox* goals = w->GoalsBox;
+    ASSERT_EQ(goals->listCount(), 2);
+    QAccessibleTableInterface* table = accessible(goals)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columnCount(), GoalsBoxRow::Shown);
+
+    QStringList shown, hidden;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QAccessibleInterface* cell = table->cellAt(1, column);
+        ASSERT_NE(cell, nullptr);
+        (cell->state().invisible ? hidden : shown) << cell->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Beta")));
+    EXPECT_TRUE(shown.contains(goals->cell(1, GoalsBoxRow::CategoryName)));
+    EXPECT_FALSE(shown.contains(goals->cell(1, GoalsBoxRow::Order)));
+    EXPECT_EQ(hidden, QStringList{goals->cell(1, GoalsBoxRow::Order)});
 }
 
 } // namespace
