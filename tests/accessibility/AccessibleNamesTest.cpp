@@ -8,6 +8,7 @@
 #include "support/UiDoubles.h"
 #include "ui/categories/CategoryMessages.h"
 #include "ui/categories/winEditCategories.h"
+#include "ui/grid/BoardText.h"
 #include "ui/main/CommandText.h"
 #include "ui/main/winMain.h"
 #include "ui/shared/ListRows.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTableInterface>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -34,17 +36,99 @@ QString descriptionOf(QObject* object) {
     return a ? a->text(QAccessible::Description) : QString();
 }
 
-// The real main window over a small fixture store.
+// The real main window over a small fixture store, its board emptied before each case.
 class Accessibility : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
         w = &winMain::get();
+        w->boardView().state.gridstep.fill(0);
+        w->boardView().state.gs.fill(GridStep{});
+        w->boardView().state.dragging = 0;
+        paintBoard(); // the cells meet the empty board before a case changes it
         recordingbridge::clear();
+    }
+
+    // The board with its cells showing the items of these ids, 1 to 9 (0: empty).
+    void showOnBoard(const std::array<int, 10>& cells) {
+        w->boardView().state.gridstep = cells;
+        w->DBpopulateGridStep();
+    }
+    // The board's pane drawn, as the refresh that follows a change of the cells draws it.
+    void paintBoard() {
+        QImage image(w->content()->size(), QImage::Format_RGB32);
+        w->content()->render(&image);
+    }
+    // The cells that a screen reader was told changed their names, by place.
+    static std::vector<int> renamedCells() {
+        std::vector<int> places;
+        for (const recordingbridge::Event& e : recordingbridge::events())
+            if (const auto* cell = qobject_cast<const DoubleClickCanvas*>(e.object.data());
+                cell && e.type == QAccessible::NameChanged)
+                places.push_back(cell->index());
+        return places;
     }
 
     winMain* w = nullptr;
 };
+
+TEST_F(Accessibility, ACellReadsItsGoalOrStepAndAStepNamesItsGoal) {
+    const auto ids = sketch(homeId(), QStringLiteral("Alpha:1 Beta:2{b1:1 b2:2}"));
+    showOnBoard({0, ids.at(QStringLiteral("Alpha")), 0, 0, 0, ids.at(QStringLiteral("b1")), 0, 0, 0, 0});
+
+    struct Case {
+        int cell;
+        QString name, description;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("Alpha"), boardtext::GoalCell},
+        {5, QStringLiteral("b1"), boardtext::NextActionOf.arg(QStringLiteral("Beta"))},
+        {2, boardtext::EmptyCell, QString()},
+        {9, boardtext::EmptyCell, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(nameOf(w->StepCanvas[c.cell]), c.name);
+        EXPECT_EQ(descriptionOf(w->StepCanvas[c.cell]), c.description);
+    }
+}
+
+TEST_F(Accessibility, OnlyACellWhoseTextChangedIsAnnouncedOnceWhenTheBoardIsDrawn) {
+    const auto ids = sketch(homeId(), QStringLiteral("Alpha:1 Beta:2 Gamma:3{g1:1}"));
+    const int alpha = ids.at(QStringLiteral("Alpha")), beta = ids.at(QStringLiteral("Beta"));
+    const int g1 = ids.at(QStringLiteral("g1"));
+    showOnBoard({0, alpha, beta, 0, 0, 0, 0, 0, 0, 0});
+    paintBoard();
+    EXPECT_EQ(renamedCells(), (std::vector<int>{1, 2}));
+
+    recordingbridge::clear();
+    // Cell 1 keeps its goal, cell 2 is emptied, cell 3 takes a step; every record is rewritten.
+    showOnBoard({0, alpha, 0, g1, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(nameOf(w->StepCanvas[3]), QStringLiteral("g1")); // the name is right before any paint
+    paintBoard();
+    EXPECT_EQ(renamedCells(), (std::vector<int>{2, 3}));
+
+    recordingbridge::clear();
+    paintBoard();
+    showOnBoard({0, alpha, 0, g1, 0, 0, 0, 0, 0, 0});
+    paintBoard();
+    EXPECT_EQ(renamedCells(), std::vector<int>{}); // repaints and a refill to the same texts say nothing
+}
+
+TEST_F(Accessibility, TheBoxesReadWhatTheyAreAndDescribeTheirUse) {
+    struct Case {
+        Canvas* box;
+        QString name;
+    };
+    const Case cases[] = {{w->RattleCanvas, boardtext::RattleBox},
+                          {w->BackburnerCanvas, boardtext::BackburnerBox},
+                          {w->DoneCanvas, boardtext::DoneBox}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(nameOf(c.box), c.name);
+        EXPECT_FALSE(descriptionOf(c.box).isEmpty());
+    }
+}
 
 // Every help tag is its control's description, also while the tags do not show.
 TEST_F(Accessibility, TheHelpTagsDescribeTheirControlsWhileTheTagsAreOff) {
