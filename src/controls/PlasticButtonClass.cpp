@@ -2,6 +2,8 @@
 
 #include "platform/ui/AnchorLayout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -24,6 +26,47 @@ void drawPieces(QPainter& g, int width, const QPixmap& left, const QPixmap& midd
     if (!right.isNull()) g.drawPixmap(width - kCapWidth, 0, right);
 }
 
+// Qt sees a canvas with a picture: a screen reader is told of a push button that reads its caption (or the
+// name its window gave it, where the caption is a symbol), is dimmed with it, is pressed in while a toggling
+// button's Value is on, and can be pressed.
+class PlasticButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PlasticButtonAccessible(PlasticButtonClass* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->Caption;
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->Toggles) {
+            s.checkable = true;
+            s.checked = button()->Value;
+        }
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (button()->isEnabled()) {
+            button()->Press();
+        }
+    }
+
+private:
+    PlasticButtonClass* button() const { return static_cast<PlasticButtonClass*>(widget()); }
+};
+
+QAccessibleInterface* buttonAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("PlasticButtonClass")) return nullptr;
+    auto* button = qobject_cast<PlasticButtonClass*>(object);
+    return button ? new PlasticButtonAccessible(button) : nullptr;
+}
+
 } // namespace
 
 PlasticButtonPieces PlasticButtonPieces::fromPictures(const std::function<QPixmap(int id)>& picture) {
@@ -41,6 +84,11 @@ PlasticButtonPieces PlasticButtonPieces::fromPictures(const std::function<QPixma
 }
 
 PlasticButtonClass::PlasticButtonClass(QWidget* parent) : Canvas(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&buttonAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setMouseTracking(false);
     onMouseDown = [this](int x, int y) { return Event_MouseDown(x, y); };
     onMouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
@@ -84,6 +132,12 @@ void PlasticButtonClass::Press() {
         m_mode = Normal;
     }
     DrawButton();
+    if (Toggles) {
+        QAccessible::State flipped; // the states that changed
+        flipped.checked = true;
+        QAccessibleStateChangeEvent changed(this, flipped);
+        QAccessible::updateAccessibility(&changed);
+    }
     if (onAction) onAction();
 }
 

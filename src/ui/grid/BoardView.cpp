@@ -5,6 +5,7 @@
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "ui/grid/BoardChoice.h"
+#include "ui/grid/BoardText.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
 #include "ui/lists/GoalLists.h"
@@ -215,15 +216,19 @@ int BoardView::cellLineShrink() const {
                                  WindowSplitter2->minBeforeArea(), WindowSplitter2->dockAfterSize());
 }
 
-// The sound players are not widgets here: the boxes' set-up only says which boxes take dropped cells.
+// The sound players are not widgets here: the boxes' set-up says which boxes take dropped cells, and names
+// the pictures for a screen reader.
 void BoardView::RattleCanvas_Open() {
     RattleCanvas->setAcceptsPrivateDrops(false);
+    RattleCanvas->setAccessibleName(boardtext::RattleBox);
 }
 void BoardView::BackburnerCanvas_Open() {
     BackburnerCanvas->setAcceptsPrivateDrops(true);
+    BackburnerCanvas->setAccessibleName(boardtext::BackburnerBox);
 }
 void BoardView::DoneCanvas_Open() {
     DoneCanvas->setAcceptsPrivateDrops(true);
+    DoneCanvas->setAccessibleName(boardtext::DoneBox);
 }
 
 void BoardView::RattleCanvas_Paint(QPainter& g) {
