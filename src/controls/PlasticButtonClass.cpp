@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -153,19 +154,30 @@ bool PlasticButtonClass::isInside(qint32 x, qint32 y) const {
 void PlasticButtonClass::DrawButton() {
     const int w = width();
     const int h = height();
-    QImage face(w, h, QImage::Format_ARGB32_Premultiplied);
+    // The face is made at the screen's own resolution. Made at one pixel per pixel of the window and then
+    // stretched to a fractional scale, each fourth column and row of its caption came out twice.
+    const double dpr = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
+    QImage face(pixels, QImage::Format_ARGB32_Premultiplied);
     if (face.isNull()) return; // no picture of that size: the button keeps the face it had
+    face.setDevicePixelRatio(dpr);
     face.fill(Qt::transparent);
-    QImage mask(w, h, QImage::Format_RGB32);
+    QImage mask(pixels, QImage::Format_RGB32);
+    mask.setDevicePixelRatio(dpr);
     mask.fill(Qt::black);
 
+    // The pieces are pictures of one pixel per pixel of the window: at a whole scale each pixel becomes a
+    // square of them, at a fractional one they are blended rather than some rows and columns doubled.
+    const bool fractional = dpr != std::floor(dpr);
     const int look = static_cast<int>(m_mode);
     {
         QPainter g(&face);
+        g.setRenderHint(QPainter::SmoothPixmapTransform, fractional);
         drawPieces(g, w, m_pieces.left[look], m_pieces.middle[look], m_pieces.right[look]);
     }
     {
         QPainter g(&mask);
+        g.setRenderHint(QPainter::SmoothPixmapTransform, fractional);
         drawPieces(g, w, m_pieces.leftMask, m_pieces.middleMask, m_pieces.rightMask);
     }
 
@@ -188,7 +200,11 @@ void PlasticButtonClass::DrawButton() {
         g.drawText(QPointF(x, y), Caption);
     }
 
+    // Pixel for pixel: setAlphaChannel paints the mask in the face's own coordinates, so with the ratio set
+    // it would stretch the mask by the ratio once more.
+    face.setDevicePixelRatio(1);
     face.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
+    face.setDevicePixelRatio(dpr);
     setBackdrop(QPixmap::fromImage(face));
 }
 
@@ -239,6 +255,8 @@ bool PlasticButtonClass::Event_KeyDown(const QString&) {
 void PlasticButtonClass::paintEvent(QPaintEvent* event) {
     // A width change is noticed when the button is drawn; the new face is then drawn at once.
     Event_Paint();
+    // So is a move to a screen of another scale, which keeps the look.
+    if (!backdrop().isNull() && backdrop().devicePixelRatio() != devicePixelRatioF()) DrawButton();
     Canvas::paintEvent(event);
 }
 

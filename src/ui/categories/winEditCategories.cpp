@@ -227,7 +227,7 @@ void winEditCategories::resetEditState() {
 
 // ---- rows: drawing and colours
 
-bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize) {
+bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
     const int n = CatsBox->listCount();
     if (row >= n) {
         g.fillRect(QRect(0, 0, CatsBox->viewport()->width(), 100), catcolor::EmptyArea);
@@ -241,7 +241,7 @@ bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int co
         colour = paletteEntry(k);
         CatsBox->setCell(row, CatsBoxRow::Color, prefsfile::colourText(colour));
     }
-    g.fillRect(QRect(0, 0, CatsBox->actualColumnWidth(CatsBoxRow::Swatch), 20), colour);
+    g.fillRect(QRect(0, 0, CatsBox->actualColumnWidth(CatsBoxRow::Swatch), cell.height()), colour);
     return true;
 }
 
