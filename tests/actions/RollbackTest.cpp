@@ -213,10 +213,10 @@ TEST_F(RollbackTest, RandomActionsWithRefusedWritesLeaveTheWindowsShowingTheStor
     const auto newName = [&named] { return QStringLiteral("n%1").arg(++named); };
 
     struct Action {
-        const char* name;
+        std::string name;
         std::function<void(Rng&)> run;
     };
-    const std::vector<Action> actions = {
+    std::vector<Action> actions = {
         {"category click", [&](Rng& rng) { click(w->CatsList, rowIn(rng, w->CatsList), CatsListRow::Name); }},
         {"category alone",
          [&](Rng& rng) {
@@ -235,83 +235,13 @@ TEST_F(RollbackTest, RandomActionsWithRefusedWritesLeaveTheWindowsShowingTheStor
              w->PerformSearch(QString::fromLatin1(words[pick(rng, 7)]));
          }},
         {"show completed", [&](Rng&) { w->butviewdone->Press(); }},
-        {"goal tick",
-         [&](Rng& rng) {
-             if (const int r = rowIn(rng, w->GoalsBox); r >= 0) click(w->GoalsBox, r, GoalsBoxRow::Tick);
-         }},
         {"goal priority",
          [&](Rng& rng) {
              if (const int r = rowIn(rng, w->GoalsBox); r >= 0) click(w->GoalsBox, r, GoalsBoxRow::Priority);
          }},
-        {"add goal",
-         [&](Rng& rng) {
-             selectIn(rng, w->GoalsBox);
-             if (!w->butGoalAdd->isEnabled()) return;
-             w->butGoalAdd->Press();
-             typeInto(w->GoalsBox, newName());
-         }},
-        {"rename goal",
-         [&](Rng& rng) {
-             if (const int r = rowIn(rng, w->GoalsBox); r >= 0) {
-                 QTest::mouseDClick(w->GoalsBox->viewport(), Qt::LeftButton, {},
-                                    centre(w->GoalsBox, r, GoalsBoxRow::Name));
-                 typeInto(w->GoalsBox, newName());
-             }
-         }},
-        {"delete goal",
-         [&](Rng& rng) {
-             if (selectIn(rng, w->GoalsBox) < 0 || !w->butGoalDelete->isEnabled()) return;
-             doubles.alerts->answers = {0};
-             w->butGoalDelete->Press();
-         }},
-        {"drag goal",
-         [&](Rng& rng) {
-             const int from = rowIn(rng, w->GoalsBox), to = rowIn(rng, w->GoalsBox);
-             if (from < 0 || from == to) return;
-             ListBox* list = w->GoalsBox;
-             const QPoint a = centre(list, from, GoalsBoxRow::Name), b = centre(list, to, GoalsBoxRow::Name);
-             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, a);
-             QTest::mouseMove(list->viewport(), a + QPoint(0, to > from ? 6 : -6));
-             QTest::mouseMove(list->viewport(), b);
-             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, b);
-             ASSERT_TRUE(waitUntil([this] {
-                 return w->draggoalstimer->mode() == Timer::Mode::Off && w->goalLists().state.gooddrag == 0;
-             }));
-         }},
         {"assign category",
          [&](Rng& rng) {
              if (selectIn(rng, w->GoalsBox) >= 0) w->AssignCategory(1 + pick(rng, 3), 0);
-         }},
-        {"step tick",
-         [&](Rng& rng) {
-             if (const int r = rowIn(rng, w->StepsBox); r >= 0) click(w->StepsBox, r, StepsBoxRow::Tick);
-         }},
-        {"add step",
-         [&](Rng& rng) {
-             selectIn(rng, w->StepsBox);
-             if (!w->butStepAdd->isEnabled()) return;
-             w->butStepAdd->Press();
-             typeInto(w->StepsBox, newName());
-         }},
-        {"rename step",
-         [&](Rng& rng) {
-             if (const int r = rowIn(rng, w->StepsBox); r >= 0) {
-                 doubleClickStep(r);
-                 typeInto(w->StepsBox, newName());
-             }
-         }},
-        {"delete step",
-         [&](Rng& rng) {
-             if (selectIn(rng, w->StepsBox) < 0 || !w->butStepDelete->isEnabled()) return;
-             doubles.alerts->answers = {0};
-             w->butStepDelete->Press();
-         }},
-        {"drag step",
-         [&](Rng& rng) {
-             const int from = rowIn(rng, w->StepsBox), to = rowIn(rng, w->StepsBox);
-             if (from < 0 || from == to) return;
-             drag(from, to);
-             ASSERT_TRUE(reorderSettled());
          }},
         {"done drop",
          [&](Rng& rng) {
@@ -322,6 +252,58 @@ TEST_F(RollbackTest, RandomActionsWithRefusedWritesLeaveTheWindowsShowingTheStor
              if (const int p = filledCell(rng)) dragCellOnto(p, w->BackburnerCanvas);
          }},
     };
+
+    // The goal list's and the step list's own actions: tick, add, rename, delete and drag a row.
+    struct Rows {
+        const char* noun;
+        ListBox* list;
+        int tickColumn, nameColumn;
+        PlasticButtonClass *add, *remove;
+        Timer* reorder;
+    };
+    for (const Rows& r : {Rows{"goal", w->GoalsBox, GoalsBoxRow::Tick, GoalsBoxRow::Name, w->butGoalAdd,
+                               w->butGoalDelete, w->draggoalstimer},
+                          Rows{"step", w->StepsBox, StepsBoxRow::Tick, StepsBoxRow::Name, w->butStepAdd,
+                               w->butStepDelete, w->dragstepstimer}}) {
+        const auto named = [&r](const char* verb) { return r.noun + std::string(" ") + verb; };
+        actions.push_back({named("tick"), [&, r](Rng& rng) {
+                               if (const int row = rowIn(rng, r.list); row >= 0)
+                                   click(r.list, row, r.tickColumn);
+                           }});
+        actions.push_back({named("add"), [&, r](Rng& rng) {
+                               selectIn(rng, r.list);
+                               if (!r.add->isEnabled()) return;
+                               r.add->Press();
+                               typeInto(r.list, newName());
+                           }});
+        actions.push_back({named("rename"), [&, r](Rng& rng) {
+                               if (const int row = rowIn(rng, r.list); row >= 0) {
+                                   QTest::mouseDClick(r.list->viewport(), Qt::LeftButton, {},
+                                                      centre(r.list, row, r.nameColumn));
+                                   typeInto(r.list, newName());
+                               }
+                           }});
+        actions.push_back({named("delete"), [&, r](Rng& rng) {
+                               if (selectIn(rng, r.list) < 0 || !r.remove->isEnabled()) return;
+                               doubles.alerts->answers = {0};
+                               r.remove->Press();
+                           }});
+        actions.push_back({named("drag"), [&, r](Rng& rng) {
+                               const int from = rowIn(rng, r.list), to = rowIn(rng, r.list);
+                               if (from < 0 || from == to) return;
+                               QWidget* view = r.list->viewport();
+                               const QPoint a = centre(r.list, from, r.nameColumn);
+                               const QPoint b = centre(r.list, to, r.nameColumn);
+                               QTest::mousePress(view, Qt::LeftButton, {}, a);
+                               QTest::mouseMove(view, a + QPoint(0, to > from ? 6 : -6));
+                               QTest::mouseMove(view, b);
+                               QTest::mouseRelease(view, Qt::LeftButton, {}, b);
+                               ASSERT_TRUE(waitUntil([&] {
+                                   return r.reorder->mode() == Timer::Mode::Off &&
+                                          w->goalLists().state.gooddrag == 0;
+                               }));
+                           }});
+    }
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
