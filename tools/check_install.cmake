@@ -1,8 +1,8 @@
 # cmake --install into a fresh prefix, then what a desktop and a software centre read of it: the desktop entry
 # (desktop-file-validate), the AppStream metadata (appstreamcli validate --no-net) and the icons at their sizes;
 # and the Help commands run from that tree: a copy of test_help in its bin folder finds the manual and the
-# pages where the installed program looks for them. A second install into a prefix with a space checks the
-# entry's quoted Exec. Run by ctest as the test "install":
+# pages where the installed program looks for them; tools/uninstall.sh then removes it all. A second install
+# into a prefix with a space checks the entry's quoted Exec. Run by ctest as the test "install":
 #   cmake -DBUILD_DIR=<build> -DTEST_HELP=<test_help> -DDESKTOP_ID=<id> -DVERSION=<version>
 #         -P tools/check_install.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -99,6 +99,17 @@ message("${output}")
 # A skip would pass as well: the case must have run.
 if(NOT ran EQUAL 0 OR output MATCHES "SKIPPED" OR NOT output MATCHES "\\[  PASSED  \\] 1 test")
   message(FATAL_ERROR "the Help commands did not find the installed files (${ran})")
+endif()
+file(REMOVE ${prefix}/bin/${test_name})
+
+# The uninstall script the README names removes every installed file and the folders that leaves empty, and
+# nothing else: a file of another program in a shared folder stays, with its folders.
+file(WRITE "${prefix}/share/applications/other.desktop" "")
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/uninstall.sh ${BUILD_DIR} RESULT_VARIABLE removed
+                OUTPUT_QUIET)
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${prefix}" "${prefix}/*")
+if(NOT removed EQUAL 0 OR NOT left STREQUAL "share;share/applications;share/applications/other.desktop")
+  message(FATAL_ERROR "tools/uninstall.sh (${removed}) left: ${left}")
 endif()
 file(REMOVE_RECURSE ${prefix})
 

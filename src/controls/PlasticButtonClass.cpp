@@ -2,12 +2,15 @@
 
 #include "platform/ui/AnchorLayout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +25,47 @@ void drawPieces(QPainter& g, int width, const QPixmap& left, const QPixmap& midd
         g.drawPixmap(QRect(kCapWidth, 0, width - 2 * kCapWidth, kPieceHeight), middle,
                      QRect(0, 0, kStretchedColumns, kPieceHeight));
     if (!right.isNull()) g.drawPixmap(width - kCapWidth, 0, right);
+}
+
+// Qt sees a canvas with a picture: a screen reader is told of a push button that reads its caption (or the
+// name its window gave it, where the caption is a symbol), is dimmed with it, is pressed in while a toggling
+// button's Value is on, and can be pressed.
+class PlasticButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PlasticButtonAccessible(PlasticButtonClass* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->Caption;
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->Toggles) {
+            s.checkable = true;
+            s.checked = button()->Value;
+        }
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (button()->isEnabled()) {
+            button()->Press();
+        }
+    }
+
+private:
+    PlasticButtonClass* button() const { return static_cast<PlasticButtonClass*>(widget()); }
+};
+
+QAccessibleInterface* buttonAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("PlasticButtonClass")) return nullptr;
+    auto* button = qobject_cast<PlasticButtonClass*>(object);
+    return button ? new PlasticButtonAccessible(button) : nullptr;
 }
 
 } // namespace
@@ -41,6 +85,11 @@ PlasticButtonPieces PlasticButtonPieces::fromPictures(const std::function<QPixma
 }
 
 PlasticButtonClass::PlasticButtonClass(QWidget* parent) : Canvas(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&buttonAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setMouseTracking(false);
     onMouseDown = [this](int x, int y) { return Event_MouseDown(x, y); };
     onMouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
@@ -84,6 +133,12 @@ void PlasticButtonClass::Press() {
         m_mode = Normal;
     }
     DrawButton();
+    if (Toggles) {
+        QAccessible::State flipped; // the states that changed
+        flipped.checked = true;
+        QAccessibleStateChangeEvent changed(this, flipped);
+        QAccessible::updateAccessibility(&changed);
+    }
     if (onAction) onAction();
 }
 
@@ -99,19 +154,30 @@ bool PlasticButtonClass::isInside(qint32 x, qint32 y) const {
 void PlasticButtonClass::DrawButton() {
     const int w = width();
     const int h = height();
-    QImage face(w, h, QImage::Format_ARGB32_Premultiplied);
+    // The face is made at the screen's own resolution. Made at one pixel per pixel of the window and then
+    // stretched to a fractional scale, each fourth column and row of its caption came out twice.
+    const double dpr = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
+    QImage face(pixels, QImage::Format_ARGB32_Premultiplied);
     if (face.isNull()) return; // no picture of that size: the button keeps the face it had
+    face.setDevicePixelRatio(dpr);
     face.fill(Qt::transparent);
-    QImage mask(w, h, QImage::Format_RGB32);
+    QImage mask(pixels, QImage::Format_RGB32);
+    mask.setDevicePixelRatio(dpr);
     mask.fill(Qt::black);
 
+    // The pieces are pictures of one pixel per pixel of the window: at a whole scale each pixel becomes a
+    // square of them, at a fractional one they are blended rather than some rows and columns doubled.
+    const bool fractional = dpr != std::floor(dpr);
     const int look = static_cast<int>(m_mode);
     {
         QPainter g(&face);
+        g.setRenderHint(QPainter::SmoothPixmapTransform, fractional);
         drawPieces(g, w, m_pieces.left[look], m_pieces.middle[look], m_pieces.right[look]);
     }
     {
         QPainter g(&mask);
+        g.setRenderHint(QPainter::SmoothPixmapTransform, fractional);
         drawPieces(g, w, m_pieces.leftMask, m_pieces.middleMask, m_pieces.rightMask);
     }
 
@@ -134,7 +200,11 @@ void PlasticButtonClass::DrawButton() {
         g.drawText(QPointF(x, y), Caption);
     }
 
+    // Pixel for pixel: setAlphaChannel paints the mask in the face's own coordinates, so with the ratio set
+    // it would stretch the mask by the ratio once more.
+    face.setDevicePixelRatio(1);
     face.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
+    face.setDevicePixelRatio(dpr);
     setBackdrop(QPixmap::fromImage(face));
 }
 
@@ -185,6 +255,8 @@ bool PlasticButtonClass::Event_KeyDown(const QString&) {
 void PlasticButtonClass::paintEvent(QPaintEvent* event) {
     // A width change is noticed when the button is drawn; the new face is then drawn at once.
     Event_Paint();
+    // So is a move to a screen of another scale, which keeps the look.
+    if (!backdrop().isNull() && backdrop().devicePixelRatio() != devicePixelRatioF()) DrawButton();
     Canvas::paintEvent(event);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The command button that the program draws itself: a canvas whose face is one picture made of a left cap, a
 // middle piece stretched to the button's width and a right cap, in one of three looks (normal, pressed,
-// dimmed), with the caption centred on it. The face is prepared only when the button's state changes and is
-// then held as the canvas's backdrop, so a repaint draws nothing new. A toggling button flips its Value on
-// every press; its look and its Value can disagree (a width change shows it normal).
+// dimmed), with the caption centred on it. The face is prepared, at the screen's own resolution, only when
+// the button's state or its screen's scale changes and is then held as the canvas's backdrop, so a repaint
+// draws nothing new. A toggling button flips its Value on every press; its look and its Value can disagree (a
+// width change shows it normal).
 #include "platform/ui/Canvas.h"
 
 #include <QColor>

@@ -27,6 +27,11 @@ struct CategoryRecord {
 // What the store calls on the rest of the program; empty until the lists exist.
 struct StoreHooks {
     std::function<void()> populateGoalsBox;
+    // Told as a user action begins (the outermost one), and as one that was rolled back ends: the windows
+    // then show the store again. The second runs still inside the failed action, so that what it reads sees
+    // the store as it was before the action, a write of it is refused and an alert of it stays silent.
+    std::function<void()> actionBegins;
+    std::function<void()> actionRolledBack;
 };
 StoreHooks& storeHooks();
 
@@ -55,8 +60,9 @@ void DBerrorAlert(const QString& form);
 // The first database error alert of the action is shown and rolls the action's transaction back at once;
 // every later write of the action is refused and every later alert of it stays silent, so a failed action
 // leaves nothing half-written and shows no cascade of alerts. Its reads still run, on the store as it was
-// before the action, so the windows go on showing what is stored. The next action starts afresh. Actions
-// nest: an inner one is part of the outer one.
+// before the action, and once the action is over the windows are told (StoreHooks::actionRolledBack) to show
+// what is stored again, whatever the action had put in them. The next action starts afresh. Actions nest: an
+// inner one is part of the outer one.
 class StoreAction {
 public:
     StoreAction();

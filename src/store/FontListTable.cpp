@@ -103,8 +103,7 @@ QStringList fontFamilies(Database& dbfont) {
 }
 
 std::optional<PrintFont> printFont(Database& dbfont, const QString& family) {
-    auto rs = dbfont.select(
-        QStringLiteral("SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC"), {family});
+    auto rs = dbfont.select(QLatin1String(kPrintFontSelect), {family});
     if (!rs || rs->eof()) return std::nullopt;
     return PrintFont{rs->value(1).toLongLong(), rs->text(2)};
 }

@@ -12,6 +12,14 @@ namespace fontlist {
 
 inline constexpr const char* kCreateTable =
     "create table fontlist(id integer primary key, family varchar, version double, style varchar)";
+// A family's faces, the chosen one first. The faces of one version are the family's regular, bold and italic:
+// the booklet draws its bold itself, so the face it starts from is the regular one, else one neither bold nor
+// italic. LIKE ignores the case of ASCII letters, as the style names are written.
+inline constexpr const char* kPrintFontSelect =
+    "SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC, CASE WHEN UPPER(style) IN "
+    "('REGULAR', 'BOOK', 'ROMAN', 'NORMAL') THEN 0 WHEN style NOT LIKE '%bold%' AND style NOT LIKE "
+    "'%italic%' "
+    "AND style NOT LIKE '%oblique%' THEN 1 ELSE 2 END, id";
 // Shown, followed by the database's message, when the in-memory database cannot be opened.
 inline constexpr const char* kConnectErrorPrefix = "Error: ";
 
@@ -44,7 +52,8 @@ struct PrintFont {
     qint64 id = 0;
     QString style;
 };
-// The font of `family` with the highest version; nothing when the family is not listed.
+// The font of `family` with the highest version, among those its regular face (style Regular, Book, Roman or
+// Normal), else a face neither bold nor italic, else the first listed; nothing when the family is not listed.
 std::optional<PrintFont> printFont(Database& dbfont, const QString& family);
 
 } // namespace fontlist

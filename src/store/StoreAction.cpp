@@ -14,6 +14,7 @@ struct ActionState {
     int depth = 0;
     bool failed = false;
     bool ownsTransaction = false;
+    bool showingStore = false; // the windows are being shown the store again after a rollback
 };
 
 ActionState& action() {
@@ -35,11 +36,24 @@ StoreAction::StoreAction() {
     if (a.depth++ > 0) return;
     a.failed = false;
     a.ownsTransaction = DB && DB->isOpen() && !DB->inTransaction() && DB->begin();
+    if (storeHooks().actionBegins) storeHooks().actionBegins();
 }
 
 StoreAction::~StoreAction() {
     ActionState& a = action();
-    if (--a.depth > 0) return;
+    if (a.depth > 1) {
+        --a.depth;
+        return;
+    }
+    // Whatever the action wrote into the windows before or after its failure may show rows the rollback
+    // undid: they read the store again while the action still holds its silence and its refusal of writes.
+    if (a.failed && !a.showingStore && DB && DB->isOpen() && storeHooks().actionRolledBack) {
+        a.showingStore = true;
+        const auto hook = storeHooks().actionRolledBack; // a copy: the hook may be replaced while it runs
+        hook();
+        a.showingStore = false;
+    }
+    --a.depth;
     const bool owned = std::exchange(a.ownsTransaction, false);
     const bool failed = std::exchange(a.failed, false);
     if (!DB || !DB->isOpen()) return;

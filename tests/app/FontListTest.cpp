@@ -124,6 +124,51 @@ TEST(FontList, ReadersListFamiliesOnceAndPickTheHighestVersion) {
     EXPECT_FALSE(printFont(db, "Georgia"));
 }
 
+// A family's faces share one version: the print font is its regular face wherever the list has put it, so
+// that the booklet's plain text is not drawn bold or slanted.
+TEST(FontList, AmongFacesOfOneVersionThePrintFontIsTheRegularOne) {
+    struct Case {
+        const char* family;
+        const char* style; // the face chosen
+    };
+    Database db;
+    createFontDatabase(
+        db, {
+                font(1, {{Family, "Serif"}, {Style, "Bold"}, {Version, "2.1"}}),
+                font(2, {{Family, "Serif"}, {Style, "Bold Italic"}, {Version, "2.1"}}),
+                font(3, {{Family, "Serif"}, {Style, "Regular"}, {Version, "2.1"}}),
+                font(4, {{Family, "Serif"}, {Style, "Italic"}, {Version, "2.1"}}),
+                font(5, {{Family, "Old"}, {Style, "Bold"}, {Version, "3.0"}}), // a newer version goes first
+                font(6, {{Family, "Old"}, {Style, "Regular"}, {Version, "2.0"}}),
+                font(7, {{Family, "Book"}, {Style, "Oblique"}, {Version, "1.0"}}),
+                font(8, {{Family, "Book"}, {Style, "book"}, {Version, "1.0"}}),
+                font(9, {{Family, "Cond"}, {Style, "Condensed Bold"}, {Version, "1.0"}}),
+                font(10, {{Family, "Cond"}, {Style, "Condensed"}, {Version, "1.0"}}),
+                font(11, {{Family, "Cond"}, {Style, "Condensed Oblique"}, {Version, "1.0"}}),
+                font(12, {{Family, "Heavy"}, {Style, "Bold"}, {Version, "1.0"}}),
+                font(13, {{Family, "Heavy"}, {Style, "Black Italic"}, {Version, "1.0"}}),
+                font(14, {{Family, "Roman"}, {Style, "Semibold"}, {Version, "1.0"}}),
+                font(15, {{Family, "Roman"}, {Style, "Roman"}, {Version, "1.0"}}),
+                font(16, {{Family, "Roman"}, {Style, "Normal"}, {Version, "1.0"}}),
+            });
+    const Case cases[] = {{"Serif", "Regular"},  {"Old", "Bold"},   {"Book", "book"},
+                          {"Cond", "Condensed"}, {"Heavy", "Bold"}, {"Roman", "Roman"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        const auto chosen = printFont(db, c.family);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->style, c.style);
+    }
+
+    // The installed Liberation Serif, whose four faces share a version, as Preferences > Printing offers it.
+    Database installed;
+    createFontDatabase(installed);
+    const auto liberation = printFont(installed, "Liberation Serif");
+    ASSERT_TRUE(liberation);
+    EXPECT_EQ(liberation->style, "Regular");
+    EXPECT_EQ(fontfaces::faceById(liberation->id)->styles.value(0), "Regular");
+}
+
 TEST(FontList, ReadersOfADatabaseWithoutTheTableSeeNoFonts) {
     ServiceDoubles doubles;
     Database db;

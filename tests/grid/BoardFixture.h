@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         winMain& w = win();
+        w.boardView().wireStore(); // the store fixture replaced the store's hooks
         w.boardView().state.gridstep.fill(0);
         w.boardView().state.gs.fill(GridStep{});
         w.goalLists().state.searchword.clear();

@@ -127,6 +127,38 @@ TEST_F(HelpCommandsTest, AnAddressIsAWebAddressOrTheNameOfAShippedPage) {
     EXPECT_EQ(logLines.size(), 1);
 }
 
+// Without a program that opens files (no xdg-open), each command says so once and names the full path of
+// what it tried, so that the user can open it by hand; the log names the command.
+TEST_F(HelpCommandsTest, WhenNothingOpensTheFileAnAlertNamesItsPath) {
+    const struct {
+        const char* item;
+        QString what;
+        const char* file;
+    } cases[] = {
+        {"HelpUserManual", helpmsg::kUserManual, "/Resources/Quillmarch User Manual.pdf"},
+        {"HelpOnlineForum", helpmsg::kOnlineForum, "/Resources/Report a Problem.html"},
+        {"HelpVideoTutorials", helpmsg::kVideoTutorials, "/Resources/Getting Started.html"},
+    };
+    desktop.urls->answer = false;
+    Menu& menu = Menu::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        desktop.urls->opened.clear();
+        doubles.alerts->messages.clear();
+        logLines.clear();
+        menu.runEnablingPass();
+        menu.choose(menu.find(c.item));
+        const QString path = openedFile();
+        ASSERT_TRUE(path.endsWith(c.file)) << path.toStdString();
+        ASSERT_TRUE(QFileInfo(path).isAbsolute());
+        EXPECT_EQ(doubles.alerts->messages, QStringList{helpmsg::cannotOpen(c.what, path)});
+        EXPECT_TRUE(doubles.alerts->messages.value(0).endsWith("\n" + path));
+        ASSERT_EQ(logLines.size(), 1);
+        EXPECT_TRUE(logLines[0].startsWith(QLatin1String(c.item))) << logLines[0].toStdString();
+        EXPECT_TRUE(logLines[0].contains(path));
+    }
+}
+
 // Run by the test "install" from a copy of this program in the bin folder of a tree that cmake --install
 // made: the commands find the installed manual and pages from there.
 TEST_F(HelpCommandsTest, InstalledTreeFindsTheManualAndThePages) {

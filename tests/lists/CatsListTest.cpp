@@ -226,3 +226,47 @@ TEST_F(CatsListTest, ManageCategoriesShowsTheManagerOverTheMainWindow) {
     EXPECT_NEAR(g.top(), w->Top() + (w->Height() - manager->height()) / 3.0, 1.0);
     manager->hide();
 }
+
+// A click whose write is refused, after writes of the same click that stood, is rolled back whole: the
+// category list shows the flags the store kept, the goal list the goals of the categories the store shows,
+// with one alert.
+TEST_F(CatsListTest, ARefusedClickLeavesTheListsShowingWhatTheStoreKept) {
+    struct Case {
+        const char* what;
+        int row;
+        Qt::KeyboardModifiers held;
+        int allowed; // the category rows written before the refusal
+    };
+    const Case cases[] = {
+        {"hiding Work", 2, Qt::NoModifier, 0}, {"showing Play", 3, Qt::NoModifier, 0},
+        {"the All row", 0, Qt::NoModifier, 1}, {"Work alone", 2, Qt::AltModifier, 1},
+        {"Home alone", 1, Qt::AltModifier, 2},
+    };
+    DesktopDoubles desktop;
+    work = category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"), true);
+    play = category(QStringLiteral("Play"), 3, QStringLiteral("&hFF6A67"), false);
+    sketch(homeId(), "A:1 B:2");
+    sketch(work, "C:1 D:2");
+    sketch(play, "P:1");
+    winMain::get().DBpopulateCatsList();
+    winMain::get().updateGrid(false);
+    const auto goalNames = [this] { return columnOf(w->GoalsBox, GoalsBoxRow::Name).join(' '); };
+    ASSERT_EQ(goalNames(), "A B C D");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refuseWritesAfter(c.allowed, true);
+        doubles.alerts->messages.clear();
+        desktop.keyboard->held = c.held;
+        clickRow(c.row);
+        desktop.keyboard->held = Qt::NoModifier;
+        allowWrites();
+        EXPECT_EQ(doubles.alerts->messages.size(), 1);
+        EXPECT_EQ(storedOnView(), "110");
+        QString shown;
+        for (int r = 1; r < w->CatsList->listCount(); ++r)
+            shown += w->CatsList->cell(r, CatsListRow::OnView) == listtext::True ? '1' : '0';
+        EXPECT_EQ(shown, "110") << "the category list";
+        EXPECT_EQ(w->CatsList->cell(0, CatsListRow::OnView), listtext::False);
+        EXPECT_EQ(goalNames(), "A B C D");
+    }
+}

@@ -60,12 +60,12 @@ protected:
         const bool own = w->goalLists().GoalsBox_CellBackgroundPaint(g, row, column, img.size());
         return {img, own};
     }
-    // The picture over magenta, on a white fill 20 pixels high on the selected row.
+    // The picture over magenta, on a white fill of the whole cell on the selected row.
     static QImage expected(bool selected, const QPixmap& pic) {
         QImage img(21, 21, QImage::Format_RGB32);
         img.fill(Qt::magenta);
         QPainter g(&img);
-        if (selected) g.fillRect(QRect(0, 0, 21, 20), Qt::white);
+        if (selected) g.fillRect(QRect(0, 0, 21, 21), Qt::white);
         g.drawPixmap(QRect(0, 0, 21, 21), pic);
         return img;
     }

@@ -17,8 +17,9 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         w = &winMain::get();
-        w->goalLists()
-            .wireLists(); // the store fixture replaced the store's refill seam; put the real one back
+        // The store fixture replaced the store's hooks; put the real ones back.
+        w->goalLists().wireLists();
+        w->boardView().wireStore();
         w->goalLists().state.searchword.clear();
         w->viewdone->setChecked(true);
         w->goalLists().state.cellEdit = w->goalLists().state.uniquestep = false;

@@ -51,3 +51,17 @@ TEST(AlertDialog, EscapeAndTheCloseBoxCancelAConfirmationAndReturnTakesTheDefaul
         alerts.ask(QStringLiteral("Keep it?"), QString(), {QStringLiteral("No"), QStringLiteral("Yes")}, 1),
         0);
 }
+
+// An alert's text can be selected with the mouse and copied (a path to open by hand), while Return still
+// answers it.
+TEST(AlertDialog, AnAlertsTextCanBeSelectedWithTheMouse) {
+    DialogAlerts alerts;
+    bool selectable = false;
+    whenShown([&](QWidget* box) {
+        selectable =
+            static_cast<QMessageBox*>(box)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    alerts.alert(QStringLiteral("You can open it yourself:\n\n/usr/share/quillmarch/manual.pdf"));
+    EXPECT_TRUE(selectable);
+}

@@ -56,13 +56,6 @@ TEST(DesktopServices, DoublesStandInForTheDesktop) {
     doubles.keyboard->held = Qt::ControlModifier | Qt::ShiftModifier;
     EXPECT_TRUE(keyboard::commandKey() && keyboard::shiftKey());
 
-    EXPECT_TRUE(openDocument(QStringLiteral("/opt/Quillmarch/Quillmarch User Manual.pdf")));
-    EXPECT_TRUE(openUrl(QStringLiteral("https://example.org/forum")));
-    EXPECT_FALSE(openUrl(QStringLiteral("not a url")));
-    EXPECT_FALSE(openDocument(QString()));
-    ASSERT_EQ(doubles.urls->opened.size(), 2);
-    EXPECT_EQ(doubles.urls->opened[0].toLocalFile(),
-              QStringLiteral("/opt/Quillmarch/Quillmarch User Manual.pdf"));
     EXPECT_EQ(doubles.screen->availableGeometry().size(), QSize(1440, 875));
 }
 

@@ -72,8 +72,12 @@ inline QStringList storedNames(const QString& store) {
 // One run of the program.
 class Program {
 public:
-    explicit Program(const ProgramHome& home, const QString& display = {}) {
-        m_process.setProcessEnvironment(home.environment(display));
+    // `extra` adds to the home's environment, or replaces a variable of it.
+    explicit Program(const ProgramHome& home, const QString& display = {},
+                     const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment env = home.environment(display);
+        env.insert(extra);
+        m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     ~Program() {
@@ -157,6 +161,23 @@ public:
             10000);
         return found;
     }
+    // Clicks at `at` in `window` (from its top-left corner, the menu bar included) with the left button, once
+    // the window has the focus.
+    bool click(const QString& window, QPoint at) const {
+        return xdotool({"windowfocus", "--sync", window}) &&
+               xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())}) &&
+               xdotool({"click", "1"});
+    }
+    // The size of `window`, its menu bar included.
+    QSize sizeOf(const QString& window) const {
+        const auto shell = xdotool({"getwindowgeometry", "--shell", window});
+        QSize size;
+        for (const QString& line : shell.value_or(QString()).split('\n')) {
+            if (line.startsWith("WIDTH=")) size.setWidth(line.mid(6).toInt());
+            if (line.startsWith("HEIGHT=")) size.setHeight(line.mid(7).toInt());
+        }
+        return size;
+    }
     // Types `keys` ("ctrl+q", "Return") into `window` as the user's keyboard does: the window takes the
     // keyboard focus and the keys go through the X server's input.
     bool type(const QString& window, const QString& keys) const {
@@ -182,8 +203,8 @@ protected:
             GTEST_SKIP() << why.toStdString() << ": typing into the real window needs a virtual X display";
         ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
     }
-    void startWithWindow() {
-        program.emplace(home, x.display());
+    void startWithWindow(const QProcessEnvironment& extra = {}) {
+        program.emplace(home, x.display(), extra);
         ASSERT_TRUE(program->start());
         window = x.windowOf(program->pid());
         ASSERT_FALSE(window.isEmpty()) << "the window never showed";

@@ -483,7 +483,7 @@ TEST_F(Statements, TheFontListRunsOnlyItsListedStatements) {
     const QStringList listed{
         QString::fromLatin1(fontlist::kCreateTable),
         "SELECT family FROM fontlist ORDER BY UPPER(family) ASC",
-        "SELECT id, style FROM fontlist WHERE family = ?1 ORDER BY version DESC",
+        QString::fromLatin1(fontlist::kPrintFontSelect),
     };
     trace().seen.clear();
     trace().recording = true;

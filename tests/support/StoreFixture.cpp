@@ -127,24 +127,29 @@ QString StoreFixture::sketchOf(int catId) {
     return goals.join(QLatin1Char(' '));
 }
 
-void StoreFixture::refuseWritesAfter(int allowed) {
+void StoreFixture::refuseWritesAfter(int allowed, bool categoriesToo) {
     allowWrites();
     ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TABLE writes (n INTEGER)")));
     ASSERT_TRUE(DB->execute(QStringLiteral("INSERT INTO writes VALUES (0)")));
-    for (const char* when : {"UPDATE", "INSERT", "DELETE"}) {
-        ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON steps BEGIN SELECT "
-                                               "RAISE(ABORT, '%3') WHERE (SELECT n FROM writes) >= %2; "
-                                               "UPDATE writes SET n = n + 1; END")
-                                    .arg(QLatin1String(when))
-                                    .arg(allowed)
-                                    .arg(QLatin1String(kRefused))))
-            << DB->lastError().toStdString();
+    for (const char* table : {"steps", "categories"}) {
+        if (!categoriesToo && QLatin1String(table) == QLatin1String("categories")) continue;
+        for (const char* when : {"UPDATE", "INSERT", "DELETE"}) {
+            ASSERT_TRUE(DB->execute(QStringLiteral("CREATE TRIGGER refuse_%4_%1 BEFORE %1 ON %4 BEGIN SELECT "
+                                                   "RAISE(ABORT, '%3') WHERE (SELECT n FROM writes) >= %2; "
+                                                   "UPDATE writes SET n = n + 1; END")
+                                        .arg(QLatin1String(when))
+                                        .arg(allowed)
+                                        .arg(QLatin1String(kRefused), QLatin1String(table))))
+                << DB->lastError().toStdString();
+        }
     }
 }
 
 void StoreFixture::allowWrites() {
-    for (const char* when : {"UPDATE", "INSERT", "DELETE"})
-        ASSERT_TRUE(DB->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1").arg(QLatin1String(when))));
+    for (const char* table : {"steps", "categories"})
+        for (const char* when : {"UPDATE", "INSERT", "DELETE"})
+            ASSERT_TRUE(DB->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1_%2")
+                                        .arg(QLatin1String(table), QLatin1String(when))));
     ASSERT_TRUE(DB->execute(QStringLiteral("DROP TABLE IF EXISTS writes")));
 }
 

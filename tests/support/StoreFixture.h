@@ -34,10 +34,11 @@ protected:
     std::map<QString, int> sketch(int catId, const QString& goals);
     // The category's goals and their steps as they are stored, in the same form, each list by name.
     QString sketchOf(int catId);
-    // From now on the store lets `allowed` rows of `steps` be written (updated, inserted or deleted) and
-    // refuses the next one with the message `kRefused`, as a failing disk or a full one would in the middle
-    // of an action. Rows written in a transaction that is rolled back do not count. allowWrites() ends it.
-    void refuseWritesAfter(int allowed);
+    // From now on the store lets `allowed` rows of `steps` (and, with `categoriesToo`, of `categories`) be
+    // written (updated, inserted or deleted) and refuses the next one with the message `kRefused`, as a
+    // failing disk or a full one would in the middle of an action. Rows written in a transaction that is
+    // rolled back do not count. allowWrites() ends it.
+    void refuseWritesAfter(int allowed, bool categoriesToo = false);
     void allowWrites();
     static constexpr const char* kRefused = "the write is refused";
     // Every row of `steps`, all its columns, for comparing the store before and after.

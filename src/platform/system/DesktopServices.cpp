@@ -116,14 +116,3 @@ int doubleClickTicks() {
     const int ms = services::screen().doubleClickIntervalMs();
     return ms <= 0 ? 0 : (ms * 60 + 999) / 1000;
 }
-
-bool openDocument(const QString& path) {
-    if (path.isEmpty()) return false;
-    return services::urlOpener().open(QUrl::fromLocalFile(path));
-}
-
-bool openUrl(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) return false;
-    return services::urlOpener().open(url);
-}

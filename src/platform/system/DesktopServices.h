@@ -94,7 +94,3 @@ inline bool shiftKey() {
     return services::keyboard().modifiers().testFlag(Qt::ShiftModifier);
 }
 } // namespace keyboard
-
-// Opens a local file (the user manual) or a web address; false when the desktop could not.
-bool openDocument(const QString& path);
-bool openUrl(const QString& address);

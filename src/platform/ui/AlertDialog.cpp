@@ -24,6 +24,8 @@ void DialogAlerts::alert(const QString& message) {
     QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // An alert may name a file or an error the user wants to copy; the keys stay with the OK button.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setEscapeButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     runBox(box);
 }

@@ -57,9 +57,7 @@ int QtScreenInfo::doubleClickIntervalMs() const {
 }
 
 bool QtUrlOpener::open(const QUrl& url) {
-    if (QDesktopServices::openUrl(url)) return true;
-    services::systemLog(QStringLiteral("opening %1 failed").arg(url.toString()));
-    return false;
+    return QDesktopServices::openUrl(url); // the caller tells the user, and logs the failure
 }
 
 QtSoundOutput::QtSoundOutput() = default;

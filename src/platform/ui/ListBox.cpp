@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -573,42 +574,73 @@ bool ListBox::editorKey(const QModelIndex& index, const QString& key) {
 
 // ---- drawing
 
+namespace {
+
+// What a cell covers of the device's pixels: the whole pixels its rectangle falls nearest to, the bands of
+// them its rules take at the bottom and the right, and what is left inside. Each is given in the painter's
+// coordinates, pulled in from the pixel edges by a sixteenth of a pixel, so that the paint engine's rounding
+// of a fill or a clip (by edges or by position and size) lands on those same pixels. At a fractional scale a
+// rule one pixel of the list wide is not a whole number of the device's: drawn as such, it took one or two
+// pixels by where it fell, and the cells' clips, rounded by position and size, left a pixel between some rows
+// that no cell painted.
+struct CellPixels {
+    QRectF inside, bottomRule, rightRule;
+};
+
+CellPixels cellPixels(const QPainter& p, const QRect& cell, bool bottomRule, bool rightRule) {
+    const QTransform& toDevice = p.deviceTransform();
+    const QTransform toPainter = toDevice.inverted();
+    const QRectF on = toDevice.mapRect(QRectF(cell));
+    const double left = std::round(on.left()), top = std::round(on.top());
+    const double right = std::round(on.right()), bottom = std::round(on.bottom());
+    // A rule is as many whole device pixels as fit in one of the list's, and never none.
+    const double across = bottomRule ? std::max(1.0, std::floor(std::abs(toDevice.m22()))) : 0.0;
+    const double down = rightRule ? std::max(1.0, std::floor(std::abs(toDevice.m11()))) : 0.0;
+    const auto back = [&](double l, double t, double r, double b) {
+        constexpr double kIn = 1.0 / 16;
+        return toPainter.mapRect(QRectF(QPointF(l + kIn, t + kIn), QPointF(r - kIn, b - kIn)));
+    };
+    return {back(left, top, right - down, bottom - across), back(left, bottom - across, right, bottom),
+            back(right - down, top, right, bottom)};
+}
+
+} // namespace
+
 void ListBox::paintCell(QPainter& p, const QRect& rect, int row, int column, bool selected, bool withText) {
     const QSize size = rect.size();
-    bool drewBackground = false;
-    if (onCellBackgroundPaint) {
+    const CellPixels pixels = cellPixels(p, rect, m_hLines, m_vLines);
+    // The hooks paint the cell in its own coordinates, kept off its rules' pixels.
+    const auto inCell = [&](const auto& paint) {
         p.save();
+        p.setClipRect(pixels.inside);
         p.translate(rect.topLeft());
-        p.setClipRect(QRect(QPoint(0, 0), size));
-        drewBackground = onCellBackgroundPaint(p, row, column, size);
+        paint();
         p.restore();
-    }
+    };
+    bool drewBackground = false;
+    if (onCellBackgroundPaint) inCell([&] { drewBackground = onCellBackgroundPaint(p, row, column, size); });
     if (!drewBackground)
-        p.fillRect(rect, palette().color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+        p.fillRect(pixels.inside,
+                   palette().color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
 
     const QString text = withText ? cell(row, column) : QString();
     const bool editing = m_editIndex.isValid() && m_editIndex.row() == row && m_editIndex.column() == column;
     if (!text.isEmpty() && !editing) {
-        p.save();
-        p.translate(rect.topLeft());
-        p.setClipRect(QRect(QPoint(0, 0), size));
-        p.setFont(font());
-        const bool highlighted = selected && !drewBackground;
-        p.setPen(palette().color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
-        const QFontMetrics fm(font());
-        const int x = 4;
-        const int y = (size.height() + fm.ascent() - fm.descent()) / 2;
-        if (!onCellTextPaint || !onCellTextPaint(p, row, column, x, y)) p.drawText(x, y, text);
-        p.restore();
+        inCell([&] {
+            p.setFont(font());
+            const bool highlighted = selected && !drewBackground;
+            p.setPen(
+                palette().color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
+            const QFontMetrics fm(font());
+            const int x = 4;
+            const int y = (size.height() + fm.ascent() - fm.descent()) / 2;
+            if (!onCellTextPaint || !onCellTextPaint(p, row, column, x, y)) p.drawText(x, y, text);
+        });
     }
 
-    if (m_hLines || m_vLines) {
-        p.save();
-        p.setPen(QColor(0xD4, 0xD4, 0xD4));
-        if (m_hLines) p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-        if (m_vLines) p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
-        p.restore();
-    }
+    const QColor rule(0xD4, 0xD4, 0xD4);
+    if (m_hLines) p.fillRect(pixels.bottomRule, rule);
+    if (m_vLines) p.fillRect(pixels.rightRule, rule);
 }
 
 void ListBox::paintEvent(QPaintEvent* event) {

@@ -133,9 +133,10 @@ public:
     bool isReordering() const { return m_reordering; }
 
     // Hooks, named after the events of the windows that handle them. Painters get a painter whose origin is
-    // the cell's top-left corner and clipped to it; rows at or past listCount() are the empty rows below the
-    // last. Background: true = the list draws no background (no plain fill, no selection highlight) in that
-    // cell.
+    // the cell's top-left corner, clipped to the cell less the pixels of its rules: a hook fills the whole
+    // cell, and the rules stay one even line at any scale of the screen. Rows at or past listCount() are the
+    // empty rows below the last. Background: true = the list draws no background (no plain fill, no selection
+    // highlight) in that cell.
     std::function<bool(QPainter& g, int row, int column, QSize cell)> onCellBackgroundPaint;
     // Text: the painter holds the list's pen and font; the hook may change them. True = the hook drew the
     // text.

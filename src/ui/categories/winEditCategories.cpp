@@ -53,20 +53,22 @@ void winEditCategories::CreateControls() {
     black.setColor(QPalette::WindowText, Qt::black);
     TemplateName1->setPalette(black);
 
-    const auto button = [this](const QString& name, int left, const QString& caption) {
+    const auto button = [this](const QString& name, int left, const QString& caption, const QString& spoken) {
         auto* b = m_layout->add(new PlasticButtonClass, name, nullptr, QRect(left, 14, 25, 25), kTopLeft);
         b->setPieces(m_hooks.buttonPieces);
         b->Caption = caption;
+        b->setAccessibleName(spoken);
         b->TextFont = QStringLiteral("System");
         b->TextSize = 12;
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    butCatAdd = button(QStringLiteral("butCatAdd"), 326, catmsg::kAdd);
-    butCatDelete = button(QStringLiteral("butCatDelete"), 355, catmsg::kDelete);
+    butCatAdd = button(QStringLiteral("butCatAdd"), 326, catmsg::kAdd, catmsg::kAddName);
+    butCatDelete = button(QStringLiteral("butCatDelete"), 355, catmsg::kDelete, catmsg::kDeleteName);
 
     CatsBox =
         m_layout->add(new ListBox, QStringLiteral("CatsBox"), nullptr, QRect(22, 44, 358, 254), kTopLeft);
+    CatsBox->setAccessibleName(catmsg::kCategories);
     CatsBox->setColumnCount(CatsBoxRow::Shown);
     CatsBox->setColumnWidths(CatsBoxRow::Widths);
     CatsBox->setGridLines(true, true);
@@ -225,7 +227,7 @@ void winEditCategories::resetEditState() {
 
 // ---- rows: drawing and colours
 
-bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize) {
+bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell) {
     const int n = CatsBox->listCount();
     if (row >= n) {
         g.fillRect(QRect(0, 0, CatsBox->viewport()->width(), 100), catcolor::EmptyArea);
@@ -239,7 +241,7 @@ bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int co
         colour = paletteEntry(k);
         CatsBox->setCell(row, CatsBoxRow::Color, prefsfile::colourText(colour));
     }
-    g.fillRect(QRect(0, 0, CatsBox->actualColumnWidth(CatsBoxRow::Swatch), 20), colour);
+    g.fillRect(QRect(0, 0, CatsBox->actualColumnWidth(CatsBoxRow::Swatch), cell.height()), colour);
     return true;
 }
 

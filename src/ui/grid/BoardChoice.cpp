@@ -246,6 +246,27 @@ Choice refill(const ViewInputs& view) {
     return choice;
 }
 
+Cells showable(const ViewInputs& view) {
+    Cells cells = view.cells;
+    if (std::all_of(cells.begin() + 1, cells.end(), [](int id) { return id == 0; })) return cells;
+    std::unordered_set<int> shown;
+    bool read = true;
+    for (int categoryId : view.shownCategoryIds) {
+        const auto rows = BoardQuery::candidates(categoryId, view.searchWord, view.setAside, true);
+        if (!rows) {
+            read = false;
+            continue;
+        }
+        for (const Candidate& c : *rows)
+            if (c.shown != 0) shown.insert(c.shown);
+        yieldToEventLoop();
+    }
+    if (!read) return cells; // what the store holds cannot be told: nothing is taken off the board
+    for (int p = 1; p <= 9; ++p)
+        if (!shown.count(cells[p])) cells[p] = 0;
+    return cells;
+}
+
 Records cellRecords(const Cells& cells, Records records) {
     for (int p = 1; p <= 9; ++p) {
         GridStep& g = records[p];

@@ -28,6 +28,11 @@ Choice newDraw(const ViewInputs& view);
 // a random order) take the rest, each newly placed item counting one view; the goal set aside is left out.
 Choice refill(const ViewInputs& view);
 
+// The cells of `view` whose item the board may show now (a candidate of a shown category, as the choices
+// take them), the others empty. Reads only, and counts no view; a category that cannot be read leaves its
+// cells as they are.
+Cells showable(const ViewInputs& view);
+
 using Records = std::array<GridStep, 10>;
 // The cell records of `cells`, read from the store. Every record is emptied first (id, text, colour,
 // progress); a cell whose id names no row stays empty and keeps the rest of its last record.

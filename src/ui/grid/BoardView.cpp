@@ -5,6 +5,7 @@
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "ui/grid/BoardChoice.h"
+#include "ui/grid/BoardText.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
 #include "ui/lists/GoalLists.h"
@@ -52,6 +53,53 @@ void paintBox(QPainter& g, const QWidget* box, const QPixmap& idle) {
 BoardView::BoardView(const BoardControls& controls, GoalLists& lists, Links links, QObject* parent)
     : QObject(parent), BoardControls(controls), m_lists(lists), m_links(std::move(links)) {
     wire();
+    wireStore();
+}
+
+namespace {
+// The board the store tells of its actions: the one made or wired last.
+BoardView*& storeBoard() {
+    static BoardView* board = nullptr;
+    return board;
+}
+} // namespace
+
+// When the board goes, the one before it is told of actions again.
+BoardView::~BoardView() {
+    if (storeBoard() != this) return;
+    storeHooks().actionBegins = std::move(m_previousBegins);
+    storeHooks().actionRolledBack = std::move(m_previousRolledBack);
+    storeBoard() = m_previousBoard;
+}
+
+void BoardView::wireStore() {
+    if (storeBoard() != this) {
+        m_previousBegins = storeHooks().actionBegins;
+        m_previousRolledBack = storeHooks().actionRolledBack;
+        m_previousBoard = storeBoard();
+        storeBoard() = this;
+    }
+    storeHooks().actionBegins = [this] {
+        m_beforeAction = {state.gridstep, state.gridgoal, state.backburner_id};
+    };
+    storeHooks().actionRolledBack = [this] { showStoreAfterRollback(); };
+}
+
+// The cells the action chose stand on rows it may have written and the rollback undid: a cell could name a
+// goal whose adding was undone (whose id the next new goal may take), or show as a plain goal one that has
+// its steps back. The board as it was before the action stood on the store as it is again; its cells are
+// checked all the same, since no view is counted here (no write may follow a failure) to fill a cell
+// otherwise.
+void BoardView::showStoreAfterRollback() {
+    DatabaseMethods::StoreAction action; // part of the failed action: silent, and reads only
+    m_lists.DBpopulateCatsList();
+    state.gridstep = m_beforeAction.gridstep;
+    state.gridgoal = m_beforeAction.gridgoal;
+    state.backburner_id = m_beforeAction.backburner_id;
+    state.gridstep = boardchoice::showable(m_links.viewInputs());
+    m_lists.DBpopulateGoalsBox();
+    DBpopulateGridStep();
+    m_lists.updateGoalsbuts();
 }
 
 bool BoardView::soundsOn() const {
@@ -168,15 +216,19 @@ int BoardView::cellLineShrink() const {
                                  WindowSplitter2->minBeforeArea(), WindowSplitter2->dockAfterSize());
 }
 
-// The sound players are not widgets here: the boxes' set-up only says which boxes take dropped cells.
+// The sound players are not widgets here: the boxes' set-up says which boxes take dropped cells, and names
+// the pictures for a screen reader.
 void BoardView::RattleCanvas_Open() {
     RattleCanvas->setAcceptsPrivateDrops(false);
+    RattleCanvas->setAccessibleName(boardtext::RattleBox);
 }
 void BoardView::BackburnerCanvas_Open() {
     BackburnerCanvas->setAcceptsPrivateDrops(true);
+    BackburnerCanvas->setAccessibleName(boardtext::BackburnerBox);
 }
 void BoardView::DoneCanvas_Open() {
     DoneCanvas->setAcceptsPrivateDrops(true);
+    DoneCanvas->setAccessibleName(boardtext::DoneBox);
 }
 
 void BoardView::RattleCanvas_Paint(QPainter& g) {

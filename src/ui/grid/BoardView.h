@@ -60,6 +60,7 @@ public:
         const SoundPlayer* tick = nullptr;
     };
     BoardView(const BoardControls& controls, GoalLists& lists, Links links, QObject* parent = nullptr);
+    ~BoardView() override;
 
     // What the nine cells show and the boxes' looks.
     struct State {
@@ -84,6 +85,12 @@ public:
     void DBpopulateGridStep();
     void remembergrid();
     void updateGrid(bool rattle);
+    // After a user action that the store rolled back: the category, goal and step lists read again, and the
+    // board as it stood when the action began, less any cell whose item the store no longer lets it show.
+    void showStoreAfterRollback();
+    // Makes this board the one the store tells of the beginning of each user action and of a rollback; done
+    // when it is made, and again by whoever replaced the store's hooks meanwhile.
+    void wireStore();
     void sizestepgrids();
     int cellLineShrink() const; // pixels each line of a cell's text is drawn smaller than the one above
 
@@ -125,4 +132,13 @@ private:
 
     GoalLists& m_lists;
     Links m_links;
+    // The cells as the running user action found them.
+    struct BeforeAction {
+        std::array<int, 10> gridstep{};
+        std::vector<int> gridgoal;
+        int backburner_id = 0;
+    } m_beforeAction;
+    // The board that was told of actions before this one, and its hooks, given back when this one goes.
+    BoardView* m_previousBoard = nullptr;
+    std::function<void()> m_previousBegins, m_previousRolledBack;
 };

@@ -5,10 +5,13 @@
 #include "platform/ui/ListBox.h"
 #include "resources/Resources.h"
 #include "store/BoardQueries.h"
+#include "ui/grid/BoardText.h"
 #include "ui/grid/BoardView.h"
 #include "ui/grid/CellPainting.h"
 #include "ui/grid/GridPayload.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,9 +28,34 @@ void setHand(QWidget* cell, const std::optional<QCursor>& hand) {
     else
         cell->setCursor(Qt::OpenHandCursor);
 }
+
+// A cell is painted text to Qt: a screen reader is given the text instead, read from the board at each
+// question so that it is never behind a refill.
+class CellAccessible : public QAccessibleWidget {
+public:
+    explicit CellAccessible(DoubleClickCanvas* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* cell = static_cast<const DoubleClickCanvas*>(widget());
+        if (t == QAccessible::Name) return cell->accessibleCellName();
+        if (t == QAccessible::Description) return cell->accessibleCellDescription();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* cellAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("DoubleClickCanvas")) return nullptr;
+    auto* cell = qobject_cast<DoubleClickCanvas*>(object);
+    return cell ? new CellAccessible(cell) : nullptr;
+}
 } // namespace
 
-DoubleClickCanvas::DoubleClickCanvas(int index, QWidget* parent) : Canvas(parent), m_index(index) {
+DoubleClickCanvas::DoubleClickCanvas(int index, QWidget* parent)
+    : Canvas(parent), m_index(index), m_announcedName(boardtext::EmptyCell) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&cellAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::NoFocus);
     onMouseExit = [this] { Event_MouseExit(); };
     onMouseMove = [this](int x, int y) { Event_MouseMove(x, y); };
@@ -108,7 +136,30 @@ void DoubleClickCanvas::Event_MouseUp(int x, int y) {
     update();
 }
 
+QString DoubleClickCanvas::accessibleCellName() const {
+    return filled() ? m_board->state.gs[m_index].desc : boardtext::EmptyCell;
+}
+
+QString DoubleClickCanvas::accessibleCellDescription() const {
+    if (!filled()) return {};
+    const GridStep& cell = m_board->state.gs[m_index];
+    if (cell.parentid == QLatin1String("0")) return boardtext::GoalCell;
+    return boardtext::NextActionOf.arg(BoardQuery::description(sqltext::id(cell.parentid)));
+}
+
+// The board rewrites its records and repaints, so a paint is where a cell first meets its new text. A screen
+// reader is told once per change of the text, not at every paint, and a refill that leaves a cell's text as
+// it was says nothing of that cell.
+void DoubleClickCanvas::announceNameChange() {
+    QString name = accessibleCellName();
+    if (name == m_announcedName) return;
+    m_announcedName = std::move(name);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void DoubleClickCanvas::Event_Paint(QPainter& g) {
+    announceNameChange();
     if (!filled() || m_board->state.dragging == m_index) {
         cellpaint::paintSlot(g, width(), height());
         return;

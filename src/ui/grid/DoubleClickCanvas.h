@@ -38,8 +38,14 @@ public:
     bool inInnerArea(int x, int y) const;
     bool filled() const;
 
+    // What a screen reader reads of the cell, from the board's record at each call: the goal's or step's text
+    // (or that the cell is empty), and whether it shows a goal or which goal's next action it shows.
+    QString accessibleCellName() const;
+    QString accessibleCellDescription() const;
+
 private:
     void hoverCursor(int x, int y);
+    void announceNameChange();
     int m_index;
     BoardView* m_board = nullptr;
     // The previous mouse-up in this cell, which a double-click is measured against; none until the first.
@@ -47,4 +53,5 @@ private:
     qint64 lastClickTicks = 0;
     int lastClickX = 0;
     int lastClickY = 0;
+    QString m_announcedName; // the name a screen reader was last told of
 };

@@ -41,9 +41,9 @@ bool GoalLists::CatsList_CellBackgroundPaint(QPainter& g, int row, int column, Q
         g.fillRect(QRect(0, 0, list->viewport()->width(), 100), listcolor::CatsEmptyArea);
         return true;
     }
-    Q_UNUSED(cell);
     if (column == CatsListRow::Name || column == CatsListRow::Swatch)
-        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), 20), catsRowFill(list, row, column));
+        g.fillRect(QRect(0, 0, list->actualColumnWidth(column), cell.height()),
+                   catsRowFill(list, row, column));
     return true;
 }
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kFillHeight = 20; // one less than the row: the bottom pixel line of a row stays unfilled
+// A fill covers the whole row: the list keeps the pixels of its rules out of the painter's reach.
+constexpr int kFillHeight = ListBox::kRowHeight;
 constexpr int kIconSide = 21;
 
 bool completedOrder(const QString& orderText) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's own texts for its commands: the caption of View > Show/Hide Completed, the line the
-// enabling pass writes to the system log, and the help tags with the controls that carry them.
+// enabling pass writes to the system log, the help tags with the controls that carry them, and what a screen
+// reader calls the controls whose caption says too little.
 #include "ui/geometry/GeometryText.h"
 
 #include <QString>
@@ -37,5 +38,26 @@ inline constexpr std::array<HelpTag, 12> HelpTags{{
      "Drag a goal or step from the grid onto the Backburner drop box to temporarily remove it from the grid"},
     {"DoneCanvas", "Drag a goal or step from the grid onto the Tick drop box when it is complete"},
 }};
+
+// The names a screen reader reads for the controls whose caption is a symbol or that show no text of their
+// own (the other buttons read their captions, the board its cells and boxes); the help tags above are read as
+// the descriptions of their controls, whether or not they show.
+struct ControlName {
+    const char* control; // the control's name
+    const char* name;
+};
+inline constexpr std::array<ControlName, 10> ControlNames{{
+    {"CatsList", "Categories"},
+    {"GoalsBox", "Goals"},
+    {"StepsBox", "Steps"},
+    {"butGoalAdd", "Add Goal"},
+    {"butGoalDelete", "Delete Goal"},
+    {"butStepAdd", "Add Step"},
+    {"butStepDelete", "Delete Step"},
+    {"MacOSXSearchField1", "Search"},
+    {"SearchField", "Search"},
+    {"butSearch", "Clear Search"},
+}};
+inline const QString ClearSearch = QStringLiteral("Clear Search"); // the search field's own cancel button
 
 } // namespace commandtext

@@ -10,19 +10,28 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QUrl>
 
 namespace {
-// The commands report nothing to the user about the page they open; a shipped page that is missing is
-// logged.
-void openHelpPage(const QString& address, const char* command) {
+// Opens the file or address through the desktop. When no program opened it, the user is told where it is, to
+// open it by hand, and the log says which command failed.
+void openThroughDesktop(const QUrl& url, const QString& what, const char* command) {
+    if (services::urlOpener().open(url)) return;
+    const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    services::systemLog(QStringLiteral("%1: no program opened \"%2\"").arg(QLatin1String(command), where));
+    showAlert(helpmsg::cannotOpen(what, where));
+}
+
+// A shipped page that is missing is logged.
+void openHelpPage(const QString& address, const QString& what, const char* command) {
     const QUrl url = helpmsg::helpPageUrl(address);
     if (url.isEmpty()) {
         services::systemLog(QStringLiteral("%1: \"%2\" not found").arg(QLatin1String(command), address));
         return;
     }
-    services::urlOpener().open(url);
+    openThroughDesktop(url, what, command);
 }
 } // namespace
 
@@ -69,16 +78,16 @@ bool winMain::HelpUserManual_Action() {
         showAlert(helpmsg::kManualMissing);
         return false;
     }
-    openDocument(manual);
+    openThroughDesktop(QUrl::fromLocalFile(manual), helpmsg::kUserManual, "HelpUserManual");
     return false;
 }
 
 bool winMain::HelpOnlineForum_Action() {
-    openHelpPage(helpmsg::onlineForumAddress(), "HelpOnlineForum");
+    openHelpPage(helpmsg::onlineForumAddress(), helpmsg::kOnlineForum, "HelpOnlineForum");
     return false;
 }
 
 bool winMain::HelpVideoTutorials_Action() {
-    openHelpPage(helpmsg::videoTutorialsAddress(), "HelpVideoTutorials");
+    openHelpPage(helpmsg::videoTutorialsAddress(), helpmsg::kVideoTutorials, "HelpVideoTutorials");
     return false;
 }

@@ -5,6 +5,17 @@
 
 namespace helpmsg {
 inline const QString kManualMissing = QStringLiteral("Sorry...the Quillmarch User Manual cannot be found");
+// What the Help commands open, as their alerts name it.
+inline const QString kUserManual = QStringLiteral("the User Manual");
+inline const QString kOnlineForum = QStringLiteral("the Online Forum page");
+inline const QString kVideoTutorials = QStringLiteral("the Video Tutorials page");
+// When the desktop opened nothing (no program to show the file or the address): where the user finds it, to
+// open it by hand.
+inline QString cannotOpen(const QString& what, const QString& where) {
+    return QStringLiteral("Quillmarch could not open %1: no program to show it was found. You can open it "
+                          "yourself:\n\n%2")
+        .arg(what, where);
+}
 
 // What Help > Online Forum and Help > Video Tutorials open, as the build chose it: a web address, or the
 // name of a page shipped in the Resources folder.

@@ -3,6 +3,7 @@
 #include "controls/MacMenu.h"
 #include "controls/MacOSXMenu.h"
 #include "menubar/Menu.h"
+#include "platform/mac/SearchFieldWidget.h"
 #include "platform/print/PrintRun.h"
 #include "platform/sql/SqlText.h"
 #include "platform/system/Services.h"
@@ -13,8 +14,10 @@
 #include "store/StoreOpening.h"
 #include "ui/geometry/GeometryText.h"
 #include "ui/lists/ListFills.h"
+#include "ui/main/CommandText.h"
 #include "ui/shared/ListRows.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -40,6 +43,22 @@ constexpr Locks L = Lock::Left, T = Lock::Top, R = Lock::Right, B = Lock::Bottom
 const PlasticButtonPieces& buttonPieces() {
     static const PlasticButtonPieces pieces = PlasticButtonPieces::fromPictures(&resources::picture);
     return pieces;
+}
+
+// What a screen reader reads where a caption says too little; the help tags describe their controls also
+// while they do not show as tips.
+void nameControls(const QWidget* content, const SearchFieldWidget* searchField) {
+    for (const commandtext::ControlName& entry : commandtext::ControlNames) {
+        if (auto* control = content->findChild<QWidget*>(QString::fromLatin1(entry.control)))
+            control->setAccessibleName(QString::fromLatin1(entry.name));
+    }
+    for (const commandtext::HelpTag& tag : commandtext::HelpTags) {
+        if (auto* control = content->findChild<QWidget*>(QString::fromLatin1(tag.control)))
+            control->setAccessibleDescription(QString::fromLatin1(tag.text));
+    }
+    // Named on the button, not through its action's text, which would also become a tip.
+    if (QAbstractButton* cancel = searchField ? searchField->cancelButton() : nullptr)
+        cancel->setAccessibleName(commandtext::ClearSearch);
 }
 } // namespace
 
@@ -110,6 +129,7 @@ winMain::winMain() {
         b->open();
     HISearchField1->open();
     Event_Open();
+    nameControls(m_content, MacOSXSearchField1.widget());
 }
 
 // The parts, each given the controls it works and what it calls of the others. The geometry is made before

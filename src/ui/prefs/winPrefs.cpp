@@ -4,6 +4,7 @@
 #include "prefs/QMpreferences.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/prefs/PrefsWindowMessages.h"
+#include "ui/shared/ListRows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,9 +72,10 @@ winPrefs::winPrefs(PrefsWindowLinks links)
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, true);
     setFixedSize(kWidth, kHeight);
-    QPalette grey = palette();
+    // The page is painted a fixed light grey: its check boxes, fields and buttons take the lists' light
+    // palette too, or a dark desktop theme would draw them dark on it.
+    QPalette grey = listcolor::lightPalette();
     grey.setColor(QPalette::Window, kBackground);
-    grey.setColor(QPalette::WindowText, Qt::black);
     setPalette(grey);
     CreateControls();
     showTab(kGeneralTab);
