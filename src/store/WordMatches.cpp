@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-// Declares the pre-update hook, which only a SQLite built with it has.
+#ifdef QM_HAVE_PREUPDATE_HOOK
+// Declares the pre-update hook, which only a SQLite built with it has (the build checks for it).
 #define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -68,6 +70,28 @@ const char* const kColumns = "SELECT cid, name FROM pragma_table_info('steps')";
 // (SQLITE_LIKE_DOESNT_MATCH_BLOBS).
 const char* const kLikeAsRead = "SELECT 'A' LIKE 'a' AND (SELECT encoding = 'UTF-8' FROM pragma_encoding), "
                                 "CAST('a' AS BLOB) LIKE 'a'";
+
+// The pre-update hook on a connection, where SQLite has one: without it no change can be followed, and the
+// names are never kept.
+using ChangeHook = void (*)(void*, sqlite3*, int, const char*, const char*, sqlite3_int64, sqlite3_int64);
+#ifdef QM_HAVE_PREUPDATE_HOOK
+constexpr bool kChangesHeard = true;
+void* listen(sqlite3* db, ChangeHook hook, void* context) {
+    return sqlite3_preupdate_hook(db, hook, context);
+}
+sqlite3_value* newValue(sqlite3* db, int place) {
+    sqlite3_value* v = nullptr;
+    return sqlite3_preupdate_new(db, place, &v) == SQLITE_OK ? v : nullptr;
+}
+#else
+constexpr bool kChangesHeard = false;
+void* listen(sqlite3*, ChangeHook, void*) {
+    return nullptr;
+}
+sqlite3_value* newValue(sqlite3*, int) {
+    return nullptr;
+}
+#endif
 
 // A statement of this file's own on the store's connection. The record set of the wrapper makes a value of
 // every field it is asked for; reading every name through it took three times as long as reading them here.
@@ -269,10 +293,7 @@ std::optional<int> compared(sqlite3_value* v, int literal) {
 // or a blob in a number's column, whose comparison depends on the column's affinity) or the names cannot
 // hold them.
 bool newRow(sqlite3* db, const Names& n, sqlite3_int64 rowid, Row& row, Text& text) {
-    const auto value = [db](int place) {
-        sqlite3_value* v = nullptr;
-        return sqlite3_preupdate_new(db, place, &v) == SQLITE_OK ? v : nullptr;
-    };
+    const auto value = [db](int place) { return newValue(db, place); };
     sqlite3_value *stepId = value(n.places.stepId), *description = value(n.places.description),
                   *parent = value(n.places.parent), *category = value(n.places.category),
                   *order = value(n.places.order), *steps = value(n.places.steps);
@@ -356,14 +377,14 @@ bool readAll(Names& n) {
     n.unusedText = n.gone = 0;
     n.lost = false;
     n.places = Places();
-    if (!likeAsRead(n.blobsMatch) || !placesOf(n.places)) return false;
+    if (!kChangesHeard || !likeAsRead(n.blobsMatch) || !placesOf(n.places)) return false;
     n.connection = DB->handle();
     n.serial = DB->serial();
     n.base = detail::contentBase();
     n.changes = DB->totalChanges();
     n.heard = 0;
     // The only hook on the connection: nothing else in the program listens to it.
-    sqlite3_preupdate_hook(n.connection, onChange, &n);
+    listen(n.connection, onChange, &n);
     // Room for every row at once, and for more text than most names hold: what is never written is never
     // touched, and costs no memory.
     Reading span(kRowidSpan);
@@ -411,8 +432,7 @@ void compact(Names& n) {
 bool catchUp(Names& n) {
     // The hook still listens to this very connection (it answers with the names as its context), and told of
     // every row the connection changed: a statement that failed half-way counts none of those it told of.
-    if (n.connection != DB->handle() || sqlite3_preupdate_hook(n.connection, onChange, &n) != &n)
-        return false;
+    if (n.connection != DB->handle() || listen(n.connection, onChange, &n) != &n) return false;
     if (n.lost || DB->totalChanges() - n.changes != n.heard) return false;
     if (!n.readAgain.empty()) {
         std::sort(n.readAgain.begin(), n.readAgain.end());

@@ -400,6 +400,9 @@ private:
 // search reads only the rows changed since, and the board's candidates with a word only the rows it found. A
 // read of every row or of a category's rows takes tens of thousands of steps here.
 TEST_F(WordMatches, ASearchAfterTheFirstReadsOnlyWhatChangedAndWhatItFound) {
+#ifndef QM_HAVE_PREUPDATE_HOOK
+    GTEST_SKIP() << "this SQLite has no pre-update hook: every search asks SQLite";
+#endif
     const int work = category(QStringLiteral("Work"), 2);
     ASSERT_TRUE(DB->execute(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
                                            "WHERE k < 2000) INSERT INTO steps "
