@@ -3,6 +3,7 @@
 #include "platform/system/Services.h"
 #include "store/DatabaseMethods.h"
 #include "store/GoalEditing.h"
+#include "store/WordMatches.h"
 #include "ui/grid/BoardChoice.h"
 #include "ui/grid/GridPayload.h"
 #include "ui/lists/ListFills.h"
@@ -540,6 +541,9 @@ BenchFile& windowOn(const StoreSize& size, const std::function<void(sqlite3*, co
     winMain::get().DBpopulateGoalsBox();
     w.show();
     QApplication::processEvents();
+    // As start-up does right after its first paint: a benchmark that switched stores would otherwise time the
+    // reading of the search's names in its first search.
+    WordQuery::prepare();
     return *f;
 }
 
