@@ -2,6 +2,7 @@
 #include "app/FileTypes.h"
 #include "app/QuitOnSignal.h"
 #include "menubar/Menu.h"
+#include "platform/system/DesktopServices.h"
 #include "platform/system/Timings.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ int main(int argc, char* argv[]) {
     FileTypes::initialize();
     QuillmarchApp app;
     setApp(&app);
+    // The pause of start-up counts from the process's start: the libraries' loading and Qt's start are part
+    // of the wait a user sees.
+    if (const qint64 age = timings::processAgeNs(); age >= 0) app.pauseFrom = Ticks() - age * 60 / 1000000000;
     Menu::instance();
     timings::begin(QStringLiteral("main window"));
     createMainWindow();

@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <algorithm>
 
 namespace {
 // Read inside the pause, the goal list's first screen costs the user no time when the window fills its list;
@@ -130,8 +131,9 @@ void QuillmarchApp::Event_Open() {
 }
 
 void QuillmarchApp::start() {
-    // The pause is counted from here, so the store's check of its pages at opening costs the user no time.
-    const qint64 began = Ticks();
+    // The pause is counted from the process's start where main() noted it, else from here: the libraries'
+    // loading, the window's making and the store's check of its pages at opening cost the user no time.
+    const qint64 began = pauseFrom ? std::min(*pauseFrom, Ticks()) : Ticks();
     if (!DatabaseMethods::DB) {
         step(QStringLiteral("open store"));
         winMain::get().opendatabase();

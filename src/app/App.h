@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
@@ -42,6 +43,9 @@ public:
     std::function<void(const QString& step)> onStep;
     // The start was refused: another copy holds the store, or the store could not be opened or is damaged.
     bool startRefused = false;
+    // The tick count (Ticks()) the pause of start-up is counted from: main() sets it to the process's start;
+    // without it the pause counts from the beginning of `start`.
+    std::optional<qint64> pauseFrom;
 
 private:
     void step(const QString& name);

@@ -1,5 +1,6 @@
-// The pause of start-up is counted from before the store is opened, so the check of its pages at opening
-// costs the user no time when it takes less than the pause.
+// The pause of start-up is counted from before the store is opened, or from the process's start where main()
+// noted it, so the check of its pages at opening and the process's own start cost the user no time when they
+// take less than the pause.
 #include "app/App.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -24,9 +27,9 @@ public:
     }
 };
 
-} // namespace
-
-TEST(StartupPause, TheOpeningOfTheStoreCountsTowardsThePause) {
+// The looks at the clock from the pause's beginning to its end, with an opening of `openingTicks` and, where
+// given, the process started `processAge` ticks before start-up.
+int looksDuringPause(qint64 openingTicks, std::optional<qint64> processAge) {
     QDir(StoreOpening::folder()).removeRecursively();
     QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                   "/Quillmarch Preferences");
@@ -36,15 +39,15 @@ TEST(StartupPause, TheOpeningOfTheStoreCountsTowardsThePause) {
     services::setTickSource(ticks);
     auto app = std::make_unique<QuillmarchApp>();
     setApp(app.get());
+    if (processAge) app->pauseFrom = ticks->now - *processAge;
     int looksAtPause = -1, looksAfterPause = -1;
     app->onStep = [&](const QString& step) {
-        if (step == "open store") ticks->now += 40; // an opening, page check included, of 40 ticks
+        if (step == "open store") ticks->now += openingTicks;
         if (step == "pause") looksAtPause = ticks->looks;
         if (step == "update settings") looksAfterPause = ticks->looks;
     };
-    ASSERT_TRUE(startQuillmarch());
+    EXPECT_TRUE(startQuillmarch());
     EXPECT_GE(looksAtPause, 0);
-    EXPECT_LE(looksAfterPause - looksAtPause, 3) << "30 ticks had passed before the pause began";
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 
     winMain::get().close();
@@ -53,4 +56,25 @@ TEST(StartupPause, TheOpeningOfTheStoreCountsTowardsThePause) {
     setApp(nullptr);
     services::setTickSource(nullptr);
     prefsHooks() = PrefsHooks{};
+    return looksAfterPause - looksAtPause;
+}
+
+} // namespace
+
+TEST(StartupPause, TheOpeningAndTheProcesssOwnStartCountTowardsThePause) {
+    struct Case {
+        const char* what;
+        qint64 opening;
+        std::optional<qint64> processAge;
+        int fewest, most; // looks at the clock during the pause
+    };
+    for (const Case& c : {
+             Case{"an opening of 40 ticks", 40, std::nullopt, 0, 3},
+             Case{"a process started 40 ticks before", 0, 40, 0, 3},
+             Case{"a process started 20 ticks before", 0, 20, 5, 14},
+             Case{"a quick opening, the process's start unknown", 0, std::nullopt, 25, 35},
+         })
+        EXPECT_THAT(looksDuringPause(c.opening, c.processAge),
+                    ::testing::AllOf(::testing::Ge(c.fewest), ::testing::Le(c.most)))
+            << c.what;
 }

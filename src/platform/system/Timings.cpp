@@ -215,6 +215,14 @@ qint64 processStartNs() {
     return ticks * (1000000000 / perSecond);
 }
 
+qint64 processAgeNs() {
+    const qint64 now = bootNs();
+    const qint64 start = processStartNs();
+    // A start time in the future, or an hour back, is no reading of this process's start.
+    if (start < 0 || start > now || now - start >= qint64(3600) * 1000000000) return -1;
+    return now - start;
+}
+
 void enable() {
     Log& l = log();
     if (detail::on) return;

@@ -39,6 +39,9 @@ QStringList lines();
 // The process's start on the boot clock (CLOCK_BOOTTIME), in ns, from /proc/self/stat; -1 where it cannot
 // be read. For tests.
 qint64 processStartNs();
+// How long the process has run, in ns, from its start in /proc/self/stat (whose clock counts hundredths of a
+// second); -1 where that cannot be read.
+qint64 processAgeNs();
 // Turns the log off and forgets its lines and its clock, for tests.
 void disable();
 
