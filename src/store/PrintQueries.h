@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <map>
 #include <optional>
 
 namespace PrintQuery {
@@ -20,5 +21,10 @@ struct GoalRow {
 // typed, and the steps of a goal that is printed are printed whether they hold it or not. Nothing, after the
 // database error alert with the dash, when the select fails.
 std::optional<QVector<GoalRow>> pendingGoals(int categoryId, const QString& word, int printmultisteps);
+// The same for every category in one read, by category id. A read per category looks at each of its rows,
+// steps included, through the category's index, and on a store whose categories' rows lie spread over the
+// file that costs a page read for most of them; one pass over the goals reads each goal once.
+std::optional<std::map<qint64, QVector<GoalRow>>> pendingGoalsOfEveryCategory(const QString& word,
+                                                                              int printmultisteps);
 
 } // namespace PrintQuery

@@ -2,6 +2,7 @@
 // word, for each choice of steps; a failed select.
 #include "print/PrintList.h"
 #include "store/StoreMessages.h"
+#include "support/StatementTrace.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,29 @@ TEST_F(PrintListFill, PendingGoalsOfTheShownCategoriesWithTheStepsAsked) {
         {"pa_nt", 2, {"cat:Home", "goal:Paint fence"}},
         {"nothing like it", 1, {}},
     };
+    // The same rows when so many categories are shown that all are read at once: empty ones shown among
+    // them, in their order, print nothing.
+    std::vector<int> many;
+    for (int k = 0; k < 8; ++k)
+        many.push_back(category(QStringLiteral("Empty %1").arg(k), 10 + k));
+    int selects = 0;
+    StatementTrace trace([&](const QString& sql) {
+        if (sql.startsWith(QLatin1String("SELECT g.step_id"))) ++selects;
+    });
     for (const auto& c : cases) {
+        selects = 0;
         const PrintList list = DBpopulatePrintGoalsBox(view(c.word), c.multisteps);
         EXPECT_EQ(lines(list), c.rows) << c.word.toStdString() << " / " << c.multisteps;
+        EXPECT_EQ(selects, 3) << "a read per category";
+        ViewInputs all = view(c.word);
+        const std::vector<int> few = all.shownCategoryIds;
+        all.shownCategoryIds = {many[0], many[1]};
+        all.shownCategoryIds.insert(all.shownCategoryIds.end(), few.begin(), few.end());
+        all.shownCategoryIds.insert(all.shownCategoryIds.end(), many.begin() + 2, many.end());
+        selects = 0;
+        EXPECT_EQ(lines(DBpopulatePrintGoalsBox(all, c.multisteps)), c.rows)
+            << c.word.toStdString() << " / " << c.multisteps << ", every category shown";
+        EXPECT_EQ(selects, 1) << "one read for every category";
     }
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }

@@ -182,32 +182,58 @@ const Listed kStatements[] = {
     {"SELECT myorder FROM steps WHERE parent_id = ?1"},
     {"SELECT priority FROM steps WHERE step_id = ?1"},
     {"SELECT description FROM steps WHERE step_id = ?1"},
-    // The booklet's print list: a category's pending goals with their steps as asked, with and without a
-    // search word.
-    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
-     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 AND "
-     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
-    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
-     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 AND "
-     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR "
-     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || "
-     "'%')) ORDER BY g.myorder, g.step_id, s.myorder"},
-    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
-     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 AND "
-     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
-    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
-     " g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 AND "
-     "g.cat_id = ?1 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR "
-     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || "
-     "'%')) ORDER BY g.myorder, g.step_id, s.myorder"},
-    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
-     " g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
-     "IFNULL(g.completiondate, '') = '' ORDER BY g.myorder, g.step_id, s.myorder"},
-    {"SELECT g.step_id, g.description, s.description FROM steps AS g LEFT JOIN steps AS s ON s.parent_id ="
-     " g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?1 AND "
-     "IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM "
-     "steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?2 || '%')) ORDER BY "
-     "g.myorder, g.step_id, s.myorder"},
+    // The booklet's print list: a category's pending goals (or every category's) with their steps as asked,
+    // with and without a search word.
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 "
+     "AND g.cat_id = ?2 AND IFNULL(g.completiondate, '') = '' ORDER BY g.cat_id, g.myorder, g.step_id, s.m"
+     "yorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 "
+     "AND g.cat_id = ?2 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?1 || '%' OR "
+     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?1 || '"
+     "%')) ORDER BY g.cat_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 "
+     "AND g.cat_id = ?2 AND IFNULL(g.completiondate, '') = '' ORDER BY g.cat_id, g.myorder, g.step_id, s.m"
+     "yorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 "
+     "AND g.cat_id = ?2 AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?1 || '%' OR "
+     "EXISTS (SELECT 1 FROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?1 || '"
+     "%')) ORDER BY g.cat_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?2 A"
+     "ND IFNULL(g.completiondate, '') = '' ORDER BY g.cat_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND g.cat_id = ?2 A"
+     "ND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 FR"
+     "OM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?1 || '%')) ORDER BY g.cat"
+     "_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 "
+     "AND IFNULL(g.completiondate, '') = '' ORDER BY g.cat_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder = 1 WHERE g.parent_id = 0 "
+     "AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 F"
+     "ROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?1 || '%')) ORDER BY g.ca"
+     "t_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 "
+     "AND IFNULL(g.completiondate, '') = '' ORDER BY g.cat_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' AND +s.myorder < 4 WHERE g.parent_id = 0 "
+     "AND IFNULL(g.completiondate, '') = '' AND (g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 F"
+     "ROM steps AS w WHERE w.parent_id = g.step_id AND w.description LIKE '%' || ?1 || '%')) ORDER BY g.ca"
+     "t_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND IFNULL(g.comple"
+     "tiondate, '') = '' ORDER BY g.cat_id, g.myorder, g.step_id, s.myorder"},
+    {"SELECT g.step_id, g.description, s.description, g.cat_id FROM steps AS g LEFT JOIN steps AS s ON s.p"
+     "arent_id = g.step_id AND IFNULL(s.completiondate, '') = '' WHERE g.parent_id = 0 AND IFNULL(g.comple"
+     "tiondate, '') = '' AND (g.description LIKE '%' || ?1 || '%' OR EXISTS (SELECT 1 FROM steps AS w WHER"
+     "E w.parent_id = g.step_id AND w.description LIKE '%' || ?1 || '%')) ORDER BY g.cat_id, g.myorder, g."
+     "step_id, s.myorder"},
     // The record operations.
     {"SELECT completiondate, views FROM steps WHERE cat_id = ?1 AND parent_id = 0 AND priority = ?2 ORDER "
      "BY step_id"},
@@ -308,8 +334,10 @@ protected:
 
         // The booklet's print list.
         for (const QString& word : {QString(), QStringLiteral("trip")})
-            for (int multisteps : {0, 1, 2})
+            for (int multisteps : {0, 1, 2}) {
                 PrintQuery::pendingGoals(homeId(), word, multisteps);
+                PrintQuery::pendingGoalsOfEveryCategory(word, multisteps);
+            }
 
         // The record operations, the repairs and the single values.
         DBaddNameRecord(QStringLiteral("new goal"), 3, false, 0, homeId());
