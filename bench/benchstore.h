@@ -129,6 +129,16 @@ T& onWindowStore(const StoreSize& size, const std::function<void(sqlite3*, const
     return *t;
 }
 
+// The fixture of type T (a BenchFile made from the store's size) for the store of that size, made at the
+// first call of the run; the goal store is connected to its file at every call.
+template <typename T> T& connectedFixture(const StoreSize& size) {
+    static std::map<std::string, std::unique_ptr<T>> made;
+    auto& t = made[size.label];
+    if (!t) t = std::make_unique<T>(size);
+    t->connectStore();
+    return *t;
+}
+
 // --- The benchmarks of editing actions
 // ----------------------------------------------------------------------
 

@@ -35,11 +35,7 @@ struct Fixture : BenchFile {
 };
 
 Fixture& fx(const StoreSize& size) {
-    static std::map<std::string, std::unique_ptr<Fixture>> files;
-    auto& f = files[size.label];
-    if (!f) f = std::make_unique<Fixture>(size);
-    f->connectStore();
-    return *f;
+    return connectedFixture<Fixture>(size);
 }
 
 QString wordOf(const StoreSize& size, bool longer) {

@@ -29,11 +29,7 @@ struct Fixture : BenchFile {
 
 // The store of that size, the goal store connected to it.
 Fixture& fx(const StoreSize& size) {
-    static std::map<std::string, std::unique_ptr<Fixture>> files;
-    auto& f = files[size.label];
-    if (!f) f = std::make_unique<Fixture>(size);
-    f->connectStore();
-    return *f;
+    return connectedFixture<Fixture>(size);
 }
 
 // --- a count of one category's pending goals ---
