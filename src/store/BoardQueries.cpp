@@ -60,13 +60,10 @@ std::optional<QString> foundWithWord(int categoryId, const QString& word) {
         DBerrorAlert(storemsg::kDatabaseErrorDash);
         return std::nullopt;
     }
-    QString ids = QStringLiteral("[");
-    for (const WordQuery::Match& m : *matches) {
-        if (m.category != categoryId || !(m.goalItem || m.actionItem)) continue;
-        if (ids.size() > 1) ids += QLatin1Char(',');
-        ids += QString::number(m.id);
-    }
-    return ids + QLatin1Char(']');
+    std::vector<qint64> ids;
+    for (const WordQuery::Match& m : *matches)
+        if (m.category == categoryId && (m.goalItem || m.actionItem)) ids.push_back(m.id);
+    return detail::jsonIds(ids);
 }
 
 // With a word, the count of the rows that hold it: one pass over the names serves every category and the goal

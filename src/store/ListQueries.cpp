@@ -72,12 +72,7 @@ const QString kSteps =
 // category (or of all of them) and its steps.
 SqlQuery goalsWithWord(std::optional<int> categoryId, const QString& word) {
     if (const auto ids = WordQuery::goalsWithWord(word, categoryId)) {
-        QString list = QStringLiteral("[");
-        for (qint64 id : *ids) {
-            if (list.size() > 1) list += QLatin1Char(',');
-            list += QString::number(id);
-        }
-        list += QLatin1Char(']');
+        const QString list = detail::jsonIds(*ids);
         return categoryId ? SqlQuery{kGoalsFound, {*categoryId, list}} : SqlQuery{kEveryGoalFound, {list}};
     }
     return categoryId ? SqlQuery{kGoalsWithWord, {*categoryId, word}} : SqlQuery{kEveryGoalWithWord, {word}};

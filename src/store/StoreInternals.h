@@ -33,6 +33,16 @@ struct WriteCheck {
 // failed), a yield after each row, one commit. False when the select, a write or the commit failed; each is
 // reported once.
 bool writeEachRow(const SqlQuery& q, const std::function<bool(RecordSet&)>& write);
+// Ids as a JSON array ("[3,7,12]"), bound as one value and read back by "IN (SELECT value FROM
+// json_each(?))": a read of many chosen rows in one statement, whatever their number.
+inline QString jsonIds(const std::vector<qint64>& ids) {
+    QString text = QStringLiteral("[");
+    for (qint64 id : ids) {
+        if (text.size() > 1) text += QLatin1Char(',');
+        text += QString::number(id);
+    }
+    return text + QLatin1Char(']');
+}
 
 // Orders come from a file and can hold any 64-bit value. Sums on them stop at the ends of the range instead
 // of wrapping (which C++ leaves undefined), and "one more than" is tested without forming the sum, so every

@@ -437,12 +437,7 @@ bool catchUp(Names& n) {
     if (!n.readAgain.empty()) {
         std::sort(n.readAgain.begin(), n.readAgain.end());
         n.readAgain.erase(std::unique(n.readAgain.begin(), n.readAgain.end()), n.readAgain.end());
-        QByteArray ids = "[";
-        for (qint64 id : n.readAgain) {
-            if (ids.size() > 1) ids += ',';
-            ids += QByteArray::number(id);
-        }
-        ids += ']';
+        const QByteArray ids = detail::jsonIds(n.readAgain).toUtf8();
         Reading changed(kChangedNames.c_str());
         if (!changed.get() || sqlite3_bind_text(changed.get(), 1, ids.constData(),
                                                 static_cast<int>(ids.size()), SQLITE_STATIC) != SQLITE_OK)

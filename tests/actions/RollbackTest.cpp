@@ -291,17 +291,8 @@ TEST_F(RollbackTest, RandomActionsWithRefusedWritesLeaveTheWindowsShowingTheStor
         actions.push_back({named("drag"), [&, r](Rng& rng) {
                                const int from = rowIn(rng, r.list), to = rowIn(rng, r.list);
                                if (from < 0 || from == to) return;
-                               QWidget* view = r.list->viewport();
-                               const QPoint a = centre(r.list, from, r.nameColumn);
-                               const QPoint b = centre(r.list, to, r.nameColumn);
-                               QTest::mousePress(view, Qt::LeftButton, {}, a);
-                               QTest::mouseMove(view, a + QPoint(0, to > from ? 6 : -6));
-                               QTest::mouseMove(view, b);
-                               QTest::mouseRelease(view, Qt::LeftButton, {}, b);
-                               ASSERT_TRUE(waitUntil([&] {
-                                   return r.reorder->mode() == Timer::Mode::Off &&
-                                          w->goalLists().state.gooddrag == 0;
-                               }));
+                               dragRow(r.list, from, to, r.nameColumn);
+                               ASSERT_TRUE(reorderSettled(r.reorder));
                            }});
     }
 

@@ -44,20 +44,10 @@ protected:
 
     // Drags the goal list's row `from` onto row `to` with the mouse, pressing in `column`.
     void dragGoal(int from, int to, int column = GoalsBoxRow::Name) {
-        ListBox* list = w->GoalsBox;
-        QWidget* vp = list->viewport();
-        const QPoint a = centre(list, from, column), b = centre(list, to, column);
-        QTest::mousePress(vp, Qt::LeftButton, {}, a);
-        QTest::mouseMove(vp, a + QPoint(0, to > from ? 6 : -6));
-        QTest::mouseMove(vp, b);
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, b);
+        dragRow(w->GoalsBox, from, to, column);
     }
     // Lets the goal list's reorder timer run.
-    bool goalsSettled() {
-        return waitUntil([this] {
-            return w->draggoalstimer->mode() == Timer::Mode::Off && w->goalLists().state.gooddrag == 0;
-        });
-    }
+    bool goalsSettled() { return reorderSettled(w->draggoalstimer); }
 
     // A contextual click on the goal list's row and column. The menu is recorded as "name" or "[name]" for a
     // checked entry; the entry named `choose` is chosen (none when empty). Returns whether a menu was shown.

@@ -90,22 +90,24 @@ protected:
         QTest::mouseDClick(w->StepsBox->viewport(), Qt::LeftButton, {},
                            centre(w->StepsBox, row, StepsBoxRow::Name));
     }
-    // Drags the step list's row `from` onto row `to` with the mouse.
-    void drag(int from, int to) {
-        ListBox* list = w->StepsBox;
+    // Drags a list's row `from` onto row `to` with the mouse, pressing in `column`.
+    static void dragRow(ListBox* list, int from, int to, int column) {
         QWidget* vp = list->viewport();
-        const QPoint a = centre(list, from, StepsBoxRow::Name), b = centre(list, to, StepsBoxRow::Name);
+        const QPoint a = centre(list, from, column), b = centre(list, to, column);
         QTest::mousePress(vp, Qt::LeftButton, {}, a);
         QTest::mouseMove(vp, a + QPoint(0, to > from ? 6 : -6));
         QTest::mouseMove(vp, b);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, b);
     }
-    // Lets the reorder timer run.
-    bool reorderSettled() {
-        return waitUntil([this] {
-            return w->dragstepstimer->mode() == Timer::Mode::Off && w->goalLists().state.gooddrag == 0;
+    // Lets a list's reorder timer run until the drag it began has ended.
+    bool reorderSettled(Timer* reorder) {
+        return waitUntil([this, reorder] {
+            return reorder->mode() == Timer::Mode::Off && w->goalLists().state.gooddrag == 0;
         });
     }
+    // Drags the step list's row `from` onto row `to` with the mouse.
+    void drag(int from, int to) { dragRow(w->StepsBox, from, to, StepsBoxRow::Name); }
+    bool reorderSettled() { return reorderSettled(w->dragstepstimer); }
 
     QLineEdit* editor() const { return w->StepsBox->activeEditor(); }
     // Types into the open name and ends the edit with Return (the list ends it on the next turn).

@@ -215,12 +215,18 @@ qint64 processStartNs() {
     return ticks * (1000000000 / perSecond);
 }
 
-qint64 processAgeNs() {
-    const qint64 now = bootNs();
+namespace {
+// The process's age at `now` on the boot clock; -1 for a start time in the future, or an hour back, which is
+// no reading of this process's start.
+qint64 processAgeAt(qint64 now) {
     const qint64 start = processStartNs();
-    // A start time in the future, or an hour back, is no reading of this process's start.
     if (start < 0 || start > now || now - start >= qint64(3600) * 1000000000) return -1;
     return now - start;
+}
+} // namespace
+
+qint64 processAgeNs() {
+    return processAgeAt(bootNs());
 }
 
 void enable() {
@@ -228,11 +234,10 @@ void enable() {
     if (detail::on) return;
     detail::on = true;
     const qint64 now = bootNs();
-    const qint64 start = processStartNs();
-    // A start time in the future, or an hour back, is no reading of this process's start: main() stands in.
-    const bool known = start >= 0 && start <= now && now - start < qint64(3600) * 1000000000;
-    l.origin = known ? start : now;
-    if (known) writePhase(QStringLiteral("before main"), 0, now - start);
+    const qint64 age = processAgeAt(now);
+    // Where the start cannot be read, main() stands in for it.
+    l.origin = age >= 0 ? now - age : now;
+    if (age >= 0) writePhase(QStringLiteral("before main"), 0, age);
     qAddPreRoutine(watchInput); // at once when the application object exists already
 }
 
