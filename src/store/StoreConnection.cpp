@@ -4,6 +4,7 @@
 #include "platform/system/Services.h"
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
+#include "store/WordMatches.h"
 
 #include <QFileInfo>
 #include <deque>
@@ -269,6 +270,7 @@ void DBclose() {
     }
     if (DB) DB->close();
     DB.reset();
+    WordQuery::forget(); // the names of the search belong to the connection closed
 }
 
 namespace {
