@@ -61,16 +61,26 @@ void DBerrorAlert(const QString& form);
 // every later write of the action is refused and every later alert of it stays silent, so a failed action
 // leaves nothing half-written and shows no cascade of alerts. Its reads still run, on the store as it was
 // before the action, and once the action is over the windows are told (StoreHooks::actionRolledBack) to show
-// what is stored again, whatever the action had put in them. The next action starts afresh. Actions nest: an
-// inner one is part of the outer one.
+// what is stored again, whatever the action had put in them. A commit that is refused at the end counts as
+// such a failure. The next action starts afresh. Actions nest: an inner one is part of the outer one.
+// An action takes the store's write lock as it begins, so that it waits for another program's (up to the
+// busy timeout) instead of failing at its first write; an action that only reads (a print) says so and takes
+// none.
 class StoreAction {
 public:
-    StoreAction();
+    explicit StoreAction(Database::Intent intent = Database::Intent::Write);
     ~StoreAction();
+    // Ends the action here rather than at the end of its scope: commits it, or shows the windows the store
+    // after its failure. Whether it stood; an inner action's answer is the outer one's so far.
+    bool end();
     StoreAction(const StoreAction&) = delete;
     StoreAction& operator=(const StoreAction&) = delete;
     // Whether the running action has failed; false outside any action.
     static bool failed();
+
+private:
+    bool m_ended = false;
+    bool m_stood = false;
 };
 
 // What the store holds, as far as the goal list shows it: a text that changes with every row inserted,

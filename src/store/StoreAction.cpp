@@ -31,20 +31,34 @@ void logUnless(bool ok, const char* step) {
 
 } // namespace
 
-StoreAction::StoreAction() {
+StoreAction::StoreAction(Database::Intent intent) {
     ActionState& a = action();
     if (a.depth++ > 0) return;
     a.failed = false;
-    a.ownsTransaction = DB && DB->isOpen() && !DB->inTransaction() && DB->begin();
+    const bool open = DB && DB->isOpen();
+    const bool alone = open && !DB->inTransaction();
+    a.ownsTransaction = alone && DB->begin(intent);
     if (storeHooks().actionBegins) storeHooks().actionBegins();
+    // Another program's write lock held past the wait: the action fails before it writes anything.
+    if (alone && !a.ownsTransaction) DBerrorAlert(storemsg::kDatabaseErrorDash);
 }
 
 StoreAction::~StoreAction() {
+    static_cast<void>(end());
+}
+
+bool StoreAction::end() {
+    if (std::exchange(m_ended, true)) return m_stood;
     ActionState& a = action();
     if (a.depth > 1) {
         --a.depth;
-        return;
+        return m_stood = !a.failed;
     }
+    // A commit that is refused (another program still reads the store past the wait) undoes the whole action
+    // like any failure of it: it is told while the action is current, so that the windows are shown the store
+    // again below.
+    if (!a.failed && a.ownsTransaction && DB && DB->isOpen() && DB->inTransaction() && !DB->commit())
+        DBerrorAlert(storemsg::kDatabaseErrorDash);
     // Whatever the action wrote into the windows before or after its failure may show rows the rollback
     // undid: they read the store again while the action still holds its silence and its refusal of writes.
     if (a.failed && !a.showingStore && DB && DB->isOpen() && storeHooks().actionRolledBack) {
@@ -54,17 +68,15 @@ StoreAction::~StoreAction() {
         a.showingStore = false;
     }
     --a.depth;
-    const bool owned = std::exchange(a.ownsTransaction, false);
+    a.ownsTransaction = false;
     const bool failed = std::exchange(a.failed, false);
-    if (!DB || !DB->isOpen()) return;
-    if (failed) { // rolled back at its failure; the next action may write again
-        const QString why = DB->lastError();
-        logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 0")), "allowing writes again");
-        DB->setError(why);
-        return;
-    }
-    if (owned && DB->inTransaction() && !DB->commit())
-        DBerrorAlert(storemsg::kDatabaseErrorDash); // outside the action now, so it is shown
+    m_stood = !failed;
+    if (!failed || !DB || !DB->isOpen()) return m_stood;
+    // Rolled back at its failure; the next action may write again.
+    const QString why = DB->lastError();
+    logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 0")), "allowing writes again");
+    DB->setError(why);
+    return m_stood;
 }
 
 bool StoreAction::failed() {
@@ -90,11 +102,14 @@ bool allOrNothing(const std::function<bool()>& work, const QString& what, bool n
     }
     if (writesRefused()) return false; // the action has shown its alert already
     // Inside a caller's transaction the savepoint still undoes all of this and nothing of the caller's.
+    // Alone, the work is a transaction of its own that waits for another program's write lock before it
+    // reads.
     const bool nested = DB->inTransaction();
     beginGoalListChanges(namesChanges);
-    if (DB->execute(savepoint) && work() && DB->execute(release)) {
+    if ((nested || DB->begin()) && DB->execute(savepoint) && work() && DB->execute(release) &&
+        (nested || DB->commit())) {
         endGoalListChanges(true);
-        return true; // the release commits when outermost
+        return true;
     }
     const QString why = DB->lastError();
     if (DB->inTransaction()) {

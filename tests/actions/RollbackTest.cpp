@@ -6,12 +6,21 @@
 #include "store/ListQueries.h"
 #include "ui/lists/ListMessages.h"
 
+#include "store/StoreMessages.h"
+
 #include <QLineEdit>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <random>
 #include <set>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
+
+constexpr int kProgramsWait = 2000; // the wait the store's connection has for another program's lock
 
 class RollbackTest : public BoardWorkFixture {
 protected:
@@ -36,6 +45,8 @@ protected:
     void build() {
         allowWrites();
         ASSERT_TRUE(DatabaseMethods::DB->execute("DELETE FROM steps"));
+        ASSERT_TRUE(
+            DatabaseMethods::DB->execute("UPDATE categories SET onview = category_id <> ?1", {garden}));
         ids = sketch(homeId(), "A:1 B:2{b1:1} C:3 D:0{d1:0}");
         ids.merge(sketch(work, "W:1{w1:1 w2:2 w3:0} X:2 Y:0"));
         ids.merge(sketch(garden, "G:1"));
@@ -129,6 +140,88 @@ protected:
         QApplication::processEvents();
     }
 
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool writes = true; // false: it only reads, and needs no lock
+        // The move is one action and the board's refresh after it, on a later turn, another: a refusal in the
+        // second leaves the first stored.
+        bool twoActions = false;
+    };
+    // Every kind of user action on the store, each on the store that build() makes.
+    std::vector<Case> everyKindOfAction() {
+        return {
+            {"a category clicked", [this] { click(w->CatsList, 2, CatsListRow::Name); }},
+            {"a goal added",
+             [this] {
+                 w->GoalsBox->setListIndex(goalRow("B"));
+                 w->butGoalAdd->Press();
+                 typeInto(w->GoalsBox, "N");
+             }},
+            {"a goal renamed",
+             [this] {
+                 QTest::mouseDClick(w->GoalsBox->viewport(), Qt::LeftButton, {},
+                                    centre(w->GoalsBox, goalRow("A"), GoalsBoxRow::Name));
+                 typeInto(w->GoalsBox, "A2");
+             }},
+            {"a goal ticked done", [this] { click(w->GoalsBox, goalRow("C"), GoalsBoxRow::Tick); }},
+            {"a goal made a priority", [this] { click(w->GoalsBox, goalRow("C"), GoalsBoxRow::Priority); }},
+            {"a goal deleted",
+             [this] {
+                 selectGoal("C");
+                 doubles.alerts->answers = {0};
+                 w->butGoalDelete->Press();
+             }},
+            {"a goal dragged",
+             [this] {
+                 dragRow(w->GoalsBox, goalRow("C"), goalRow("A"), GoalsBoxRow::Name);
+                 ASSERT_TRUE(reorderSettled(w->draggoalstimer));
+             },
+             true, true},
+            {"a goal assigned to another category",
+             [this] {
+                 selectGoal("C");
+                 w->AssignCategory(2, 0);
+             }},
+            {"a first step added",
+             [this] {
+                 selectGoal("A");
+                 w->butStepAdd->Press();
+                 typeInto(w->StepsBox, "a1");
+             }},
+            {"a step ticked done",
+             [this] {
+                 selectGoal("W");
+                 tick("w1");
+             }},
+            {"a step dragged",
+             [this] {
+                 selectGoal("W");
+                 drag(stepRow("w2"), stepRow("w1"));
+                 ASSERT_TRUE(reorderSettled());
+             },
+             true, true},
+            {"a goal's only step deleted",
+             [this] {
+                 selectGoal("B");
+                 selectStep("b1");
+                 doubles.alerts->answers = {0};
+                 w->butStepDelete->Press();
+             }},
+            {"a cell dropped done", [this] { dragCellOnto(1, w->DoneCanvas); }},
+            {"a cell on the back burner", [this] { dragCellOnto(1, w->BackburnerCanvas); }},
+            {"a new board", [this] { w->updateGrid(true); }},
+            {"a search", [this] { w->PerformSearch(QStringLiteral("w")); }},
+            {"show completed", [this] { w->butviewdone->Press(); }, false},
+        };
+    }
+
+    // The whole store, every row of both tables, to tell whether an action wrote anything.
+    QStringList storeRows() {
+        return stepRows() + column("SELECT category_id || '|' || description || '|' || myorder || '|' || "
+                                   "IFNULL(mycolor, '') || '|' || onview FROM categories");
+    }
+
     int work = 0, garden = 0;
 };
 
@@ -137,41 +230,7 @@ protected:
 // The edits whose board refresh is written after their own rows: a refusal at each write in turn leaves no
 // cell naming a row that is no longer stored, nor a goal shown plain that has its steps back.
 TEST_F(RollbackTest, EachWriteRefusedInTurnLeavesTheWindowsShowingTheStore) {
-    struct Case {
-        const char* what;
-        std::function<void()> act;
-    };
-    const Case cases[] = {
-        {"a goal added",
-         [this] {
-             w->GoalsBox->setListIndex(goalRow("B"));
-             w->butGoalAdd->Press();
-             typeInto(w->GoalsBox, "N");
-         }},
-        {"a first step added",
-         [this] {
-             selectGoal("A");
-             w->butStepAdd->Press();
-             typeInto(w->StepsBox, "a1");
-         }},
-        {"a goal's only step deleted",
-         [this] {
-             selectGoal("B");
-             selectStep("b1");
-             doubles.alerts->answers = {0};
-             w->butStepDelete->Press();
-         }},
-        {"a goal ticked done", [this] { click(w->GoalsBox, goalRow("C"), GoalsBoxRow::Tick); }},
-        {"a step ticked done",
-         [this] {
-             selectGoal("W");
-             tick("w1");
-         }},
-        {"a cell dropped done", [this] { dragCellOnto(1, w->DoneCanvas); }},
-        {"a cell on the back burner", [this] { dragCellOnto(1, w->BackburnerCanvas); }},
-        {"a new board", [this] { w->updateGrid(true); }},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : everyKindOfAction()) {
         for (int allowed = 0; allowed <= 8; ++allowed) {
             SCOPED_TRACE(c.what + std::string(", refused after ") + std::to_string(allowed) + " writes");
             build();
@@ -181,12 +240,83 @@ TEST_F(RollbackTest, EachWriteRefusedInTurnLeavesTheWindowsShowingTheStore) {
             const bool refused = alerts().join('\n').contains(QLatin1String(kRefused));
             allowWrites();
             EXPECT_LE(alerts().size(), 1) << alerts().join('\n').toStdString();
-            if (refused) {
+            if (refused && !c.twoActions) {
                 EXPECT_EQ(stepRows(), stored) << "rolled back whole";
             }
             expectTheStoreShown(c.what);
         }
     }
+}
+
+// Another program reads the store and does not let go: each action's commit is refused once its wait is
+// over. It is undone whole, with one alert, and the windows show the store as it still is.
+TEST_F(RollbackTest, ACommitRefusedWhileAnotherProgramReadsLeavesTheWindowsShowingTheStore) {
+    for (const Case& c : everyKindOfAction()) {
+        SCOPED_TRACE(c.what);
+        build();
+        const QStringList stored = storeRows();
+        Database other;
+        ASSERT_TRUE(other.connect(dbPath()));
+        ASSERT_TRUE(other.execute("BEGIN"));
+        ASSERT_TRUE(other.select("SELECT count(*) FROM steps")) << "the read holds its lock until it ends";
+        sqlite3_busy_timeout(DatabaseMethods::DB->handle(), 20); // nobody lets go: the wait's length is moot
+        c.act();
+        ASSERT_TRUE(other.rollback());
+        sqlite3_busy_timeout(DatabaseMethods::DB->handle(), kProgramsWait);
+
+        EXPECT_EQ(storeRows(), stored) << "nothing of the action stands";
+        if (!alerts().isEmpty()) { // an action that wrote nothing commits nothing
+            EXPECT_EQ(alerts(), QStringList{storemsg::kDatabaseErrorDash + "database is locked"});
+        }
+        expectTheStoreShown(c.what);
+        EXPECT_TRUE(ordersHold());
+    }
+}
+
+// Another program holds the write lock for a second, less than the action's wait: every action waits for it,
+// whether it reads before it writes or not, and is stored without an alert.
+TEST_F(RollbackTest, EveryActionWaitsForALockHeldLessThanItsWait) {
+    // The store's wait, counted, and far longer than the hold, so that a loaded machine cannot make the
+    // second outlast it.
+    std::atomic<int> waits{0};
+    sqlite3_busy_handler(
+        DatabaseMethods::DB->handle(),
+        [](void* count, int) {
+            ++*static_cast<std::atomic<int>*>(count);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 1;
+        },
+        &waits);
+    for (const Case& c : everyKindOfAction()) {
+        SCOPED_TRACE(c.what);
+        build();
+        waits = 0;
+        std::atomic<bool> acted{false};
+        std::promise<bool> held;
+        std::thread holder([path = dbPath(), &held, &waits, &acted] {
+            Database other;
+            const bool locked = other.connect(path) && other.execute("BEGIN IMMEDIATE");
+            held.set_value(locked);
+            if (!locked) return;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            // Held until the action waits for it, or is over without needing it.
+            while (waits == 0 && !acted)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            static_cast<void>(other.rollback());
+        });
+        ASSERT_TRUE(held.get_future().get()) << "the other program took the write lock";
+        c.act();
+        acted = true;
+        holder.join();
+
+        if (c.writes) {
+            EXPECT_GT(waits, 0) << "the action waited for the lock";
+        }
+        EXPECT_EQ(alerts(), QStringList());
+        expectTheStoreShown(c.what);
+        EXPECT_TRUE(ordersHold());
+    }
+    sqlite3_busy_timeout(DatabaseMethods::DB->handle(), kProgramsWait);
 }
 
 // Random runs of the user's actions, through the calls the menus, keys and mouse make, on a small store that

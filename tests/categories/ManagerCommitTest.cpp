@@ -5,6 +5,11 @@
 
 #include "store/StoreMessages.h"
 
+#include <chrono>
+#include <future>
+#include <sqlite3.h>
+#include <thread>
+
 using namespace DatabaseMethods;
 
 namespace {
@@ -303,4 +308,64 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     EXPECT_EQ(column("SELECT description FROM categories ORDER BY myorder"), rows);
     EXPECT_EQ(column("SELECT cat_id FROM steps WHERE description IN ('o1', 'o1s') GROUP BY cat_id"),
               QStringList{QString::number(work)});
+}
+
+// Another program holds the store while OK is pressed after a rename: a read it does not end refuses the
+// commit (one alert, nothing stored, the manager open with the rename), and a write lock held for a second,
+// less than the store's wait, only makes OK wait before it stores the rename.
+TEST_F(ManagerCommit, AnotherProgramHoldingTheStoreMakesOkWaitOrRefusesItWhole) {
+    category("Work", 2);
+    const struct {
+        const char* holds;
+        bool refused;
+    } cases[] = {{"a read it does not end", true}, {"its write lock for a second", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holds);
+        const QStringList before = stored();
+        open();
+        doubleClickName(1);
+        typeAndReturn(" renamed");
+        const QStringList rows = names();
+        ASSERT_EQ(rows, (QStringList{"Home", "Work renamed"}));
+        doubles.alerts->messages.clear();
+
+        std::promise<bool> held;
+        std::promise<void> done; // OK has been handled
+        std::thread other([path = dbPath(), &held, read = c.refused, ended = done.get_future()] {
+            Database db;
+            const bool holding =
+                db.connect(path) && (read ? db.execute("BEGIN") && db.select("SELECT count(*) FROM steps")
+                                          : db.execute("BEGIN IMMEDIATE"));
+            held.set_value(holding);
+            // The read outlasts the store's wait; the write lock does not.
+            if (read)
+                ended.wait();
+            else
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            static_cast<void>(db.rollback());
+        });
+        ASSERT_TRUE(held.get_future().get());
+        if (c.refused)
+            sqlite3_busy_timeout(DB->handle(), 20); // the read is not given back in time
+        else
+            sqlite3_busy_timeout(DB->handle(), 60000); // far past the second, whatever the load
+        QTest::mouseClick(m->PushButton1, Qt::LeftButton);
+        done.set_value();
+        other.join();
+        sqlite3_busy_timeout(DB->handle(), 2000);
+
+        if (c.refused) {
+            EXPECT_EQ(doubles.alerts->messages,
+                      QStringList{storemsg::kDatabaseErrorDash + "database is locked"});
+            EXPECT_EQ(stored(), before);
+            EXPECT_TRUE(m->isVisible());
+            EXPECT_EQ(names(), rows);
+            m->PushButton3_Action(); // Cancel
+        } else {
+            EXPECT_TRUE(doubles.alerts->messages.isEmpty())
+                << doubles.alerts->messages.join('\n').toStdString();
+            EXPECT_FALSE(m->isVisible());
+            EXPECT_EQ(column("SELECT description FROM categories ORDER BY myorder"), rows);
+        }
+    }
 }

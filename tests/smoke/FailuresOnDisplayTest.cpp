@@ -27,9 +27,9 @@ std::optional<bool> storedOnView(const ProgramHome& home, const QString& name) {
 
 using FailuresOnDisplay = OnDisplay<>;
 
-// Home with A and B, Work with C and D, both shown; another program holds the store's write lock while Work
-// is clicked. After the alert the list shows Work as the store still has it, shown: the next click, with the
-// lock given back, hides it.
+// Home with A and B, Work with C and D, both shown; another program holds the store while Work is clicked:
+// its write lock, or a read it does not end. After the one alert the list shows Work as the store still has
+// it, shown: the next click, with the store given back, hides it.
 TEST_F(FailuresOnDisplay, ARefusedCategoryClickLeavesTheCategoryShownAsStored) {
     ASSERT_NO_FATAL_FAILURE(startWithWindow());
     ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
@@ -58,19 +58,36 @@ TEST_F(FailuresOnDisplay, ARefusedCategoryClickLeavesTheCategoryShownAsStored) {
     ASSERT_NO_FATAL_FAILURE(startWithWindow());
     const QPoint work = categoryRow(x.sizeOf(window), 2);
 
-    Database other;
-    ASSERT_TRUE(other.connect(home.store()));
-    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(x.click(window, work));
-    const QString alert = x.otherWindowOf(program->pid(), window);
-    ASSERT_FALSE(alert.isEmpty()) << "the refused write was not told";
-    ASSERT_TRUE(x.type(alert, "Return"));
-    ASSERT_TRUE(other.rollback());
-    EXPECT_EQ(storedOnView(home, "Work"), true);
+    const struct {
+        const char* holds;
+        bool (*take)(Database&);
+    } others[] = {
+        {"its write lock", [](Database& db) { return db.execute("BEGIN IMMEDIATE"); }},
+        {"a read",
+         [](Database& db) {
+             return db.execute("BEGIN") && db.select("SELECT count(*) FROM steps") != nullptr;
+         }},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(std::string("another program holds ") + o.holds);
+        {
+            Database other;
+            ASSERT_TRUE(other.connect(home.store()));
+            ASSERT_TRUE(o.take(other));
+            ASSERT_TRUE(x.click(window, work));
+            const QString alert = x.otherWindowOf(program->pid(), window);
+            ASSERT_FALSE(alert.isEmpty()) << "the refused write was not told";
+            ASSERT_TRUE(x.type(alert, "Return"));
+            ASSERT_TRUE(other.rollback());
+        }
+        EXPECT_EQ(storedOnView(home, "Work"), true);
 
-    ASSERT_TRUE(x.click(window, work));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedOnView(home, "Work") == false; }, 10000))
-        << "the list showed Work hidden after the refused click, so the next click showed it again";
+        ASSERT_TRUE(x.click(window, work));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return storedOnView(home, "Work") == false; }, 10000))
+            << "the list showed Work hidden after the refused click, so the next click showed it again";
+        ASSERT_TRUE(x.click(window, work)); // shown again for the next case
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedOnView(home, "Work") == true; }, 10000));
+    }
     ASSERT_TRUE(x.type(window, "ctrl+q"));
     EXPECT_TRUE(program->endsCleanly());
 }

@@ -25,6 +25,11 @@ QByteArray lockHolder(const ProgramHome& home) {
 
 const QByteArray kEarlierPrefs = "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1000</winwidth>"
                                  "<winheight>700</winheight><winsplit2>420</winsplit2></dict></plist>\n";
+// The same with a company logo that cannot be found: start-up tells so in an alert before the window shows,
+// and nobody answers it offscreen. Whatever the machine's load, the start cannot end before a signal sent
+// once the store is open comes.
+const QByteArray kPrefsThatHoldTheStart =
+    QByteArray(kEarlierPrefs).replace("<dict>", "<dict><printlogo>aGVsbG8=</printlogo>");
 
 // A store file that is no database at all.
 bool writeGarbageStore(const QString& store) {
@@ -129,12 +134,14 @@ struct Moment {
 
 class SigtermWhileStarting : public ::testing::TestWithParam<Moment> {};
 
+// The start is held at its alert (see kPrefsThatHoldTheStart), so the signal comes while it is starting,
+// never after the window has shown, when writing the preferences at the end would be right.
 TEST_P(SigtermWhileStarting, EndsStartUpWithoutAlertsKeepingThePreferences) {
     ProgramHome home;
     {
         QFile prefs(home.prefs());
         ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write(kEarlierPrefs);
+        prefs.write(kPrefsThatHoldTheStart);
     }
     Program program(home);
     ASSERT_TRUE(program.start());
@@ -142,9 +149,10 @@ TEST_P(SigtermWhileStarting, EndsStartUpWithoutAlertsKeepingThePreferences) {
 
     program.signal(SIGTERM);
 
-    // An alert would wait for a click that never comes offscreen: the program would not end.
+    // The alert open at the start, or any that came after the signal, would wait for a click that never comes
+    // offscreen: the program would not end.
     EXPECT_TRUE(program.endsCleanly()) << "ended by itself with status 0";
-    EXPECT_EQ(bytesOf(home.prefs()), kEarlierPrefs) << "the preferences are kept";
+    EXPECT_EQ(bytesOf(home.prefs()), kPrefsThatHoldTheStart) << "the preferences are kept";
     EXPECT_FALSE(QFile::exists(home.lock())) << "the store was closed and given free";
     if (QFile::exists(home.store())) {
         Database db;
@@ -175,10 +183,10 @@ TEST(Smoke, TheLockOfACrashedCopyIsTakenOverAtTheNextStart) {
     ASSERT_TRUE(QFile::exists(home.lock())) << "a crash leaves its lock behind";
 
     Program next(home);
-    ASSERT_TRUE(next.start());
+    ASSERT_TRUE(next.start({"--timings"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return lockHolder(home) == QByteArray::number(next.pid()); }, 20000))
         << "the next start took the lock over";
-    QTest::qWait(1500); // start-up shows the window
+    ASSERT_TRUE(next.painted()) << "start-up showed the window";
     next.signal(SIGTERM);
     EXPECT_TRUE(next.endsCleanly());
     EXPECT_TRUE(QFile::exists(home.prefs())) << "it ran as usual and wrote its preferences when it ended";

@@ -86,9 +86,20 @@ public:
             m_process.waitForFinished(5000);
         }
     }
-    bool start() {
-        m_process.start(QStringLiteral(QM_BINARY), {});
+    // With "--timings" the program tells on standard error when its window is first painted (painted()).
+    bool start(const QStringList& args = {}) {
+        if (args.contains("--timings")) m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QStringLiteral(QM_BINARY), args);
         return m_process.waitForStarted(10000);
+    }
+    // Start-up is over: the window has shown and been painted. Only a run started with "--timings" says so.
+    bool painted(int ms = 30000) {
+        return QTest::qWaitFor(
+            [&] {
+                m_errors += m_process.readAllStandardError();
+                return m_errors.contains("first paint at");
+            },
+            ms);
     }
     qint64 pid() const { return m_process.processId(); }
     void signal(int sig) { ::kill(static_cast<pid_t>(pid()), sig); }
@@ -102,6 +113,7 @@ public:
 
 private:
     QProcess m_process;
+    QByteArray m_errors;
 };
 
 // A virtual X display with xdotool, when both are installed.

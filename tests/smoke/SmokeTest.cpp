@@ -22,7 +22,7 @@ TEST(Smoke, StartsCreatesItsStoreAndWritesItsPreferencesWhenClosed) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QM_BINARY), {});
+    program.start(QStringLiteral(QM_BINARY), {"--timings"}); // it tells when its window is first painted
     ASSERT_TRUE(program.waitForStarted(10000));
 
     const QString store = home.path() + "/data/Quillmarch/QuillmarchData.rsd";
@@ -40,12 +40,19 @@ TEST(Smoke, StartsCreatesItsStoreAndWritesItsPreferencesWhenClosed) {
             return tables.size() == 4 && !firstCategory.isEmpty();
         },
         20000);
-    ASSERT_TRUE(ready) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(ready);
     EXPECT_EQ(tables, QStringList({"categories", "steps", "backburners", "excuses"}));
     EXPECT_EQ(firstCategory, "Home");
 
-    // Give start-up time to show the window, then ask the program to end as a session would.
-    QTest::qWait(1500);
+    // Once start-up has shown the window, the program is asked to end as a session would.
+    QByteArray errors;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            errors += program.readAllStandardError();
+            return errors.contains("first paint at");
+        },
+        30000))
+        << errors.toStdString();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -23,14 +23,18 @@
 
 namespace {
 
+// How long a case waits for a program that should end before it gives up: only one that hangs gets there,
+// however loaded the machine.
+constexpr int kGiveUpMs = 60000;
+
 // Runs the event loop as the program does after start-up; `kick` runs on its first turn. The exit code, or 99
-// when the program did not end within five seconds.
+// when the program did not end.
 int runEventLoop(const std::function<void()>& kick) {
     QTimer::singleShot(0, kick);
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
+    watchdog.start(kGiveUpMs);
     return QApplication::exec();
 }
 
@@ -407,7 +411,7 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(5000);
+        watchdog.start(kGiveUpMs);
 
         EXPECT_EQ(runQuillmarch(), c.status);
         EXPECT_EQ(DatabaseMethods::DB, nullptr);
@@ -418,7 +422,7 @@ TEST_F(Startup, ARefusedStartEndsWithStatusOneAndAQuitWithZero) {
 namespace {
 
 // The session's SIGTERM, sent as soon as a dialog or menu of class `kind` shows, so that it comes while that
-// dialog runs its own event loop with nobody to answer it. After five seconds it gives up and ends every
+// dialog runs its own event loop with nobody to answer it. After kGiveUpMs it gives up and ends every
 // event loop, so that a program that waits for an answer ends the test (and fails it).
 class SigtermOnceADialogShows : public QObject {
 public:
@@ -430,7 +434,7 @@ public:
             gaveUp = true;
             QCoreApplication::exit(99); // every event loop, the dialog's too
         });
-        m_watchdog.start(5000);
+        m_watchdog.start(kGiveUpMs);
     }
     ~SigtermOnceADialogShows() override { qApp->removeEventFilter(this); }
     bool shown = false;

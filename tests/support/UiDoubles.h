@@ -18,11 +18,10 @@
 #include <memory>
 #include <optional>
 
-// Lets the event loop run until `done` holds or about two seconds have passed; returns whether it holds.
+// Lets the event loop run until `done` holds, which it does at once on a quiet machine; the bound only ends a
+// case that never gets there. Returns whether it holds.
 inline bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
+    return QTest::qWaitFor(done, 30000);
 }
 
 class FixedTicks : public TickSource {

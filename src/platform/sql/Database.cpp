@@ -249,9 +249,9 @@ bool Database::busy() const {
     return m_inUse.use_count() > 1 || inTransaction();
 }
 
-bool Database::begin() {
+bool Database::begin(Intent intent) {
     if (inTransaction()) return true;
-    return execute(QStringLiteral("BEGIN"));
+    return execute(intent == Intent::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
 }
 
 bool Database::commit() {

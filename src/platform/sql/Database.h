@@ -63,7 +63,12 @@ public:
     // SQLite itself after an error: rows counted by totalChanges() may since have been undone.
     quint64 rollbacks() const { return m_rollbacks; }
 
-    [[nodiscard]] bool begin();
+    // What a transaction is for. A write takes the write lock as it begins, waiting for another connection's
+    // up to the busy timeout: SQLite never waits for a lock that a transaction which has read already must
+    // take to write, since the other writer may be waiting for its reads to end, so a transaction that reads
+    // before it writes would be refused at once by a lock held only for a moment.
+    enum class Intent { Write, Read };
+    [[nodiscard]] bool begin(Intent intent = Intent::Write);
     // A commit that fails rolls the transaction back, so the connection is never left inside it.
     [[nodiscard]] bool commit();
     [[nodiscard]] bool rollback();

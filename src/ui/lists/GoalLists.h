@@ -174,7 +174,8 @@ public:
 private:
     WindowHost& host() const { return m_links.host(); }
     bool soundsOn() const;
-    template <typename Work> void action(Work work);
+    // Whether the action stood: false when it failed and was rolled back, also at its commit.
+    template <typename Work> bool action(Work work);
     int selectedGoal() const;
     void selectGoal(int goalId);
     bool boardShows(int goalId, bool orTheGoal) const;

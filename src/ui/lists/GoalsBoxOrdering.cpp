@@ -55,8 +55,12 @@ bool GoalLists::GoalsBox_DragReorderRows(int newPosition, int) {
     bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && category != 0 &&
                     newPosition < GoalsBox->listCount() &&
                     idIn(GoalsBox, newPosition, GoalsBoxRow::CategoryId) == category;
-    if (accepted)
-        action([&] { accepted = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; });
+    if (accepted) {
+        bool moved = false;
+        accepted =
+            action([&] { moved = DatabaseMethods::DBmoveGoal(goalId, dropOrder) == GoalMove::Done; }) &&
+            moved; // a move whose commit was refused is put back like a refused one
+    }
     if (!accepted) {
         state.returndrag = true;
         state.returndragpos = dragged;

@@ -23,9 +23,10 @@ inline int orderIn(const ListBox* list, int row) {
 } // namespace listedit
 
 // One edit of a list as one user action: a failed one is rolled back with one alert, and the lists show the
-// store as it was (read inside the failed action).
-template <typename Work> void GoalLists::action(Work work) {
+// store as it was (read inside the failed action, and again if its commit is refused).
+template <typename Work> bool GoalLists::action(Work work) {
     DatabaseMethods::StoreAction action; // one transaction, one alert
     work();
     if (DatabaseMethods::StoreAction::failed()) DBpopulateGoalsBox();
+    return action.end();
 }

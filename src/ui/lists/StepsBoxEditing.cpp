@@ -148,7 +148,9 @@ bool GoalLists::StepsBox_DragReorderRows(int newPosition, int) {
     bool accepted = dropOrder >= 1 && draggedOrder >= 1 && goalId != 0 && stepId != 0 &&
                     newPosition < StepsBox->listCount();
     if (accepted) {
-        action([&] { accepted = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); });
+        bool moved = false;
+        accepted = action([&] { moved = DatabaseMethods::DBmoveStep(goalId, stepId, dropOrder).done(); }) &&
+                   moved; // a move whose commit was refused is put back like a refused one
     }
     if (!accepted) {
         state.returndrag = true;
