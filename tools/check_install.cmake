@@ -1,8 +1,9 @@
 # cmake --install into a fresh prefix, then what a desktop and a software centre read of it: the desktop entry
 # (desktop-file-validate), the AppStream metadata (appstreamcli validate --no-net) and the icons at their sizes;
 # and the Help commands run from that tree: a copy of test_help in its bin folder finds the manual and the
-# pages where the installed program looks for them; tools/uninstall.sh then removes it all. A second install
-# into a prefix with a space checks the entry's quoted Exec. Run by ctest as the test "install":
+# pages where the installed program looks for them; tools/uninstall.sh then removes it all, and only the
+# folders that are the program's own. A second install into a prefix with a space checks the entry's quoted
+# Exec. Run by ctest as the test "install":
 #   cmake -DBUILD_DIR=<build> -DTEST_HELP=<test_help> -DDESKTOP_ID=<id> -DVERSION=<version>
 #         -P tools/check_install.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -14,8 +15,11 @@ foreach(tool desktop-file-validate appstreamcli)
   endif()
 endforeach()
 
+# Into a fresh prefix; with KEEP, over what is there.
 function(install_into prefix)
-  file(REMOVE_RECURSE "${prefix}")
+  if(NOT "KEEP" IN_LIST ARGN)
+    file(REMOVE_RECURSE "${prefix}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix "${prefix}" OUTPUT_QUIET
                   RESULT_VARIABLE installed)
   if(NOT installed EQUAL 0)
@@ -102,20 +106,53 @@ if(NOT ran EQUAL 0 OR output MATCHES "SKIPPED" OR NOT output MATCHES "\\[  PASSE
 endif()
 file(REMOVE ${prefix}/bin/${test_name})
 
-# The uninstall script the README names removes every installed file and the folders that leaves empty, and
-# nothing else: a file of another program in a shared folder stays, with its folders.
+# The uninstall script the README names removes every installed file, says how many, and removes the
+# folders that are the program's own and end empty, and nothing else: a file of another program in a shared
+# folder stays with its folders, and so does a folder that was there before the install, even empty.
+# `expected` lists what must be left under the prefix; an empty list with GONE: the prefix itself is gone.
+function(uninstall_leaves prefix expected)
+  file(GLOB_RECURSE ours RELATIVE "${prefix}" "${prefix}/*")
+  list(FILTER ours EXCLUDE REGEX "other\\.desktop$")
+  list(LENGTH ours count)
+  file(STRINGS "${BUILD_DIR}/install_manifest.txt" listed)
+  list(LENGTH listed manifest_count)
+  if(NOT count EQUAL manifest_count)
+    message(FATAL_ERROR "${count} files installed under ${prefix}, ${manifest_count} in the manifest")
+  endif()
+  execute_process(COMMAND bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/uninstall.sh ${BUILD_DIR}
+                  RESULT_VARIABLE removed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT removed EQUAL 0 OR NOT said MATCHES "removed ${count} files listed in ")
+    message(FATAL_ERROR "tools/uninstall.sh (${removed}) for ${count} files said: ${said}")
+  endif()
+  if("GONE" IN_LIST ARGN)
+    if(EXISTS "${prefix}")
+      file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${prefix}" "${prefix}/*")
+      message(FATAL_ERROR "tools/uninstall.sh left the prefix ${prefix} that the install made: ${left}")
+    endif()
+    return()
+  endif()
+  file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${prefix}" "${prefix}/*")
+  if(NOT IS_DIRECTORY "${prefix}" OR NOT left STREQUAL "${expected}")
+    message(FATAL_ERROR "tools/uninstall.sh under ${prefix} left \"${left}\", not \"${expected}\"")
+  endif()
+endfunction()
+
+# Installed twice (an update): the folders the first install made are still the program's own.
+install_into("${prefix}" KEEP)
 file(WRITE "${prefix}/share/applications/other.desktop" "")
-execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/uninstall.sh ${BUILD_DIR} RESULT_VARIABLE removed
-                OUTPUT_QUIET)
-file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${prefix}" "${prefix}/*")
-if(NOT removed EQUAL 0 OR NOT left STREQUAL "share;share/applications;share/applications/other.desktop")
-  message(FATAL_ERROR "tools/uninstall.sh (${removed}) left: ${left}")
-endif()
+uninstall_leaves("${prefix}" "share;share/applications;share/applications/other.desktop")
+# Folders that were there, empty, before the install, the prefix among them.
+file(REMOVE_RECURSE "${prefix}")
+file(MAKE_DIRECTORY "${prefix}/bin" "${prefix}/share/applications")
+install_into("${prefix}" KEEP)
+uninstall_leaves("${prefix}" "bin;share;share/applications")
 file(REMOVE_RECURSE ${prefix})
 
-# A prefix with a space: the Exec value is quoted, and still valid.
+# A prefix with a space: the Exec value is quoted, and still valid. The install made the prefix: nothing of
+# it is left.
 set(spaced "${BUILD_DIR}/install check")
 install_into("${spaced}")
 expect_line("${spaced}/${entry}" "Exec=\"${spaced}/bin/quillmarch\"")
 validate("the desktop entry under \"${spaced}\"" ${found_desktop-file-validate} "${spaced}/${entry}")
+uninstall_leaves("${spaced}" "" GONE)
 file(REMOVE_RECURSE "${spaced}")

@@ -15,6 +15,8 @@ QVector<FontNames> installedFonts() {
         for (const QString& n : face.styles)
             font.names.append({Style, n});
         if (!face.version.isEmpty()) font.names.append({Version, face.version});
+        font.weight = face.openTypeWeight();
+        font.italic = face.slanted();
         fonts.append(std::move(font));
     }
     return fonts;

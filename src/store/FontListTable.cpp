@@ -81,6 +81,8 @@ void createFontDatabase(Database& dbfont, const QVector<FontNames>& fonts) {
         if (family) row.column(QStringLiteral("family"), *family);
         if (version) row.realColumn(QStringLiteral("version"), *version);
         if (style) row.column(QStringLiteral("style"), *style);
+        if (font.weight) row.integerColumn(QStringLiteral("weight"), *font.weight);
+        if (font.italic) row.integerColumn(QStringLiteral("italic"), *font.italic ? 1 : 0);
         // A failed insert (two fonts with one id) is skipped silently; the rest of the list still goes in.
         // No transaction is open: each insert stands on its own.
         static_cast<void>(dbfont.insertRecord(QStringLiteral("fontlist"), row));

@@ -15,27 +15,35 @@ struct Row {
     QString family; // "<null>" for NULL
     QString version;
     QString style;
+    QString weight = "<null>";
+    QString italic = "<null>";
     bool operator==(const Row&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& r) {
     return os << r.id << "|" << qPrintable(r.family) << "|" << qPrintable(r.version) << "|"
-              << qPrintable(r.style);
+              << qPrintable(r.style) << "|" << qPrintable(r.weight) << "|" << qPrintable(r.italic);
 }
 
 QVector<Row> rows(Database& db) {
     QVector<Row> out;
-    auto rs = db.select(QStringLiteral("SELECT id, family, version, style FROM fontlist ORDER BY rowid"));
+    auto rs = db.select(
+        QStringLiteral("SELECT id, family, version, style, weight, italic FROM fontlist ORDER BY rowid"));
     EXPECT_TRUE(rs) << qPrintable(db.lastError());
     if (!rs) return out;
     auto field = [&rs](int pos) { return rs->isNull(pos) ? QStringLiteral("<null>") : rs->text(pos); };
     for (; !rs->eof(); rs->moveNext())
-        out.append({rs->value(1).toLongLong(), field(2), field(3), field(4)});
+        out.append({rs->value(1).toLongLong(), field(2), field(3), field(4), field(5), field(6)});
     return out;
 }
 
 FontNames font(qint64 id, std::initializer_list<NameRecord> names) {
     return {id, QVector<NameRecord>(names)};
+}
+
+// A face of version 1.0 with the weight and slant the system gives it.
+FontNames face(qint64 id, const char* family, const char* style, int weight, bool italic = false) {
+    return {id, {{Family, family}, {Style, style}, {Version, "1.0"}}, weight, italic};
 }
 
 } // namespace
@@ -77,14 +85,22 @@ TEST(FontList, RowsFollowTheNameRecordsOfEachFont) {
         // A second font with one id is skipped without a word; the next font still goes in.
         font(15, {{Family, "Dup"}}),
         font(16, {{Family, "Delta"}}),
+        // The weight and slant go in as the system gives them.
+        {17, {{Family, "Epsilon"}, {Style, "Light Italic"}}, 300, true},
+        {18, {{Family, "Epsilon"}}, 700, false},
     };
     Database db;
     createFontDatabase(db, fonts);
     const QVector<Row> expected = {
-        {10, "Alpha", "1", "Regular"},      {11, "Beta", "<null>", "Bold"},
-        {12, "<null>", "<null>", "Italic"}, {13, "<null>", "<null>", "<null>"},
-        {14, "Gamma", "2.5", "<null>"},     {15, "<null>", "<null>", "<null>"},
+        {10, "Alpha", "1", "Regular"},
+        {11, "Beta", "<null>", "Bold"},
+        {12, "<null>", "<null>", "Italic"},
+        {13, "<null>", "<null>", "<null>"},
+        {14, "Gamma", "2.5", "<null>"},
+        {15, "<null>", "<null>", "<null>"},
         {16, "Delta", "<null>", "<null>"},
+        {17, "Epsilon", "<null>", "Light Italic", "300", "1"},
+        {18, "Epsilon", "<null>", "<null>", "700", "0"},
     };
     EXPECT_EQ(rows(db), expected);
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
@@ -125,7 +141,9 @@ TEST(FontList, ReadersListFamiliesOnceAndPickTheHighestVersion) {
 }
 
 // A family's faces share one version: the print font is its regular face wherever the list has put it, so
-// that the booklet's plain text is not drawn bold or slanted.
+// that the booklet's plain text is not drawn bold or slanted. Where the list knows the faces' weights, a
+// family without a regular face gives its upright face nearest regular, the lighter at an equal distance; a
+// face the list knows no weight of is judged by its name.
 TEST(FontList, AmongFacesOfOneVersionThePrintFontIsTheRegularOne) {
     struct Case {
         const char* family;
@@ -150,14 +168,38 @@ TEST(FontList, AmongFacesOfOneVersionThePrintFontIsTheRegularOne) {
                 font(14, {{Family, "Roman"}, {Style, "Semibold"}, {Version, "1.0"}}),
                 font(15, {{Family, "Roman"}, {Style, "Roman"}, {Version, "1.0"}}),
                 font(16, {{Family, "Roman"}, {Style, "Normal"}, {Version, "1.0"}}),
+                // No regular face: Light rather than Demi, whatever the order of the list.
+                face(20, "URW Bookman", "Demi", 600),
+                face(21, "URW Bookman", "Demi Italic", 600, true),
+                face(22, "URW Bookman", "Light", 300),
+                face(23, "URW Bookman", "Light Italic", 300, true),
+                face(24, "Medium", "Bold", 700),
+                face(25, "Medium", "Medium", 500),
+                // As far from regular on either side: the lighter.
+                face(26, "Even", "Medium", 500),
+                face(27, "Even", "Light", 300),
+                face(28, "Far", "Black", 900),
+                face(29, "Far", "ExtraLight", 200),
+                // A slanted face never wins over an upright one, nearer regular or named as it may be.
+                face(30, "Slanted", "Kursiv", 400, true),
+                face(31, "Slanted", "Fett", 700),
+                face(32, "Slanted", "Regular Oblique", 400, true),
+                // The weight decides before the name; at one weight the regular name goes first.
+                face(33, "Weighed", "Book", 380),
+                face(34, "Weighed", "Condensed", 400),
+                face(35, "Weighed", "Regular", 400),
+                face(36, "Weighed", "Medium", 500),
+                face(37, "Weighed", "Italic", 400, true),
             });
-    const Case cases[] = {{"Serif", "Regular"},  {"Old", "Bold"},   {"Book", "book"},
-                          {"Cond", "Condensed"}, {"Heavy", "Bold"}, {"Roman", "Roman"}};
+    const Case cases[] = {{"Serif", "Regular"},     {"Old", "Bold"},      {"Book", "book"},
+                          {"Cond", "Condensed"},    {"Heavy", "Bold"},    {"Roman", "Roman"},
+                          {"URW Bookman", "Light"}, {"Medium", "Medium"}, {"Even", "Light"},
+                          {"Far", "ExtraLight"},    {"Slanted", "Fett"},  {"Weighed", "Regular"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
         const auto chosen = printFont(db, c.family);
         ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->style, c.style);
+        EXPECT_EQ(chosen->style.toStdString(), c.style);
     }
 
     // The installed Liberation Serif, whose four faces share a version, as Preferences > Printing offers it.
@@ -210,6 +252,13 @@ TEST(FontList, InstalledFontsGiveOneRowEachWithTheirNames) {
     ASSERT_TRUE(rs && !rs->eof());
     EXPECT_GT(rs->value(1).toDouble(), 2.0);
     EXPECT_TRUE(fontFamilies(db).contains("DejaVu Sans Mono"));
+    // Each face's weight and slant, as fontconfig gives them, on OpenType's scale.
+    auto weighed = db.select("SELECT style, weight, italic FROM fontlist WHERE family = 'Liberation Serif' "
+                             "ORDER BY style");
+    QStringList faces;
+    for (; weighed && !weighed->eof(); weighed->moveNext())
+        faces << QStringList{weighed->text(1), weighed->text(2), weighed->text(3)}.join('/');
+    EXPECT_EQ(faces, (QStringList{"Bold/700/0", "Bold Italic/700/1", "Italic/400/1", "Regular/400/0"}));
     EXPECT_TRUE(printFont(db, "DejaVu Sans"));
     EXPECT_TRUE(doubles.alerts->messages.isEmpty());
 }

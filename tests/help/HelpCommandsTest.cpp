@@ -118,13 +118,38 @@ TEST_F(HelpCommandsTest, AnAddressIsAWebAddressOrTheNameOfAShippedPage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(helpmsg::helpPageUrl(c.address), c.url) << c.address;
-
-    // A shipped page that is not there: nothing opens, no alert, a line in the log.
+    // A web address is never looked for among the files, wherever they are.
     resources::setResourceFolders({folder.filePath("none")});
-    EXPECT_FALSE(w->HelpOnlineForum_Action());
-    EXPECT_TRUE(desktop.urls->opened.isEmpty());
-    EXPECT_TRUE(doubles.alerts->messages.isEmpty());
-    EXPECT_EQ(logLines.size(), 1);
+    EXPECT_EQ(helpmsg::helpPageUrl("https://forum.example.org/quillmarch"),
+              QUrl("https://forum.example.org/quillmarch"));
+}
+
+// A program copied without its pages (or a broken install): each command says which file is missing, as
+// the manual's does, opens nothing and logs a line naming the command.
+TEST_F(HelpCommandsTest, AMissingShippedPageSaysWhichFileIsMissing) {
+    const struct {
+        const char* item;
+        QString what;
+        const char* file;
+    } cases[] = {
+        {"HelpOnlineForum", helpmsg::kOnlineForum, "Report a Problem.html"},
+        {"HelpVideoTutorials", helpmsg::kVideoTutorials, "Getting Started.html"},
+    };
+    QTemporaryDir empty;
+    resources::setResourceFolders({empty.path()});
+    Menu& menu = Menu::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        doubles.alerts->messages.clear();
+        logLines.clear();
+        menu.runEnablingPass();
+        menu.choose(menu.find(c.item));
+        EXPECT_TRUE(desktop.urls->opened.isEmpty());
+        EXPECT_EQ(doubles.alerts->messages, QStringList{helpmsg::pageMissing(c.what, c.file)});
+        EXPECT_TRUE(doubles.alerts->messages.value(0).contains(QString("\"%1\"").arg(c.file)));
+        ASSERT_EQ(logLines.size(), 1);
+        EXPECT_TRUE(logLines[0].startsWith(QLatin1String(c.item))) << logLines[0].toStdString();
+    }
 }
 
 // Without a program that opens files (no xdg-open), each command says so once and names the full path of

@@ -79,7 +79,7 @@ FaceList readFaces() {
         face.fullName = names(p, FC_FULLNAME, FC_FULLNAMELANG).value(0);
         face.postscriptName = firstString(p, FC_POSTSCRIPT_NAME);
         face.version = versionName(p);
-        FcPatternGetInteger(p, FC_WEIGHT, 0, &face.weight);
+        if (FcPatternGetInteger(p, FC_WEIGHT, 0, &face.weight) != FcResultMatch) face.weight = -1;
         FcPatternGetInteger(p, FC_SLANT, 0, &face.slant);
         list.faces.append(std::move(face));
     }
@@ -141,15 +141,25 @@ QFont FontFace::qfont(double size, bool bold) const {
     if (!bold && *known) {
         font.setStyleName(styles.value(0));
     } else {
-        const int openType = FcWeightToOpenType(weight);
+        const int openType = openTypeWeight().value_or(QFont::Normal);
         font.setWeight(bold ? QFont::Bold : static_cast<QFont::Weight>(std::clamp(openType, 100, 900)));
-        font.setItalic(slant != FC_SLANT_ROMAN);
+        font.setItalic(slanted());
     }
     font.setPointSizeF(size > 0 ? size : 0.01);
     // The measures must not depend on the device: the pages are measured on one and drawn on another.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;
+}
+
+std::optional<int> FontFace::openTypeWeight() const {
+    const int openType = weight < 0 ? -1 : FcWeightToOpenType(weight);
+    if (openType < 0) return std::nullopt;
+    return openType;
+}
+
+bool FontFace::slanted() const {
+    return slant != FC_SLANT_ROMAN;
 }
 
 const QVector<FontFace>& installedFaces() {

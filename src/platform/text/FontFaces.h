@@ -19,8 +19,12 @@ struct FontFace {
     QString fullName;
     QString postscriptName;
     QString version; // "Version 2.37"; empty when the face gives none
-    int weight = 0;  // fontconfig's weight and slant
+    int weight = -1; // fontconfig's weight (-1 when it gives none, as for a variable font's range) and slant
     int slant = 0;
+
+    // The weight on OpenType's scale (400 regular, 700 bold); nothing when fontconfig gives none.
+    std::optional<int> openTypeWeight() const;
+    bool slanted() const; // italic or oblique
 
     // The face as Qt's font database knows it, at `size` points on a 72 dpi device. `bold` asks for the bold
     // face of the family (or a synthetic bold when it has none).

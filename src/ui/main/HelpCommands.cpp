@@ -24,11 +24,13 @@ void openThroughDesktop(const QUrl& url, const QString& what, const char* comman
     showAlert(helpmsg::cannotOpen(what, where));
 }
 
-// A shipped page that is missing is logged.
+// A shipped page that is missing is named in an alert, as the missing manual is, and logged: a menu item
+// that does nothing at all looks broken.
 void openHelpPage(const QString& address, const QString& what, const char* command) {
     const QUrl url = helpmsg::helpPageUrl(address);
     if (url.isEmpty()) {
         services::systemLog(QStringLiteral("%1: \"%2\" not found").arg(QLatin1String(command), address));
+        showAlert(helpmsg::pageMissing(what, address));
         return;
     }
     openThroughDesktop(url, what, command);

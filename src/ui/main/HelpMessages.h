@@ -9,6 +9,11 @@ inline const QString kManualMissing = QStringLiteral("Sorry...the Quillmarch Use
 inline const QString kUserManual = QStringLiteral("the User Manual");
 inline const QString kOnlineForum = QStringLiteral("the Online Forum page");
 inline const QString kVideoTutorials = QStringLiteral("the Video Tutorials page");
+// When a shipped page is not where the program looks for it (a program copied alone, an install that broke):
+// the file that is missing, so that it can be put back.
+inline QString pageMissing(const QString& what, const QString& file) {
+    return QStringLiteral("Sorry...%1 cannot be found: the file \"%2\" is missing.").arg(what, file);
+}
 // When the desktop opened nothing (no program to show the file or the address): where the user finds it, to
 // open it by hand.
 inline QString cannotOpen(const QString& what, const QString& where) {
