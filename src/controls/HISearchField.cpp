@@ -126,9 +126,17 @@ void HISearchField::Event_Open() {
         if (const HIViewRef content = ContentViewRef()) HIViewAddSubview(content, HISearchFieldRef);
         const carbon::HIRect frame = boundsRect();
         HIViewSetFrame(HISearchFieldRef, &frame);
-        QM_LATE(HIViewSetVisible)(HISearchFieldRef, true);
+        QM_LATE(HIViewSetVisible)(HISearchFieldRef, !isHidden());
     }
     if (onOpen) onOpen();
+}
+
+// The view shows and hides with the canvas, as a part of the control: a hidden field leaves no view behind
+// for a screen reader to list.
+void HISearchField::setVisible(bool visible) {
+    Canvas::setVisible(visible);
+    if (HISearchFieldRef)
+        runGuarded([this, visible] { QM_LATE(HIViewSetVisible)(HISearchFieldRef, visible); });
 }
 
 void HISearchField::Event_Close() {

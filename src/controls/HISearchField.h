@@ -73,6 +73,9 @@ public:
 
     // The canvas's bounds in its window's content coordinates.
     QRect bounds() const;
+    // Hiding the canvas (hide(), setVisible(false)) hides its view too; the view opens hidden when the
+    // canvas was hidden before it opened.
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
 // What a screen reader reads of the main window and the category manager, through Qt's accessibility
-// interface: the names and descriptions of the board's cells and boxes, the skinned buttons, the lists and
-// the search field, and what it is told when a cell's text or a toggling button changes.
+// interface: the names and descriptions of the board's cells and boxes, the skinned buttons, the lists, their
+// boxes to tick and their colours, and the search fields, and what it is told when a cell's text, a toggling
+// button or a box of a list changes.
 #include "RecordingBridge.h"
 
+#include "platform/mac/CarbonViews.h"
 #include "platform/mac/SearchFieldWidget.h"
 #include "support/StoreFixture.h"
 #include "support/UiDoubles.h"
@@ -17,8 +19,13 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTableInterface>
+#include <QApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -34,6 +41,19 @@ QString nameOf(QObject* object) {
 QString descriptionOf(QObject* object) {
     QAccessibleInterface* a = accessible(object);
     return a ? a->text(QAccessible::Description) : QString();
+}
+// A list's cell as a screen reader finds it.
+QAccessibleInterface* cellOf(ListBox* list, int row, int column) {
+    QAccessibleTableInterface* table = accessible(list)->tableInterface();
+    QAccessibleInterface* cell = table ? table->cellAt(row, column) : nullptr;
+    EXPECT_NE(cell, nullptr) << list->objectName().toStdString() << " " << row << "," << column;
+    return cell;
+}
+// The row of a list whose cell in `column` reads `text`; -1 when none does.
+int rowReading(const ListBox* list, int column, const QString& text) {
+    for (int row = 0; row < list->listCount(); ++row)
+        if (list->cell(row, column) == text) return row;
+    return -1;
 }
 
 // The real main window over a small fixture store, its board emptied before each case.
@@ -242,6 +262,217 @@ TEST_F(Accessibility, AGoalRowReadsItsNameAndCategoryAndNoData) {
     EXPECT_TRUE(shown.contains(goals->cell(1, GoalsBoxRow::CategoryName)));
     EXPECT_FALSE(shown.contains(goals->cell(1, GoalsBoxRow::Order)));
     EXPECT_EQ(hidden, QStringList{goals->cell(1, GoalsBoxRow::Order)});
+}
+
+// The box and the star at the left of a row are pictures: each reads what it is and whether it is ticked,
+// as it is painted. A completed goal's star shows none; a goal with steps is done by its steps.
+TEST_F(Accessibility, TheBoxAndTheStarOfEveryGoalAndStepReadWhetherTheyAreTicked) {
+    w->goalLists().wireLists();
+    w->viewdone->setChecked(true); // completed goals listed
+    goal(homeId(), {.name = "Old", .order = 0, .priority = true, .completed = "2026-02-01 10:00:00"});
+    goal(homeId(), {.name = "Plain", .order = 1});
+    goal(homeId(), {.name = "Starred", .order = 2, .priority = true});
+    const int parent = goal(homeId(), {.name = "Parent", .order = 3});
+    step(parent, {.name = "finished", .order = 0, .completed = "2026-02-02 10:00:00"});
+    step(parent, {.name = "open", .order = 1});
+    w->DBpopulateCatsList();
+    w->DBpopulateGoalsBox();
+
+    struct Case {
+        const char* name;
+        QString tick;
+        bool done, priority;
+    };
+    const Case goals[] = {{"Old", listtext::Done, true, false},
+                          {"Plain", listtext::Done, false, false},
+                          {"Starred", listtext::Done, false, true},
+                          {"Parent", listtext::DoneBySteps, false, false}};
+    for (const Case& c : goals) {
+        SCOPED_TRACE(c.name);
+        const int row = rowReading(w->GoalsBox, GoalsBoxRow::Name, QString::fromLatin1(c.name));
+        ASSERT_GE(row, 0);
+        QAccessibleInterface* tick = cellOf(w->GoalsBox, row, GoalsBoxRow::Tick);
+        QAccessibleInterface* star = cellOf(w->GoalsBox, row, GoalsBoxRow::Priority);
+        ASSERT_TRUE(tick && star);
+        EXPECT_EQ(tick->text(QAccessible::Name), c.tick);
+        EXPECT_TRUE(tick->state().checkable);
+        EXPECT_EQ(tick->state().checked, c.done);
+        EXPECT_EQ(star->text(QAccessible::Name), listtext::Priority);
+        EXPECT_TRUE(star->state().checkable);
+        EXPECT_EQ(star->state().checked, c.priority);
+        QAccessibleInterface* name = cellOf(w->GoalsBox, row, GoalsBoxRow::Name);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(QAccessible::Name), QString::fromLatin1(c.name)); // text cells read their text
+        EXPECT_FALSE(name->state().checkable);
+    }
+
+    w->DBpopulateStepsBox(rowReading(w->GoalsBox, GoalsBoxRow::Name, QStringLiteral("Parent")));
+    for (const auto& [step, done] : {std::pair{"finished", true}, std::pair{"open", false}}) {
+        SCOPED_TRACE(step);
+        const int row = rowReading(w->StepsBox, StepsBoxRow::Name, QString::fromLatin1(step));
+        ASSERT_GE(row, 0);
+        QAccessibleInterface* tick = cellOf(w->StepsBox, row, StepsBoxRow::Tick);
+        ASSERT_NE(tick, nullptr);
+        EXPECT_EQ(tick->text(QAccessible::Name), listtext::Done);
+        EXPECT_TRUE(tick->state().checkable);
+        EXPECT_EQ(tick->state().checked, done);
+    }
+}
+
+// A click on a category shows or hides its goals: its row reads as a box ticked while they are shown, and a
+// screen reader hears the click tick or untick it.
+TEST_F(Accessibility, EveryCategoryReadsWhetherItsGoalsAreShownAndHearsAClickChangeIt) {
+    w->goalLists().wireLists();
+    category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"), false);
+    category(QStringLiteral("Play"), 3, QStringLiteral("&hFF6A67"), true);
+    w->DBpopulateCatsList();
+    ListBox* cats = w->CatsList;
+    ASSERT_EQ(cats->listCount(), 4);
+
+    const std::pair<const char*, bool> rows[] = {
+        {"All", false}, {"Home", true}, {"Work", false}, {"Play", true}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* cell = cellOf(cats, row, CatsListRow::Name);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromLatin1(rows[row].first));
+        EXPECT_TRUE(cell->state().checkable);
+        EXPECT_EQ(cell->state().checked, rows[row].second);
+    }
+
+    recordingbridge::clear();
+    QAccessibleInterface* work = cellOf(cats, 2, CatsListRow::Name);
+    ASSERT_NE(work, nullptr);
+    const QAccessible::Id workId = QAccessible::uniqueId(work);
+    const auto clickWork = [&] {
+        const QRect r = cats->visualRect(cats->model()->index(2, CatsListRow::Name));
+        QTest::mouseClick(cats->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+    const auto ticksOfWork = [&] {
+        return std::count_if(recordingbridge::events().begin(), recordingbridge::events().end(),
+                             [&](const recordingbridge::Event& e) {
+                                 return e.id == workId && e.type == QAccessible::StateChanged &&
+                                        e.changedStates.checked;
+                             });
+    };
+    clickWork();
+    ASSERT_EQ(cats->cell(2, CatsListRow::OnView), listtext::True);
+    EXPECT_TRUE(cellOf(cats, 2, CatsListRow::Name)->state().checked);
+    EXPECT_EQ(ticksOfWork(), 1);
+    clickWork();
+    EXPECT_FALSE(cellOf(cats, 2, CatsListRow::Name)->state().checked);
+    EXPECT_EQ(ticksOfWork(), 2);
+}
+
+// The ticked states are a screen reader's alone: the lists look the same with them as without them.
+TEST_F(Accessibility, TheBoxesReadAsTickedDrawNothingOfTheirOwn) {
+    w->goalLists().wireLists();
+    w->viewdone->setChecked(true);
+    goal(homeId(), {.name = "Old", .order = 0, .priority = true, .completed = "2026-02-01 10:00:00"});
+    goal(homeId(), {.name = "Starred", .order = 1, .priority = true});
+    w->DBpopulateCatsList();
+    w->DBpopulateGoalsBox();
+    for (ListBox* list : {w->CatsList, w->GoalsBox}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_GT(list->listCount(), 1);
+        const auto drawn = [list] {
+            QImage image(list->size(), QImage::Format_RGB32);
+            list->render(&image);
+            return image;
+        };
+        const QImage withStates = drawn();
+        const auto hook = std::exchange(list->onCellAccessibility, nullptr);
+        const QImage without = drawn();
+        list->onCellAccessibility = hook;
+        EXPECT_TRUE(withStates == without);
+    }
+}
+
+// A colour cell of the category manager is a picture: it reads whose colour it is, and the colour in words,
+// also for a new row before its painting keeps a colour from the palette in it.
+TEST_F(Accessibility, TheManagersColourCellsSayTheirColourAndWhoseItIs) {
+    category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"));
+    winEditCategories* manager = w->categoryManager();
+    manager->DBpopulateCatsBox();
+    ListBox* cats = manager->CatsBox;
+    ASSERT_EQ(cats->listCount(), 2);
+    EXPECT_EQ(cellOf(cats, 0, CatsBoxRow::Swatch)->text(QAccessible::Name),
+              QStringLiteral("Colour of Home: green"));
+    EXPECT_EQ(cellOf(cats, 1, CatsBoxRow::Swatch)->text(QAccessible::Name),
+              QStringLiteral("Colour of Work: blue"));
+    EXPECT_FALSE(cellOf(cats, 1, CatsBoxRow::Swatch)->state().checkable);
+
+    cats->addRow(QStringList{QStringLiteral("3"), QStringLiteral("New"), QString(), QString(), QString()});
+    const QString before = cellOf(cats, 2, CatsBoxRow::Swatch)->text(QAccessible::Name);
+    QImage image(cats->size(), QImage::Format_RGB32);
+    cats->render(&image); // the painting keeps its colour in the row
+    ASSERT_FALSE(cats->cell(2, CatsBoxRow::Color).isEmpty());
+    EXPECT_EQ(before, QStringLiteral("Colour of New: ") +
+                          listcolor::inWords(listcolor::fromText(cats->cell(2, CatsBoxRow::Color))));
+    EXPECT_EQ(cellOf(cats, 2, CatsBoxRow::Swatch)->text(QAccessible::Name), before);
+}
+
+TEST(ColourWords, AColourIsSaidByItsHueAndHowLightAndHowPlainItIs) {
+    struct Case {
+        QRgb rgb;
+        const char* words;
+    };
+    const Case cases[] = {
+        // The category palette.
+        {0x48BE78, "green"},
+        {0x7286EC, "blue"},
+        {0xFF6A67, "red"},
+        {0xB277EC, "purple"},
+        {0xFAD449, "yellow"},
+        {0x5478B4, "blue"},
+        {0xDF9D4A, "orange"},
+        {0x8F677F, "greyish magenta"},
+        {0x76D4B8, "teal"},
+        {0x9B995A, "olive"},
+        // Greys, and the hues that take a name of their own.
+        {0x000000, "black"},
+        {0xFFFFFF, "white"},
+        {0x808080, "grey"},
+        {0x404040, "dark grey"},
+        {0xC8C8C8, "light grey"},
+        {0x8B4513, "brown"},
+        {0xFFC0CB, "pink"},
+        {0x808000, "olive"},
+        // Dark and light.
+        {0x000080, "dark blue"},
+        {0x800000, "dark red"},
+        {0xADD8E6, "light blue"},
+        {0x112233, "dark greyish blue"},
+        {0xFF00FF, "magenta"},
+        {0x00FFFF, "teal"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listcolor::inWords(QColor::fromRgb(c.rgb)), QString::fromLatin1(c.words))
+            << std::hex << c.rgb;
+}
+
+// A screen reader lists only fields it can reach, each by a name: the main window's canvas-hosted search
+// field lies above the content area, and it and its view are out of the tree.
+TEST_F(Accessibility, NoUnnamedOrUnseenSearchFieldIsListed) {
+    w->content()->window()->show();
+    QApplication::processEvents();
+    ASSERT_NE(w->HISearchField1->HISearchFieldRef, 0u);
+    QWidget* hostedView = carbon::widgetOfView(w->HISearchField1->HISearchFieldRef);
+    ASSERT_NE(hostedView, nullptr);
+    EXPECT_TRUE(accessible(w->HISearchField1)->state().invisible);
+    EXPECT_TRUE(accessible(hostedView)->state().invisible);
+
+    // Every text field a screen reader finds, going down from the window through what it lists.
+    QStringList fields;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+        if (!a || a->state().invisible || a->role() == QAccessible::Table) return;
+        if (a->role() == QAccessible::EditableText) fields << a->text(QAccessible::Name);
+        for (int k = 0; k < a->childCount(); ++k)
+            walk(a->child(k));
+    };
+    walk(accessible(w->content()->window()));
+    EXPECT_FALSE(fields.isEmpty());
+    EXPECT_FALSE(fields.contains(QString())) << fields.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

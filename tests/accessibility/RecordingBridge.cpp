@@ -23,7 +23,11 @@ public:
         QAccessible::State changed;
         if (event->type() == QAccessible::StateChanged)
             changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-        recordingbridge::events().append({event->object(), event->type(), changed});
+        // An event of an object names it; one of an interface without an object (a list's cell) by its id.
+        QAccessibleInterface* told = event->object() ? nullptr : event->accessibleInterface();
+        recordingbridge::events().append({event->object(),
+                                          told ? QAccessible::uniqueId(told) : QAccessible::Id{},
+                                          event->type(), changed});
     }
 };
 

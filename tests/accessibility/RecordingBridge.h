@@ -9,7 +9,8 @@
 namespace recordingbridge {
 
 struct Event {
-    QPointer<QObject> object;
+    QPointer<QObject> object; // none for a list's cell
+    QAccessible::Id id;       // a list's cell's interface; 0 for an object's event
     QAccessible::Event type;
     QAccessible::State changedStates; // of a state change
 };

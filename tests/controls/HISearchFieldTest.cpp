@@ -1,6 +1,6 @@
 // The canvas-hosted search field: opening with its view over the canvas, properties that reach the view or
-// are lost before it exists, the focus rule, its own events, the search menu, closing, a failed creation and
-// a function the look-up table does not give.
+// are lost before it exists, the focus rule, its own events, the search menu, the view hidden with the
+// canvas, closing, a failed creation and a function the look-up table does not give.
 #include "controls/HISearchField.h"
 #include "ControlsFixture.h"
 #include "controls/MacMenu.h"
@@ -211,6 +211,22 @@ TEST_F(HISearchFieldTest, PaintKeepsTheFrameAndEnabledStateInStep) {
     field->repaint();
     EXPECT_EQ(view()->geometry(), QRect(50, 25, 196, 22));
     EXPECT_FALSE(view()->isEnabled());
+}
+
+// A hidden field leaves no view on screen for a screen reader to list, opened hidden or hidden later.
+TEST_F(HISearchFieldTest, TheViewShowsAndHidesWithTheCanvas) {
+    showWindow();
+    field->hide();
+    field->open();
+    EXPECT_FALSE(HIViewIsVisible(field->HISearchFieldRef));
+    EXPECT_FALSE(view()->isVisible());
+    field->show();
+    EXPECT_TRUE(HIViewIsVisible(field->HISearchFieldRef));
+    EXPECT_TRUE(view()->isVisible());
+    field->setVisible(false);
+    EXPECT_FALSE(view()->isVisible());
+    HISearchField noView;
+    noView.hide(); // nothing to hide with it
 }
 
 TEST_F(HISearchFieldTest, AClickOnTheCanvasIsTrackedByTheView) {

@@ -1,9 +1,11 @@
 // The preferences window: filled from the preferences, placed over the main window, the weeks field's
-// filter, the font pop-up, OK storing and writing everything, Cancel changing nothing.
+// filter and its name, the font pop-up, OK storing and writing everything, Cancel changing nothing.
 #include "PrefsWindowFixture.h"
 #include "menubar/Menu.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/prefs/PrefsWindowMessages.h"
+
+#include <QAccessible>
 
 namespace {
 
@@ -107,6 +109,15 @@ TEST_F(PrefsWindowTest, TheWeeksFieldKeepsDigitsUpTo52AndOkSettlesTheRest) {
     winPrefs& win = open();
     win.deletegoalsafterEditField->setText("x1y5");
     EXPECT_EQ(win.deletegoalsafterEditField->text(), "15");
+}
+
+// The label around the weeks field ("After", a gap, "weeks") names nothing: the field has a name of its own.
+TEST_F(PrefsWindowTest, AScreenReaderReadsWhatTheWeeksFieldCounts) {
+    winPrefs& win = open();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(win.deletegoalsafterEditField);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), prefswin::kWeeksName);
 }
 
 TEST_F(PrefsWindowTest, OkStoresEverySettingAppliesTheUpdateSettingAndWritesTheFile) {

@@ -1,5 +1,7 @@
 #include "platform/ui/ListBox.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,8 +25,40 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return cell(index.row(), index.column());
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell(index.row(), index.column());
+    // What a screen reader reads of the cell. The delegate paints every cell through the list's hooks, so
+    // a ticked state draws no check box of the style's.
+    case Qt::AccessibleTextRole:
+        if (accessibility) {
+            QString name = accessibility(index.row(), index.column()).name;
+            if (!name.isEmpty()) return name;
+        }
+        return {};
+    case Qt::CheckStateRole:
+        if (const std::optional<bool> checked = checkedAt(index.row(), index.column()))
+            return static_cast<int>(*checked ? Qt::Checked : Qt::Unchecked);
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::optional<bool> ListModel::checkedAt(int row, int column) const {
+    if (!accessibility || row < 0 || row >= rowCount() || column < 0 || column >= m_shown)
+        return std::nullopt;
+    return accessibility(row, column).checked;
+}
+
+std::vector<std::optional<bool>> ListModel::checkedRow(int row) const {
+    std::vector<std::optional<bool>> states;
+    if (!accessibility) return states;
+    for (int column = 0; column < m_shown; ++column)
+        states.push_back(checkedAt(row, column));
+    return states;
 }
 
 bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -35,8 +69,12 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    // Editable so that code can open an editor; the view has no edit triggers of its own.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    // Editable so that code can open an editor; the view has no edit triggers of its own. Checkable where
+    // the cell is a box to tick, for a screen reader: the list's own presses do the ticking, and the view
+    // never hands a press or a key to the delegate.
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    if (checkedAt(index.row(), index.column())) flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 void ListModel::setShownColumns(int count) {
@@ -55,12 +93,21 @@ QString ListModel::cell(int row, int column) const {
 
 void ListModel::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0) return;
+    const auto before = checkedRow(row);
     QStringList& cells = m_rows[static_cast<size_t>(row)];
     ++m_generation;
     while (cells.size() <= column)
         cells.append(QString());
     cells[column] = text;
     if (column < m_shown) emit dataChanged(index(row, column), index(row, column));
+    // A data column (a flag) may tick or untick a shown cell, and no change of that cell's data says so.
+    reportChecked(row, before);
+}
+
+void ListModel::reportChecked(int row, const std::vector<std::optional<bool>>& before) {
+    for (int column = 0; column < static_cast<int>(before.size()); ++column)
+        if (checkedAt(row, column) != before[static_cast<size_t>(column)])
+            emit cellCheckedChanged(row, column);
 }
 
 void ListModel::insertRowCells(int row, const QStringList& cells) {
@@ -298,6 +345,21 @@ ListBox::ListBox(QWidget* parent)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ListBox::rowsChanged);
     connect(m_model, &QAbstractItemModel::rowsMoved, this, &ListBox::rowsChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::rowsChanged);
+    m_model->accessibility = [this](int row, int column) {
+        return onCellAccessibility ? onCellAccessibility(row, column) : CellAccessibility{};
+    };
+    connect(m_model, &ListModel::cellCheckedChanged, this, &ListBox::announceChecked);
+}
+
+void ListBox::announceChecked(int row, int column) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(row, column) : nullptr;
+    if (!cell) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ListBox::rowsChanged() {

@@ -11,15 +11,25 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
 class QMenu;
 
+// What a screen reader hears of a cell whose painting says more than its text: a name (empty: its text) and,
+// for a cell that ticks or unticks something, whether it is ticked.
+struct CellAccessibility {
+    QString name;
+    std::optional<bool> checked; // none: the cell is no check box
+};
+
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
+    // Asked for a shown cell's name and ticked state; without it a cell reads its text and ticks nothing.
+    std::function<CellAccessibility(int row, int column)> accessibility;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,7 +53,16 @@ public:
     void moveRowTo(int from, int to);
     void clear();
 
+signals:
+    // A shown cell was ticked or unticked by a change of one cell of its row; the rows of a refill tell
+    // their changes as changed data only.
+    void cellCheckedChanged(int row, int column);
+
 private:
+    std::optional<bool> checkedAt(int row, int column) const;
+    std::vector<std::optional<bool>> checkedRow(int row) const; // by shown column; empty without the hook
+    void reportChecked(int row, const std::vector<std::optional<bool>>& before);
+
     std::vector<QStringList> m_rows; // every cell of a row, shown and data columns alike
     int m_shown = 1;
     quint64 m_generation = 0;
@@ -160,6 +179,10 @@ public:
     std::function<bool(QMenu& base, int x, int y)> onConstructContextualMenu; // true = show the menu
     std::function<bool(QAction* hitItem)> onContextualMenuAction;
     std::function<void()> onEnableMenuItems;
+    // What a screen reader hears of a row's shown cell where the painting, not the text, tells it: a picture
+    // of a box or a star, a colour. Asked again whenever it reads the cell; a cell ticked or unticked by
+    // setCell() is announced.
+    std::function<CellAccessibility(int row, int column)> onCellAccessibility;
 
     void enableMenuItems() override {
         if (onEnableMenuItems) onEnableMenuItems();
@@ -193,6 +216,7 @@ private:
     void reportSelection();
     QModelIndex rowIndex(int row) const;
     void rowsChanged();
+    void announceChecked(int row, int column);
     int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
 
     ListModel* m_model;

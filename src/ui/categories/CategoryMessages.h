@@ -13,6 +13,9 @@ inline const QString kDeleteName = QStringLiteral("Delete Category");
 inline const QString kCancel = QStringLiteral("Cancel");
 inline const QString kOK = QStringLiteral("OK");
 inline const QString kSelectColor = QStringLiteral("Select a Color");
+// A row's colour cell as a screen reader reads it: the category's name and the colour in words.
+inline const QString kColourOf = QStringLiteral("Colour of %1: %2");
+inline const QString kColour = QStringLiteral("Colour: %1"); // of a row whose name is still empty
 
 inline const QString kDeleteTitle = QStringLiteral("Save Message");
 inline const QString kDeleteWarning =

@@ -100,6 +100,9 @@ void winEditCategories::wire() {
     CatsBox->onCellClick = [this](int row, int column, int x, int y) {
         return CatsBox_CellClick(row, column, x, y);
     };
+    CatsBox->onCellAccessibility = [this](int row, int column) {
+        return CatsBox_CellAccessibility(row, column);
+    };
     CatsBox->onCellGotFocus = [this](int row, int column) { CatsBox_CellGotFocus(row, column); };
     CatsBox->onCellTextChange = [this](int row, int column) { CatsBox_CellTextChange(row, column); };
     CatsBox->onCellLostFocus = [this](int row, int column) { CatsBox_CellLostFocus(row, column); };
@@ -234,15 +237,27 @@ bool winEditCategories::CatsBox_CellBackgroundPaint(QPainter& g, int row, int co
         return true;
     }
     if (column != CatsBoxRow::Swatch) return false;
-    QColor colour = listcolor::fromText(CatsBox->cell(row, CatsBoxRow::Color));
-    if ((colour.rgb() & 0xFFFFFF) == 0) {
-        // No colour chosen yet: a palette entry by the number of rows, kept in the row from now on.
-        const int k = n % 10 == 0 ? 10 : n % 10;
-        colour = paletteEntry(k);
-        CatsBox->setCell(row, CatsBoxRow::Color, prefsfile::colourText(colour));
-    }
+    const QColor colour = swatchColour(row);
+    if (colour != listcolor::fromText(CatsBox->cell(row, CatsBoxRow::Color)))
+        CatsBox->setCell(row, CatsBoxRow::Color, prefsfile::colourText(colour)); // kept from now on
     g.fillRect(QRect(0, 0, CatsBox->actualColumnWidth(CatsBoxRow::Swatch), cell.height()), colour);
     return true;
+}
+
+QColor winEditCategories::swatchColour(int row) const {
+    const QColor colour = listcolor::fromText(CatsBox->cell(row, CatsBoxRow::Color));
+    if ((colour.rgb() & 0xFFFFFF) != 0) return colour;
+    // No colour chosen yet: a palette entry by the number of rows.
+    const int n = CatsBox->listCount();
+    return paletteEntry(n % 10 == 0 ? 10 : n % 10);
+}
+
+// The colour cell is a picture only: it reads the colour it shows, in words, and whose it is.
+CellAccessibility winEditCategories::CatsBox_CellAccessibility(int row, int column) const {
+    if (column != CatsBoxRow::Swatch) return {};
+    const QString name = CatsBox->cell(row, CatsBoxRow::Name);
+    const QString colour = listcolor::inWords(swatchColour(row));
+    return {name.isEmpty() ? catmsg::kColour.arg(colour) : catmsg::kColourOf.arg(name, colour), std::nullopt};
 }
 
 bool winEditCategories::CatsBox_CellTextPaint(QPainter&, int, int, int, int) {

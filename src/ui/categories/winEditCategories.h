@@ -76,6 +76,7 @@ public:
     bool CatsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool CatsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
     bool CatsBox_CellClick(int row, int column, int x, int y);
+    CellAccessibility CatsBox_CellAccessibility(int row, int column) const;
     void CatsBox_CellGotFocus(int row, int column);
     void CatsBox_CellTextChange(int row, int column);
     void CatsBox_CellLostFocus(int row, int column);
@@ -111,6 +112,9 @@ private:
     // The name that the "+" rules read: while a name is open, the text typed so far; else the selected row's.
     QString nameBeingEdited() const;
     QColor paletteEntry(int entry) const;
+    // The colour that a row's colour cell shows: its own, or, while it has none, the palette's entry that
+    // its painting will keep in the row.
+    QColor swatchColour(int row) const;
 
     CategoryManagerHooks m_hooks;
     std::unique_ptr<AnchorLayout> m_layout;

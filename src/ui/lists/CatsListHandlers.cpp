@@ -53,6 +53,13 @@ bool GoalLists::CatsList_CellTextPaint(QPainter& g, int row, int column, int, in
     return false;
 }
 
+// A category's row reads its name, ticked while its goals are shown (painted in its colour, not grey): a
+// click shows or hides them. The All row is ticked while every category is shown.
+CellAccessibility GoalLists::CatsList_CellAccessibility(int row, int column) const {
+    if (column != CatsListRow::Name) return {};
+    return {QString(), CatsList->cell(row, CatsListRow::OnView) == listtext::True};
+}
+
 bool GoalLists::CatsList_CellClick(int row, int column, int, int) {
     timings::action("category-click");
     DatabaseMethods::StoreAction action; // one transaction, one alert

@@ -70,6 +70,9 @@ void GoalLists::wireLists() {
     CatsList->onCellClick = [this](int row, int column, int x, int y) {
         return CatsList_CellClick(row, column, x, y);
     };
+    CatsList->onCellAccessibility = [this](int row, int column) {
+        return CatsList_CellAccessibility(row, column);
+    };
     CatsList->onGotFocus = [this] { CatsList_GotFocus(); };
     butEdit->onAction = [this] { butEdit_Action(); };
 
@@ -78,6 +81,9 @@ void GoalLists::wireLists() {
     };
     GoalsBox->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return GoalsBox_CellTextPaint(g, row, column, x, y);
+    };
+    GoalsBox->onCellAccessibility = [this](int row, int column) {
+        return GoalsBox_CellAccessibility(row, column);
     };
     GoalsBox->onGotFocus = [this] { GoalsBox_GotFocus(); };
     GoalsBox->onChange = [this] { GoalsBox_Change(); };
@@ -115,6 +121,9 @@ void GoalLists::wireLists() {
     };
     StepsBox->onCellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return StepsBox_CellTextPaint(g, row, column, x, y);
+    };
+    StepsBox->onCellAccessibility = [this](int row, int column) {
+        return StepsBox_CellAccessibility(row, column);
     };
     StepsBox->onGotFocus = [this] { StepsBox_GotFocus(); };
     StepsBox->onCellClick = [this](int row, int column, int x, int y) {

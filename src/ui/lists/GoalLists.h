@@ -108,17 +108,20 @@ public:
     bool CatsList_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool CatsList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
     bool CatsList_CellClick(int row, int column, int x, int y);
+    CellAccessibility CatsList_CellAccessibility(int row, int column) const;
     void CatsList_GotFocus();
     void butEdit_Action();
     winEditCategories* categoryManager(); // created hidden on first use
     // Goal list drawing and focus.
     bool GoalsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool GoalsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+    CellAccessibility GoalsBox_CellAccessibility(int row, int column) const;
     void GoalsBox_GotFocus();
     void GoalsBox_EnableMenuItems();
     // Step list drawing and focus.
     bool StepsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
     bool StepsBox_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+    CellAccessibility StepsBox_CellAccessibility(int row, int column) const;
     void StepsBox_GotFocus();
     // Step list editing: ticks, names, new steps, reordering and the step buttons.
     bool StepsBox_CellClick(int row, int column, int x, int y);

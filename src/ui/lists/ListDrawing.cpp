@@ -82,6 +82,22 @@ bool GoalLists::GoalsBox_CellTextPaint(QPainter& g, int row, int column, int, in
     return false;
 }
 
+// The tick and the star read as the boxes they are painted as; a completed goal's star shows none, and a
+// new goal's row while its name is typed shows neither.
+CellAccessibility GoalLists::GoalsBox_CellAccessibility(int row, int column) const {
+    const ListBox* list = GoalsBox;
+    const bool completed = completedOrder(list->cell(row, GoalsBoxRow::Order));
+    if (!completed && list->cell(row, GoalsBoxRow::Completed).isEmpty()) return {};
+    if (column == GoalsBoxRow::Tick) {
+        const bool bySteps = !completed && list->cell(row, GoalsBoxRow::HasSteps) == listtext::True;
+        return {bySteps ? listtext::DoneBySteps : listtext::Done, completed};
+    }
+    if (column == GoalsBoxRow::Priority)
+        return {listtext::Priority,
+                !completed && list->cell(row, GoalsBoxRow::HasPriority) == listtext::True};
+    return {};
+}
+
 void GoalLists::GoalsBox_GotFocus() {
     state.Focus = QStringLiteral("goals");
 }
@@ -140,6 +156,11 @@ bool GoalLists::StepsBox_CellTextPaint(QPainter& g, int row, int column, int, in
     else
         setTextStyle(g, false, selected ? QColor(Qt::white) : QColor(Qt::black));
     return false;
+}
+
+CellAccessibility GoalLists::StepsBox_CellAccessibility(int row, int column) const {
+    if (column != StepsBoxRow::Tick) return {};
+    return {listtext::Done, completedOrder(StepsBox->cell(row, StepsBoxRow::Order))};
 }
 
 void GoalLists::StepsBox_GotFocus() {

@@ -341,6 +341,9 @@ void winMain::CreateControls() {
     HISearchField1 = m_layout->add(new HISearchField, QStringLiteral("HISearchField1"), nullptr,
                                    QRect(232, -53, 196, 22), L | T);
     HISearchField1->setFocusPolicy(Qt::NoFocus);
+    // Above the content area it is never seen: hidden, with its view, so that a screen reader does not list
+    // an unnamed search field that nobody can reach.
+    HISearchField1->hide();
     HISearchField1->onOpen = [this] { HISearchField1_Open(); };
     HISearchField1->onMenuItemSelected = [this](const std::shared_ptr<MacMenu>& menu, qint32 item) {
         HISearchField1_MenuItemSelected(menu, item);

@@ -11,6 +11,8 @@ inline const QString kPrinting = QStringLiteral("Printing");
 inline const QString kCompletedGoals = QStringLiteral("Completed Goals");
 inline const QString kDeleteGoals = QStringLiteral("Delete completed Goals and any associated Steps.");
 inline const QString kAfterWeeks = QStringLiteral("After               weeks"); // the field sits in the gap
+// The field in that gap as a screen reader reads it: the label around it is no name for it.
+inline const QString kWeeksName = QStringLiteral("Weeks before completed goals are deleted");
 inline const QString kSoundEffects = QStringLiteral("Sound Effects");
 inline const QString kSoundFx = QStringLiteral("Play rattler, backburner and tick sound effects");
 inline const QString kTooltips = QStringLiteral("Tooltips");

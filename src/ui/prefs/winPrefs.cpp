@@ -136,6 +136,7 @@ void winPrefs::CreateControls() {
     deletegoalsafterEditField =
         place(new QLineEdit(QStringLiteral("4")), QStringLiteral("deletegoalsafterEditField"), kGeneralTab,
               QRect(90, 113, 40, 22));
+    deletegoalsafterEditField->setAccessibleName(prefswin::kWeeksName);
     deletegoalsafterEditField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     deletegoalsafterEditField->setFrame(true);
     connect(deletegoalsafterEditField, &QLineEdit::textChanged, this,

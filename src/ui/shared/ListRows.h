@@ -63,6 +63,10 @@ inline const QString False = QStringLiteral("false");
 inline const QString All = QStringLiteral("All");
 inline const QString AllRowColor = QStringLiteral("&hB7B7B7");
 inline const QString HideList = QStringLiteral("Hide List"); // View > Hide/Show List while the pane is shown
+// What a screen reader calls the box and the star at the left of a goal's or a step's row.
+inline const QString Done = QStringLiteral("Done");
+inline const QString DoneBySteps = QStringLiteral("Done when its steps are done"); // a goal with steps
+inline const QString Priority = QStringLiteral("Priority");
 // View > Show/Hide Completed: what choosing it does.
 inline const QString HideCompleted = QStringLiteral("Hide Completed");
 inline const QString ShowCompleted = QStringLiteral("Show Completed");
@@ -74,6 +78,8 @@ inline const QColor CatsEmptyArea(0x86, 0x86, 0x86); // the category list below 
 inline const QColor CompletedText(100, 100, 100);
 // The colour that a colour text ("&hRRGGBB") names; black when the text names none.
 QColor fromText(const QString& colourText);
+// A colour as a screen reader says it: "red", "light blue", "dark grey", "olive".
+QString inWords(const QColor& colour);
 // A name drawn on a category's own colour: white on a dark colour, black on a light one, whichever stands
 // out more.
 QColor nameOn(const QColor& fill);
