@@ -119,6 +119,9 @@ private:
 // A virtual X display with xdotool, when both are installed.
 class VirtualDisplay {
 public:
+    // How long a window may take to show: only one that never shows takes that long, however loaded the
+    // machine.
+    static constexpr int kShowsWithin = 60000;
     static QString missing() {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -155,7 +158,8 @@ public:
     }
     // The first visible window of process `pid`, waiting for it to appear.
     QString windowOf(qint64 pid) const {
-        const auto found = xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)});
+        const auto found =
+            xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}, kShowsWithin);
         return found ? found->split('\n').value(0) : QString();
     }
     // A visible window of process `pid` other than `main` (a dialog it opened), waiting for it to appear;
@@ -170,7 +174,7 @@ public:
                     if (w != main) found = w;
                 return !found.isEmpty();
             },
-            10000);
+            kShowsWithin);
         return found;
     }
     // Clicks at `at` in `window` (from its top-left corner, the menu bar included) with the left button, once
