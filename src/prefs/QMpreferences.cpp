@@ -41,14 +41,6 @@ QSize availableScreenSize() {
     return QSize(914, 648 + 44); // no screen at all: the first-run window
 }
 
-QSize largestScreenSize() {
-    if (prefsHooks().largestScreenSize) return prefsHooks().largestScreenSize();
-    QSize largest;
-    for (const QScreen* screen : QGuiApplication::screens())
-        largest = largest.expandedTo(screen->availableGeometry().size());
-    return largest;
-}
-
 // The file's document, or nothing when there is no regular file or it cannot be used: it cannot be opened or
 // read, is larger than any preferences file, or is not well-formed XML. `unreadable` is set in these last
 // cases, where there is a file of the user's that must not be lost.
@@ -225,12 +217,6 @@ void QMpreferences::repairAfterLoading() {
     // An age below one week would remove every completed goal at the next start; the preferences window never
     // stores one, so such a file did not come from the user's choice.
     if (deletegoals && deletegoalsafter < 1) deletegoals = false;
-    // A window larger than every screen (a screen given up since, or a damaged file) could not be seen whole.
-    const QSize largest = largestScreenSize();
-    if (largest.isValid()) {
-        winwidth = std::min(winwidth, static_cast<qint32>(largest.width()));
-        winheight = std::min(winheight, static_cast<qint32>(largest.height()));
-    }
 }
 
 bool QMpreferences::keepUnreadableFile() {

@@ -19,9 +19,6 @@ struct PrefsHooks {
     // The main screen's size without panels and docks, for the window geometry repair.
     // Default: the primary screen's available geometry.
     std::function<QSize()> availableScreenSize;
-    // The largest screen's size without panels and docks: no stored window size is larger.
-    // Default: the largest available width and height among the screens (no limit without a screen).
-    std::function<QSize()> largestScreenSize;
     // The folder that holds the preferences file. Default: the user's configuration folder.
     std::function<QString()> preferencesFolder;
 };

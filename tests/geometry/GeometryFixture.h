@@ -2,9 +2,10 @@
 // The real main window placed from a preferences object, on the screens that the offscreen platform was
 // given (tests/geometry/screens): one screen of 1280 x 1024, or that one and a second of 1920 x 1080 on its
 // right; or a main screen too small for the window's usual size (small.json, 1366 x 768 at 125 %, with a
-// large one on its right; short.json, 1024 x 530; or one.json with QT_SCALE_FACTOR=2). ctest runs the program
-// once with each; run by hand, it needs QT_QPA_PLATFORM=offscreen:configfile=<one of them> and skips the
-// cases of the other set-ups.
+// large one on its right; short.json, 1024 x 530; or one.json with QT_SCALE_FACTOR=2); laptop.json, 1366 x
+// 768, at the scales 1 and 1.5 for the cases that take any screen. ctest runs the program once with each;
+// run by hand, it needs QT_QPA_PLATFORM=offscreen:configfile=<one of them> and skips the cases of the other
+// set-ups.
 #include "menubar/Menu.h"
 #include "prefs/QMpreferences.h"
 #include "support/Doubles.h"
@@ -21,14 +22,18 @@
 
 class GeometryFixture : public ::testing::Test {
 protected:
-    // `screens`: how many screens of the sizes above; 0: a main screen smaller than the usual window.
+    // `screens`: how many screens of the sizes above; 0: a main screen smaller than the usual window;
+    // kAnyScreens: whatever screens the platform was given.
+    static constexpr int kAnyScreens = -1;
     explicit GeometryFixture(int screens) : m_screens(screens) {}
 
     void SetUp() override {
         const QList<QScreen*> screens = QGuiApplication::screens();
         const QSize main = QGuiApplication::primaryScreen()->size();
-        if (m_screens == 0 ? main.width() >= winMain::kWidth && main.height() >= winMain::kHeight + 100
-                           : screens.size() != m_screens || main != QSize(1280, 1024))
+        const bool otherSetUp =
+            m_screens == 0 ? main.width() >= winMain::kWidth && main.height() >= winMain::kHeight + 100
+                           : screens.size() != m_screens || main != QSize(1280, 1024);
+        if (m_screens != kAnyScreens && otherSetUp)
             GTEST_SKIP() << "needs the offscreen platform with tests/geometry/screens/"
                          << (m_screens == 0   ? "small"
                              : m_screens == 1 ? "one"
@@ -115,6 +120,37 @@ public:
                w.butStepAdd->isVisibleTo(w.rect4) && w.butStepDelete->isVisibleTo(w.rect4);
     }
 
+    // The lists pane shown and usable: both lists with room for rows (the steps unless their bar is docked at
+    // the right), the pane down to the window's bottom, the board's cells above the bar, the menu item saying
+    // so.
+    static void expectPaneShown(winMain& w, bool steps = true) {
+        AnchorLayout& l = w.layout();
+        EXPECT_EQ(caption("ViewHideList"), "Hide List");
+        EXPECT_FALSE(w.splitter2InStrip());
+        EXPECT_TRUE(seen(w.rect3));
+        EXPECT_TRUE(seen(w.rect4));
+        EXPECT_TRUE(goalControlsSeen());
+        EXPECT_TRUE(stepControlsSeen());
+        EXPECT_EQ(l.rect(w.rect3).top(), bar2() + 9);
+        EXPECT_EQ(l.rect(w.rect3).bottom(), w.Height() - 1) << "no empty band below the pane";
+        EXPECT_GE(w.GoalsBox->height(), 3 * 21) << "room for a few goals";
+        if (steps)
+            EXPECT_GE(w.StepsBox->width(), 100) << "and for the steps beside them";
+        else
+            EXPECT_EQ(bar3(), w.Width() - 8) << "the steps docked at the right edge";
+        EXPECT_EQ(w.windowGeometry().stepsPaneInStrip(), !steps);
+        EXPECT_LT(l.rect(w.StepCanvas[9]).bottom(), bar2()) << "the board's cells give way";
+    }
+
+    // Docked away: the bar at the bottom edge and the board down to it, no empty band.
+    static void expectPaneDockedAway(winMain& w) {
+        AnchorLayout& l = w.layout();
+        EXPECT_EQ(caption("ViewHideList"), "Show List");
+        EXPECT_FALSE(seen(w.rect3));
+        EXPECT_EQ(bar2(), w.Height() - 8);
+        EXPECT_EQ(l.rect(w.rect2).bottom(), bar2() - 4);
+    }
+
 protected:
     QTemporaryDir prefsDir;
     WindowHost host;
@@ -155,4 +191,9 @@ protected:
 class SmallScreen : public GeometryFixture {
 protected:
     SmallScreen() : GeometryFixture(0) {}
+};
+
+class AnyScreen : public GeometryFixture {
+protected:
+    AnyScreen() : GeometryFixture(kAnyScreens) {}
 };

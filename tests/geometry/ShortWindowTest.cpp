@@ -17,32 +17,6 @@ bool tooShort(winMain& w) {
     return w.Height() < kShortBelow;
 }
 
-// The lists pane shown and usable: both lists with room for rows, the pane down to the window's bottom, the
-// board's cells above the bar, the menu item saying so.
-void expectPaneShown(winMain& w) {
-    AnchorLayout& l = w.layout();
-    EXPECT_EQ(GeometryFixture::caption("ViewHideList"), "Hide List");
-    EXPECT_FALSE(w.splitter2InStrip());
-    EXPECT_TRUE(GeometryFixture::seen(w.rect3));
-    EXPECT_TRUE(GeometryFixture::seen(w.rect4));
-    EXPECT_TRUE(GeometryFixture::goalControlsSeen());
-    EXPECT_TRUE(GeometryFixture::stepControlsSeen());
-    EXPECT_EQ(l.rect(w.rect3).top(), GeometryFixture::bar2() + 9);
-    EXPECT_EQ(l.rect(w.rect3).bottom(), w.Height() - 1) << "no empty band below the pane";
-    EXPECT_GE(w.GoalsBox->height(), 3 * 21) << "room for a few goals";
-    EXPECT_GE(w.StepsBox->width(), 100) << "and for the steps beside them";
-    EXPECT_LT(l.rect(w.StepCanvas[9]).bottom(), GeometryFixture::bar2()) << "the board's cells give way";
-}
-
-// Docked away: the bar at the bottom edge and the board down to it, no empty band.
-void expectPaneDockedAway(winMain& w) {
-    AnchorLayout& l = w.layout();
-    EXPECT_EQ(GeometryFixture::caption("ViewHideList"), "Show List");
-    EXPECT_FALSE(GeometryFixture::seen(w.rect3));
-    EXPECT_EQ(GeometryFixture::bar2(), w.Height() - 8);
-    EXPECT_EQ(l.rect(w.rect2).bottom(), GeometryFixture::bar2() - 4);
-}
-
 TEST_F(SmallScreen, TheListsPaneOpensAsItWasLeft) {
     const struct {
         const char* what;

@@ -104,10 +104,10 @@ TEST_F(PrefsTest, ReadsEachElementByItsRules) {
           {"wintop", "7"},
           {"winsplit3", "640"},
           {"currentcat", "0"}}},
-        {"huge numbers are clamped, the window to the largest screen",
+        {"huge numbers are clamped",
          kept + "<winwidth>99999999999999999999</winwidth><winheight>-1e300</winheight>"
                 "<winleft>1e999999</winleft><deletegoalsafter>4294967298</deletegoalsafter>",
-         {{"winwidth", "1920"},
+         {{"winwidth", "2147483647"},
           {"winheight", "-2147483648"},
           {"winleft", "0"},
           {"deletegoalsafter", "2147483647"}}},
@@ -295,21 +295,22 @@ TEST_F(PrefsTest, AFileOverOneMegabyteIsNotRead) {
     }
 }
 
-TEST_F(PrefsTest, AStoredWindowLargerThanTheLargestScreenIsClampedToIt) {
-    const QByteArray rest = "<winsplit2>420</winsplit2><printfontstyle>Optima</printfontstyle>";
-    expectFields(loadDict("<winwidth>5000</winwidth><winheight>4000</winheight>" + rest),
-                 {{"winwidth", "1920"}, {"winheight", "1200"}, {"winsplit2", "420"}}, "both larger");
-    expectFields(loadDict("<winwidth>2400</winwidth><winheight>700</winheight>" + rest),
-                 {{"winwidth", "1920"}, {"winheight", "700"}}, "too wide only");
-    expectFields(loadDict("<winwidth>1920</winwidth><winheight>1200</winheight>" + rest),
-                 {{"winwidth", "1920"}, {"winheight", "1200"}}, "the screen's own size is kept");
-
-    // Without a hook: the largest of the screens there are.
-    prefsHooks().largestScreenSize = nullptr;
+// The window's size is kept as stored, larger than every screen there is now or not: the window's placement
+// fits it to the screen it opens on, and the bars' positions are positions in a window of the stored size.
+TEST_F(PrefsTest, AStoredWindowLargerThanEveryScreenIsKeptAsStored) {
     QSize largest;
     for (const QScreen* s : QGuiApplication::screens())
         largest = largest.expandedTo(s->availableGeometry().size());
-    const QMpreferences p = loadDict("<winwidth>99999</winwidth><winheight>99999</winheight>" + rest);
-    EXPECT_EQ(p.winwidth, largest.width());
-    EXPECT_EQ(p.winheight, largest.height());
+    const QSize stored = largest + QSize(500, 400);
+    const QMpreferences p = loadDict(QStringLiteral("<winwidth>%1</winwidth><winheight>%2</winheight>"
+                                                    "<winsplit2>420</winsplit2><winsplit2p>420</winsplit2p>")
+                                         .arg(stored.width())
+                                         .arg(stored.height())
+                                         .toUtf8());
+    expectFields(p,
+                 {{"winwidth", QString::number(stored.width())},
+                  {"winheight", QString::number(stored.height())},
+                  {"winsplit2", "420"},
+                  {"winsplit2p", "420"}},
+                 "larger than every screen");
 }

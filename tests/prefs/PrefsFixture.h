@@ -23,7 +23,6 @@ protected:
     bool showCompletedBox = false;
     std::array<qint32, 9> cells{};
     QSize screen{1001, 777};
-    QSize largestScreen{1920, 1200};
 
     void SetUp() override {
         ASSERT_TRUE(temp.isValid());
@@ -33,7 +32,6 @@ protected:
         h.showCompleted = [this] { return showCompletedBox; };
         h.gridStepIds = [this] { return cells; };
         h.availableScreenSize = [this] { return screen; };
-        h.largestScreenSize = [this] { return largestScreen; };
         services::setSystemLogSink([this](const QString& line) { logLines << line; });
     }
     void TearDown() override {

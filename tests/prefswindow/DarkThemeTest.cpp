@@ -1,5 +1,5 @@
 // The preferences window under a dark desktop theme: its page is painted a fixed light grey, so every control
-// on it keeps the light look, an unchecked box as much as the rest.
+// on it keeps the light look, an unchecked box as much as the rest, and so do the lists its pop-ups open.
 #include "PrefsWindowFixture.h"
 #include "support/DarkPalette.h"
 
@@ -63,6 +63,12 @@ TEST_F(PrefsWindowTest, ADarkThemeLeavesEveryControlOnThePageLight) {
             EXPECT_GT(inside.mean, 160) << b.what << ": a light box, not a filled square";
             EXPECT_LT(inkOf(page, b.box->geometry()).darkest, 60) << b.what << ": dark caption";
         }
+    }
+
+    // Opened, each pop-up's list is light too.
+    for (QComboBox* popup : {win.MultistepGoalsPopupMenu, win.FontPrintingPopup}) {
+        SCOPED_TRACE(popup->objectName().toStdString());
+        expectLightPopupList(*popup);
     }
 }
 

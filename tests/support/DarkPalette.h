@@ -1,10 +1,15 @@
 #pragma once
 // A dark desktop theme's palette on the application for as long as the object lives: light text on dark
-// windows, fields and buttons, as such themes give.
+// windows, fields and buttons, as such themes give; and how light what is drawn under it comes out.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPalette>
+#include <QTest>
+#include <QTransform>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 class DarkPalette {
 public:
@@ -53,4 +58,36 @@ inline Ink inkOf(const QImage& img, const QRect& r) {
         }
     ink.mean = count ? static_cast<int>(sum / count) : 0;
     return ink;
+}
+
+// Opens `popup`'s list and expects it light: its window's palette, the colours its rows are drawn with, and
+// every row but the chosen one as drawn, dark text on a light ground. The list is a window of its own, which
+// takes nothing from the window it opens over; then closes it.
+inline void expectLightPopupList(QComboBox& popup) {
+    popup.showPopup();
+    QAbstractItemView* rows = popup.view();
+    QWidget* list = rows->window();
+    ASSERT_NE(list, popup.window());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    EXPECT_GT(list->palette().color(QPalette::Window).lightness(), 160) << "the list's own window";
+    // The style may draw the rows as menu items: in the list's palette where it sets a colour, the desktop's
+    // menu colours where it leaves one open.
+    const QPalette drawnWith = rows->palette().resolve(QApplication::palette("QMenu"));
+    for (const QPalette::ColorRole light : {QPalette::Window, QPalette::Base, QPalette::Button})
+        EXPECT_GT(drawnWith.color(light).lightness(), 160) << "role " << light << ": light";
+    for (const QPalette::ColorRole dark : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        EXPECT_LT(drawnWith.color(dark).lightness(), 60) << "role " << dark << ": dark";
+    const QImage drawn = list->grab().toImage();
+    const QTransform toPixels = QTransform::fromScale(drawn.devicePixelRatio(), drawn.devicePixelRatio());
+    const QRect chosen = rows->visualRect(rows->model()->index(popup.currentIndex(), 0));
+    for (int row = 0; row < popup.count(); ++row) {
+        const QRect r = rows->visualRect(rows->model()->index(row, 0));
+        if (r == chosen || r.isEmpty()) continue;
+        const QRect onList(rows->viewport()->mapTo(list, r.topLeft()), r.size());
+        const Ink ink = inkOf(drawn, toPixels.mapRect(onList).intersected(drawn.rect()));
+        EXPECT_GT(ink.mean, 160) << "row " << row << ": a light row";
+        EXPECT_LT(ink.darkest, 60) << "row " << row << ": dark text";
+    }
+    popup.hidePopup();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
 }

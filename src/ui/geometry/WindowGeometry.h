@@ -156,7 +156,6 @@ private:
     // Each bar's MinBeforeArea for the window's size now: the usual one, or less where the window is too
     // short (bar 2) or too narrow (bar 3) for the usual one to leave its pane any room to be shown.
     void fitBarsToWindow();
-    bool yields(const WindowSplitter* bar) const; // the bar's MinBeforeArea is below its usual one
     // Where start-up puts a bar from its stored position, the window's extent it was stored for and its
     // proportional value now.
     int startPosition(const WindowSplitter* bar, int stored, int storedExtent, double proportionalValue,

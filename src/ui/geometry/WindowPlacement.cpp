@@ -84,19 +84,19 @@ void WindowGeometry::sizewindow() {
     sizestepgrids();
 }
 
-// A bar is put where it was stored. In a window too small for the bar's usual numbers it may land in its
-// docking strip though it was outside it in the window it was stored for: then its pane comes back as Show
-// List brings it back, and a bar that was in its strip goes to the edge, so that no empty band is left beyond
-// it.
+// A bar is put where it was stored, and its pane shows as it showed in the window it was stored for, whatever
+// the window's size now (a smaller or larger screen, another scale). A bar that was in its docking strip
+// goes to the far edge, so that no empty band is left beyond it; one that was outside its strip but lands in
+// it now brings its pane back as Show List brings it back.
 int WindowGeometry::startPosition(const WindowSplitter* bar, int stored, int storedExtent,
                                   double proportionalValue, int extent) const {
     const int t = bar->isHorizontal() ? bar->height() : bar->width();
     const int strip = bar->dockAfterSize();
-    const int position = withinWindow(stored, extent);
-    if (!yields(bar) || !docking::docked(extent, strip, position, t)) return position;
     const int storedFor = std::clamp(storedExtent, 0, kFarExtent);
     if (docking::docked(storedFor, strip, withinWindow(stored, storedFor), t))
         return docking::farEdge(extent, t);
+    const int position = withinWindow(stored, extent);
+    if (!docking::docked(extent, strip, position, t)) return position;
     return docking::restoreClamp(proportionalValue, extent, t, strip);
 }
 

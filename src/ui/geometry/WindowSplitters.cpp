@@ -81,10 +81,6 @@ void WindowGeometry::fitBarsToWindow() {
         m_usualLeast3, Width(), thickness(WindowSplitter3), WindowSplitter3->dockAfterSize()));
 }
 
-bool WindowGeometry::yields(const WindowSplitter* bar) const {
-    return bar->minBeforeArea() < (bar == WindowSplitter2 ? m_usualLeast2 : m_usualLeast3);
-}
-
 void WindowGeometry::WindowSplitter2_SplitterMoved() {
     if (WindowSplitter2->position() < WindowSplitter2->minBeforeArea()) {
         // Moved again: the handler of that move does the rest.

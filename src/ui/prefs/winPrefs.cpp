@@ -169,6 +169,7 @@ void winPrefs::CreateControls() {
     MultistepGoalsPrintingText->setFont(sized(this, 12));
     MultistepGoalsPopupMenu = place(new QComboBox, QStringLiteral("MultistepGoalsPopupMenu"), kPrintingTab,
                                     QRect(81, 186, 140, 24));
+    listcolor::keepPopupListLight(*MultistepGoalsPopupMenu);
     MultistepGoalsPopupMenu->addItems(prefswin::kStepChoices);
     MultistepGoalsPopupMenu->setCurrentIndex(1);
     FontMarkerHeader = header(QStringLiteral("FontMarkerHeader"), kPrintingTab, prefswin::kFont, 246);
@@ -178,6 +179,7 @@ void winPrefs::CreateControls() {
     FontPrintingText->setFont(sized(this, 12));
     FontPrintingPopup =
         place(new QComboBox, QStringLiteral("FontPrintingPopup"), kPrintingTab, QRect(76, 286, 224, 24));
+    listcolor::keepPopupListLight(*FontPrintingPopup);
 
     Cancelbutton = place(new QPushButton(prefswin::kCancel), QStringLiteral("Cancelbutton"), kNoTab,
                          QRect(174, 449, 80, 20));

@@ -2,6 +2,8 @@
 
 #include "prefs/PrefsFile.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <algorithm>
 #include <cmath>
 
@@ -70,4 +72,10 @@ QPalette listcolor::lightPalette() {
     // Every role is this palette's own: none is taken from the application's when that changes.
     pal.setResolveMask(~QPalette::ResolveMask(0));
     return pal;
+}
+
+void listcolor::keepPopupListLight(QComboBox& popup) {
+    QAbstractItemView* rows = popup.view();
+    rows->setPalette(lightPalette());
+    rows->window()->setPalette(lightPalette());
 }

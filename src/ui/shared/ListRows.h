@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QString>
 
+class QComboBox;
+
 // Category list: row 0 is the "All" row, row k the category whose order is k.
 namespace CatsListRow {
 inline constexpr int Order = 0;  // myorder; empty on the All row
@@ -87,4 +89,8 @@ QColor nameOn(const QColor& fill);
 // light palette of their own whatever the desktop's theme, so that nothing of theirs takes a dark theme's
 // colours.
 QPalette lightPalette();
+// Gives the list that `popup` opens the light palette. The list is a window of its own, which takes no colour
+// from the window the pop-up is on, and the style may draw its rows as menu items, taking the desktop's menu
+// colours for every role the list's palette leaves open: under a dark theme it would open dark.
+void keepPopupListLight(QComboBox& popup);
 } // namespace listcolor
