@@ -295,6 +295,7 @@ TEST_F(ManagerWindow, EscapeAndTheWindowsCloseAreCancel) {
 TEST_F(ManagerWindow, ADarkThemeLeavesBothWindowsLight) {
     DarkPalette dark;
     category("Navy", 2, "&h1F3A93");
+    category("Teal", 3, "&h2E8B8B"); // the move-to list then has rows besides the chosen one
     open();
     const QImage img = render();
     const QRect name = box()->visualRect(box()->model()->index(1, CatsBoxRow::Name)).adjusted(0, 0, -1, -1);
@@ -319,4 +320,6 @@ TEST_F(ManagerWindow, ADarkThemeLeavesBothWindowsLight) {
         EXPECT_GT(ink.mean, 180) << c.what << ": a light face";
         EXPECT_LT(ink.darkest, 60) << c.what << ": a dark caption";
     }
+    ASSERT_GT(d->categorypopup->count(), 1) << "a row besides the chosen one to look at";
+    expectLightPopupList(*d->categorypopup);
 }

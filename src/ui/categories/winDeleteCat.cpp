@@ -71,6 +71,7 @@ winDeleteCat::winDeleteCat(winEditCategories* manager)
     categorypopup->setObjectName(QStringLiteral("categorypopup"));
     categorypopup->setGeometry(29, 120, 240, 20);
     categorypopup->setFont(font);
+    listcolor::keepPopupListLight(*categorypopup); // its list opens as a window of its own
     setTabOrder(DeleteButton, CancelButton);
     setTabOrder(CancelButton, categorypopup);
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButton_Action(); });
