@@ -55,10 +55,15 @@ bool StoreAction::end() {
         return m_stood = !a.failed;
     }
     // A commit that is refused (another program still reads the store past the wait) undoes the whole action
-    // like any failure of it: it is told while the action is current, so that the windows are shown the store
-    // again below.
-    if (!a.failed && a.ownsTransaction && DB && DB->isOpen() && DB->inTransaction() && !DB->commit())
-        DBerrorAlert(storemsg::kDatabaseErrorDash);
+    // like any failure of it, and the windows are shown the store again below. Its alert comes once they show
+    // it, so that nothing behind the alert shows the undone change.
+    QString refusedCommit;
+    if (!a.failed && a.ownsTransaction && DB && DB->isOpen() && DB->inTransaction() && !DB->commit()) {
+        refusedCommit = DB->lastError();
+        a.failed = true;
+        logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 1")), "refusing writes");
+        DB->setError(refusedCommit);
+    }
     // Whatever the action wrote into the windows before or after its failure may show rows the rollback
     // undid: they read the store again while the action still holds its silence and its refusal of writes.
     if (a.failed && !a.showingStore && DB && DB->isOpen() && storeHooks().actionRolledBack) {
@@ -73,9 +78,10 @@ bool StoreAction::end() {
     m_stood = !failed;
     if (!failed || !DB || !DB->isOpen()) return m_stood;
     // Rolled back at its failure; the next action may write again.
-    const QString why = DB->lastError();
+    const QString why = refusedCommit.isEmpty() ? DB->lastError() : refusedCommit;
     logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 0")), "allowing writes again");
     DB->setError(why);
+    if (!refusedCommit.isEmpty()) showAlert(storemsg::kDatabaseErrorDash + refusedCommit);
     return m_stood;
 }
 

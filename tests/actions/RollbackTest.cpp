@@ -260,7 +260,12 @@ TEST_F(RollbackTest, ACommitRefusedWhileAnotherProgramReadsLeavesTheWindowsShowi
         ASSERT_TRUE(other.execute("BEGIN"));
         ASSERT_TRUE(other.select("SELECT count(*) FROM steps")) << "the read holds its lock until it ends";
         sqlite3_busy_timeout(DatabaseMethods::DB->handle(), 20); // nobody lets go: the wait's length is moot
+        // Nothing behind the alert shows the undone change.
+        doubles.alerts->whileShown = [&](const QString&) {
+            expectTheStoreShown(c.what + std::string(", alert"));
+        };
         c.act();
+        doubles.alerts->whileShown = {};
         ASSERT_TRUE(other.rollback());
         sqlite3_busy_timeout(DatabaseMethods::DB->handle(), kProgramsWait);
 
