@@ -18,8 +18,8 @@ bool PrintCommands::FilePrint_Action() {
     PrintRun run;
     QMpreferences* prefs = host().prefs.get();
     if (!prefs) return false;
-    DatabaseMethods::StoreAction action(
-        Database::Intent::Read); // the fill and the board's reads: one alert at most
+    // The fill and the board's reads: one alert at most, and no wait for another program's write lock.
+    DatabaseMethods::StoreAction action(Database::Intent::Read);
     // The list is filled first, also when printing cannot go on.
     state.PrintLB = DBpopulatePrintGoalsBox(m_links.viewInputs(), prefs->printmultisteps);
     PrintDialogs& dialogs = services::printDialogs();

@@ -4,9 +4,8 @@
 #include "board/BoardWorkFixture.h"
 #include "store/BoardQueries.h"
 #include "store/ListQueries.h"
-#include "ui/lists/ListMessages.h"
-
 #include "store/StoreMessages.h"
+#include "ui/lists/ListMessages.h"
 
 #include <QLineEdit>
 #include <atomic>
@@ -19,8 +18,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int kProgramsWait = 2000; // the wait the store's connection has for another program's lock
 
 class RollbackTest : public BoardWorkFixture {
 protected:
@@ -267,12 +264,11 @@ TEST_F(RollbackTest, ACommitRefusedWhileAnotherProgramReadsLeavesTheWindowsShowi
         c.act();
         doubles.alerts->whileShown = {};
         ASSERT_TRUE(other.rollback());
-        sqlite3_busy_timeout(DatabaseMethods::DB->handle(), kProgramsWait);
+        sqlite3_busy_timeout(DatabaseMethods::DB->handle(), Database::kBusyTimeoutMs);
 
         EXPECT_EQ(storeRows(), stored) << "nothing of the action stands";
-        if (!alerts().isEmpty()) { // an action that wrote nothing commits nothing
-            EXPECT_EQ(alerts(), QStringList{storemsg::kDatabaseErrorDash + "database is locked"});
-        }
+        EXPECT_EQ(alerts(), c.writes ? QStringList{storemsg::kDatabaseErrorDash + "database is locked"}
+                                     : QStringList());
         expectTheStoreShown(c.what);
         EXPECT_TRUE(ordersHold());
     }
@@ -309,10 +305,11 @@ TEST_F(RollbackTest, EveryActionWaitsForALockHeldLessThanItsWait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             static_cast<void>(other.rollback());
         });
-        ASSERT_TRUE(held.get_future().get()) << "the other program took the write lock";
-        c.act();
+        const bool locked = held.get_future().get();
+        if (locked) c.act();
         acted = true;
         holder.join();
+        ASSERT_TRUE(locked) << "the other program took the write lock";
 
         if (c.writes) {
             EXPECT_GT(waits, 0) << "the action waited for the lock";
@@ -321,7 +318,7 @@ TEST_F(RollbackTest, EveryActionWaitsForALockHeldLessThanItsWait) {
         expectTheStoreShown(c.what);
         EXPECT_TRUE(ordersHold());
     }
-    sqlite3_busy_timeout(DatabaseMethods::DB->handle(), kProgramsWait);
+    sqlite3_busy_timeout(DatabaseMethods::DB->handle(), Database::kBusyTimeoutMs);
 }
 
 // Random runs of the user's actions, through the calls the menus, keys and mouse make, on a small store that

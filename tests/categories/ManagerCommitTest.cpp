@@ -344,15 +344,15 @@ TEST_F(ManagerCommit, AnotherProgramHoldingTheStoreMakesOkWaitOrRefusesItWhole) 
                 std::this_thread::sleep_for(std::chrono::seconds(1));
             static_cast<void>(db.rollback());
         });
-        ASSERT_TRUE(held.get_future().get());
-        if (c.refused)
-            sqlite3_busy_timeout(DB->handle(), 20); // the read is not given back in time
-        else
-            sqlite3_busy_timeout(DB->handle(), 60000); // far past the second, whatever the load
-        QTest::mouseClick(m->PushButton1, Qt::LeftButton);
+        const bool holding = held.get_future().get();
+        // The read is not given back in time; the wait for the write lock lasts far past its second, whatever
+        // the load.
+        sqlite3_busy_timeout(DB->handle(), c.refused ? 20 : 60000);
+        if (holding) QTest::mouseClick(m->PushButton1, Qt::LeftButton);
         done.set_value();
         other.join();
-        sqlite3_busy_timeout(DB->handle(), 2000);
+        sqlite3_busy_timeout(DB->handle(), Database::kBusyTimeoutMs);
+        ASSERT_TRUE(holding) << "the other program holds the store";
 
         if (c.refused) {
             EXPECT_EQ(doubles.alerts->messages,

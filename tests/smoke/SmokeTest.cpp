@@ -7,57 +7,29 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 
 TEST(Smoke, StartsCreatesItsStoreAndWritesItsPreferencesWhenClosed) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QM_BINARY), {"--timings"}); // it tells when its window is first painted
-    ASSERT_TRUE(program.waitForStarted(10000));
-
-    const QString store = home.path() + "/data/Quillmarch/QuillmarchData.rsd";
-    const QString prefs = home.path() + "/config/Quillmarch Preferences";
-    QStringList tables;
-    QString firstCategory;
-    const bool ready = QTest::qWaitFor(
-        [&] {
-            if (!QFile::exists(store)) return false;
-            Database db;
-            if (!db.connect(store)) return false;
-            tables = db.tableList().value_or(QStringList());
-            auto rs = db.select("SELECT description FROM categories");
-            firstCategory = rs && !rs->eof() ? rs->text(1) : QString();
-            return tables.size() == 4 && !firstCategory.isEmpty();
-        },
-        20000);
-    ASSERT_TRUE(ready);
-    EXPECT_EQ(tables, QStringList({"categories", "steps", "backburners", "excuses"}));
-    EXPECT_EQ(firstCategory, "Home");
-
-    // Once start-up has shown the window, the program is asked to end as a session would.
-    QByteArray errors;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            errors += program.readAllStandardError();
-            return errors.contains("first paint at");
-        },
-        30000))
-        << errors.toStdString();
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(prefs)) << "closing the window writes the preferences";
+    const ProgramHome home;
+    Program program(home);
+    ASSERT_TRUE(program.start({"--timings"}));
+    // Once start-up has shown the window, its store is made, and the program is asked to end as a session
+    // would.
+    ASSERT_TRUE(program.painted()) << "start-up showed the window";
+    {
+        Database db;
+        ASSERT_TRUE(db.connect(home.store()));
+        EXPECT_EQ(db.tableList().value_or(QStringList()),
+                  QStringList({"categories", "steps", "backburners", "excuses"}));
+        auto rs = db.select("SELECT description FROM categories");
+        ASSERT_TRUE(rs && !rs->eof());
+        EXPECT_EQ(rs->text(1), "Home");
+    }
+    program.signal(SIGTERM);
+    EXPECT_TRUE(program.endsCleanly());
+    EXPECT_TRUE(QFile::exists(home.prefs())) << "closing the window writes the preferences";
 }
 
 // With --timings the program writes each phase of its start to standard error with its time, in the order

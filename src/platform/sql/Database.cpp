@@ -9,12 +9,6 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace {
-
-constexpr int kBusyTimeoutMs = 2000;
-
-} // namespace
-
 QString Database::quoteIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));

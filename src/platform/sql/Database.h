@@ -30,6 +30,9 @@ private:
 
 class Database {
 public:
+    // How long a statement waits for another connection's lock before it gives up.
+    static constexpr int kBusyTimeoutMs = 2000;
+
     Database();
     ~Database();
     Database(const Database&) = delete;
