@@ -88,11 +88,15 @@ void WindowGeometry::sizewindow() {
 // the window's size now (a smaller or larger screen, another scale). A bar that was in its docking strip
 // goes to the far edge, so that no empty band is left beyond it; one that was outside its strip but lands in
 // it now brings its pane back as Show List brings it back.
+// A stored size that cannot hold its bar (0, or less than the minimum the window opened at) is not the window
+// the bar was placed in: that window had at least the minimum size, as the window opens at now.
 int WindowGeometry::startPosition(const WindowSplitter* bar, int stored, int storedExtent,
                                   double proportionalValue, int extent) const {
     const int t = bar->isHorizontal() ? bar->height() : bar->width();
     const int strip = bar->dockAfterSize();
-    const int storedFor = std::clamp(storedExtent, 0, kFarExtent);
+    int storedFor = std::clamp(storedExtent, 0, kFarExtent);
+    if (stored > storedFor - t)
+        storedFor = std::max(storedFor, bar->isHorizontal() ? placement::kMinHeight : placement::kMinWidth);
     if (docking::docked(storedFor, strip, withinWindow(stored, storedFor), t))
         return docking::farEdge(extent, t);
     const int position = withinWindow(stored, extent);
