@@ -168,21 +168,34 @@ void setResourceFolders(const QStringList& folders) {
     resourceFolders() = folders;
 }
 
-QString findResourceFile(const QString& fileName) {
-    QStringList candidates;
-    if (!resourceFolders().isEmpty()) {
-        for (const QString& folder : std::as_const(resourceFolders()))
-            candidates << folder + QLatin1Char('/') + fileName;
-    } else {
-        candidates = {
+namespace {
+// Where the file is looked for, in order.
+QStringList resourceCandidates(const QString& fileName) {
+    if (resourceFolders().isEmpty())
+        return {
             installedResourcePath(fileName),
             bundleResourcePath(fileName),
             QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/") + fileName,
         };
-    }
-    for (const QString& path : std::as_const(candidates))
+    QStringList candidates;
+    for (const QString& folder : std::as_const(resourceFolders()))
+        candidates << folder + QLatin1Char('/') + fileName;
+    return candidates;
+}
+} // namespace
+
+QString findResourceFile(const QString& fileName) {
+    const QStringList candidates = resourceCandidates(fileName);
+    for (const QString& path : candidates)
         if (QFileInfo(path).isFile()) return path;
     return {};
+}
+
+QString missingResourcePath(const QString& fileName) {
+    const QStringList candidates = resourceCandidates(fileName);
+    for (const QString& path : candidates)
+        if (QFileInfo(path).absoluteDir().exists()) return QDir::cleanPath(path);
+    return candidates.isEmpty() ? fileName : QDir::cleanPath(candidates.first());
 }
 
 } // namespace resources

@@ -59,6 +59,9 @@ inline constexpr const char* kUserManualFile = "Quillmarch User Manual.pdf";
 inline constexpr const char* kPrintLogoFile = "QM_print_logo.png";
 // The first existing path of `fileName` in those folders; empty when it is in neither.
 QString findResourceFile(const QString& fileName);
+// Where a file that findResourceFile does not find belongs: in the first of those folders that exists (where
+// the program's other files are), else where an installed program keeps it.
+QString missingResourcePath(const QString& fileName);
 // Tests look in these folders instead of the program's own places; an empty list restores those.
 void setResourceFolders(const QStringList& folders);
 // Where an installed program keeps it: <executable's folder>/<QM_INSTALLED_RESOURCES>/<fileName>.

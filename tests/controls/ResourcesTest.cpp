@@ -1,7 +1,10 @@
 #include "resources/Resources.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using resources::Kind;
@@ -141,4 +144,28 @@ TEST(Resources, ManualAndPrintLogoAreFoundBesideTheProgram) {
     EXPECT_FALSE(QImage(logo).isNull());
     EXPECT_TRUE(resources::findResourceFile("No Such File.pdf").isEmpty());
     EXPECT_TRUE(resources::bundleResourcePath("x").endsWith("/Resources/x"));
+    // A missing file belongs in the Resources folder the others were found in.
+    EXPECT_EQ(resources::missingResourcePath("No Such File.pdf"),
+              QFileInfo(manual).absoluteDir().filePath("No Such File.pdf"));
+}
+
+// A file that is missing is placed where the user can put it back: in the first folder looked in that
+// exists, else where the first is.
+TEST(Resources, AMissingFileBelongsInTheFirstFolderThatExists) {
+    QTemporaryDir home;
+    const QString missing = home.filePath("gone"), present = home.path();
+    const struct {
+        QStringList folders;
+        QString expected;
+    } cases[] = {
+        {{missing, present}, present + "/Page.html"},
+        {{present, missing}, present + "/Page.html"},
+        {{missing, missing + "2"}, missing + "/Page.html"},
+    };
+    for (const auto& c : cases) {
+        resources::setResourceFolders(c.folders);
+        EXPECT_EQ(resources::missingResourcePath("Page.html"), c.expected)
+            << c.folders.join(", ").toStdString();
+    }
+    resources::setResourceFolders({});
 }

@@ -145,8 +145,10 @@ TEST_F(HelpCommandsTest, AMissingShippedPageSaysWhichFileIsMissing) {
         menu.runEnablingPass();
         menu.choose(menu.find(c.item));
         EXPECT_TRUE(desktop.urls->opened.isEmpty());
-        EXPECT_EQ(doubles.alerts->messages, QStringList{helpmsg::pageMissing(c.what, c.file)});
-        EXPECT_TRUE(doubles.alerts->messages.value(0).contains(QString("\"%1\"").arg(c.file)));
+        // The whole path where the page belongs, so that the user knows where to put it back.
+        const QString path = QDir(empty.path()).filePath(c.file);
+        EXPECT_EQ(doubles.alerts->messages, QStringList{helpmsg::pageMissing(c.what, path)});
+        EXPECT_TRUE(doubles.alerts->messages.value(0).contains(QString("\"%1\"").arg(path)));
         ASSERT_EQ(logLines.size(), 1);
         EXPECT_TRUE(logLines[0].startsWith(QLatin1String(c.item))) << logLines[0].toStdString();
     }

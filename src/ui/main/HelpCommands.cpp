@@ -29,8 +29,10 @@ void openThroughDesktop(const QUrl& url, const QString& what, const char* comman
 void openHelpPage(const QString& address, const QString& what, const char* command) {
     const QUrl url = helpmsg::helpPageUrl(address);
     if (url.isEmpty()) {
-        services::systemLog(QStringLiteral("%1: \"%2\" not found").arg(QLatin1String(command), address));
-        showAlert(helpmsg::pageMissing(what, address));
+        // The whole path, so that the user knows where to put the page back.
+        const QString path = QDir::toNativeSeparators(resources::missingResourcePath(address));
+        services::systemLog(QStringLiteral("%1: \"%2\" not found").arg(QLatin1String(command), path));
+        showAlert(helpmsg::pageMissing(what, path));
         return;
     }
     openThroughDesktop(url, what, command);
