@@ -11,6 +11,7 @@
 #include "platform/system/Timings.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/DesktopServicesQt.h"
+#include "platform/ui/StoreWait.h"
 #include "resources/Resources.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreOpening.h"
@@ -230,6 +231,7 @@ void setDesktopIdentity() {
 void installProductionServices() {
     services::setAlerts(std::make_shared<DialogAlerts>());
     installDesktopServices();
+    storewait::install();
     PrefsHooks& hooks = prefsHooks();
     hooks.mainWindowVisible = [] { return winMain::exists() && winMain::get().isVisible(); };
     hooks.showCompleted = [] { return winMain::exists() && winMain::get().viewdone->isChecked(); };

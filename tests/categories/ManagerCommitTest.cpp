@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <future>
-#include <sqlite3.h>
 #include <thread>
 
 using namespace DatabaseMethods;
@@ -347,11 +346,11 @@ TEST_F(ManagerCommit, AnotherProgramHoldingTheStoreMakesOkWaitOrRefusesItWhole) 
         const bool holding = held.get_future().get();
         // The read is not given back in time; the wait for the write lock lasts far past its second, whatever
         // the load.
-        sqlite3_busy_timeout(DB->handle(), c.refused ? 20 : 60000);
+        DB->setBusyTimeout(c.refused ? 20 : 60000);
         if (holding) QTest::mouseClick(m->PushButton1, Qt::LeftButton);
         done.set_value();
         other.join();
-        sqlite3_busy_timeout(DB->handle(), Database::kBusyTimeoutMs);
+        DB->setBusyTimeout(Database::kBusyTimeoutMs);
         ASSERT_TRUE(holding) << "the other program holds the store";
 
         if (c.refused) {

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -160,4 +163,42 @@ TEST_F(Backup, OfAClosedDatabaseFails) {
     EXPECT_FALSE(db.backupTo(at("copy.rsd")));
     EXPECT_TRUE(db.lastError().contains("no database is open"));
     EXPECT_TRUE(leftInFolder().isEmpty());
+}
+
+// Another connection's write lock: a statement waits for it up to the busy timeout, and whoever watches is
+// told once as each wait begins; no wait, nothing told.
+TEST(BusyWait, WaitsUpToItsTimeoutAndTellsWhenAWaitBegins) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.rsd"));
+    Database db, other;
+    ASSERT_TRUE(db.createFile(path));
+    ASSERT_TRUE(other.connect(path));
+    std::atomic<int> told{0};
+    Database::setWaitObserver([&told] { ++told; });
+
+    ASSERT_TRUE(db.execute(QStringLiteral("BEGIN IMMEDIATE")));
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(told, 0) << "nothing held the lock";
+
+    ASSERT_TRUE(other.execute(QStringLiteral("BEGIN IMMEDIATE")));
+    db.setBusyTimeout(0);
+    EXPECT_FALSE(db.execute(QStringLiteral("BEGIN IMMEDIATE")));
+    EXPECT_EQ(told, 0) << "no wait at all";
+    db.setBusyTimeout(30);
+    EXPECT_FALSE(db.execute(QStringLiteral("BEGIN IMMEDIATE")));
+    EXPECT_EQ(db.lastError(), "database is locked");
+    EXPECT_EQ(told, 1);
+
+    // Let go once the wait has begun, long before the wait is over: the statement goes on.
+    db.setBusyTimeout(60000);
+    std::thread release([&] {
+        while (told < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        static_cast<void>(other.rollback());
+    });
+    EXPECT_TRUE(db.execute(QStringLiteral("BEGIN IMMEDIATE"))) << db.lastError().toStdString();
+    release.join();
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(db.rollback());
+    Database::setWaitObserver({});
 }

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 
 QString Database::quoteIdentifier(const QString& name) {
@@ -62,11 +64,43 @@ bool Database::open(const QString& path, int flags) {
     }
     m_db = db;
     m_path = path;
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    setBusyTimeout(kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_rollback_hook(
         m_db, [](void* self) { ++static_cast<Database*>(self)->m_rollbacks; }, this);
     return true;
+}
+
+namespace {
+std::function<void()>& waitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+} // namespace
+
+void Database::setWaitObserver(std::function<void()> observer) {
+    waitObserver() = std::move(observer);
+}
+
+void Database::setBusyTimeout(int ms) {
+    m_busyTimeoutMs = std::max(0, ms);
+    if (m_db) sqlite3_busy_handler(m_db, &Database::busyWait, this);
+}
+
+// SQLite's own timed wait, short sleeps at first and longer ones later, which also says when a wait begins.
+int Database::busyWait(void* self, int count) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = static_cast<int>(std::size(kDelays));
+    const int timeout = static_cast<Database*>(self)->m_busyTimeoutMs;
+    int waited = 0;
+    for (int k = 0; k < std::min(count, kSteps); ++k)
+        waited += kDelays[k];
+    if (count > kSteps) waited += (count - kSteps) * kDelays[kSteps - 1];
+    const int delay = std::min(count < kSteps ? kDelays[count] : kDelays[kSteps - 1], timeout - waited);
+    if (delay <= 0) return 0;
+    if (count == 0 && waitObserver()) waitObserver()();
+    sqlite3_sleep(delay);
+    return 1;
 }
 
 bool Database::createFile(const QString& path) {

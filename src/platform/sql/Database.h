@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,6 +33,9 @@ class Database {
 public:
     // How long a statement waits for another connection's lock before it gives up.
     static constexpr int kBusyTimeoutMs = 2000;
+    // Told, on the thread that waits, each time a statement of any connection begins to wait for another
+    // connection's lock: the program cannot answer its user until the statement returns.
+    static void setWaitObserver(std::function<void()> observer);
 
     Database();
     ~Database();
@@ -48,6 +52,9 @@ public:
     [[nodiscard]] bool openInMemory();
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // How long a statement waits for another connection's lock (kBusyTimeoutMs when opened); 0 gives up at
+    // once.
+    void setBusyTimeout(int ms);
     QString path() const { return m_path; }
 
     [[nodiscard]] bool execute(const QString& sql, const SqlArgs& args = {});
@@ -98,6 +105,7 @@ public:
     static QString quoteIdentifier(const QString& name);
 
 private:
+    static int busyWait(void* self, int count);
     std::unique_ptr<RecordSet> runSelect(const QString& sql, const SqlArgs& args, bool editable);
     bool open(const QString& path, int flags);
     bool probeWrite();
@@ -115,6 +123,7 @@ private:
     QString m_lastError;
     quint64 m_serial;
     quint64 m_rollbacks = 0;
+    int m_busyTimeoutMs = kBusyTimeoutMs;
 };
 
 // Begins a transaction and rolls it back unless committed; nests as a no-op inside an open one.
