@@ -4,6 +4,7 @@
 #include "store/StoreInternals.h"
 #include "store/StoreMessages.h"
 
+#include <optional>
 #include <utility>
 
 namespace DatabaseMethods {
@@ -14,7 +15,8 @@ struct ActionState {
     int depth = 0;
     bool failed = false;
     bool ownsTransaction = false;
-    bool showingStore = false; // the windows are being shown the store again after a rollback
+    bool showingStore = false;        // the windows are being shown the store again after a rollback
+    std::optional<QString> heldAlert; // why the action failed, told once the windows show the store again
 };
 
 ActionState& action() {
@@ -29,6 +31,16 @@ void logUnless(bool ok, const char* step) {
             QStringLiteral("%1 after a failed action failed: %2").arg(QLatin1String(step), DB->lastError()));
 }
 
+// The action fails where the windows may still show what it was about to do (a row typed, a box ticked): its
+// alert waits until they show the store again, so that nothing behind it shows the undone change. Every write
+// of the action is refused from now on.
+void failBehindTheStore(ActionState& a, const QString& why) {
+    a.failed = true;
+    a.heldAlert = why;
+    logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 1")), "refusing writes");
+    DB->setError(why);
+}
+
 } // namespace
 
 StoreAction::StoreAction(Database::Intent intent) {
@@ -40,7 +52,7 @@ StoreAction::StoreAction(Database::Intent intent) {
     a.ownsTransaction = alone && DB->begin(intent);
     if (storeHooks().actionBegins) storeHooks().actionBegins();
     // Another program's write lock held past the wait: the action fails before it writes anything.
-    if (alone && !a.ownsTransaction) DBerrorAlert(storemsg::kDatabaseErrorDash);
+    if (alone && !a.ownsTransaction) failBehindTheStore(a, DB->lastError());
 }
 
 StoreAction::~StoreAction() {
@@ -55,15 +67,9 @@ bool StoreAction::end() {
         return m_stood = !a.failed;
     }
     // A commit that is refused (another program still reads the store past the wait) undoes the whole action
-    // like any failure of it, and the windows are shown the store again below. Its alert comes once they show
-    // it, so that nothing behind the alert shows the undone change.
-    QString refusedCommit;
-    if (!a.failed && a.ownsTransaction && DB && DB->isOpen() && DB->inTransaction() && !DB->commit()) {
-        refusedCommit = DB->lastError();
-        a.failed = true;
-        logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 1")), "refusing writes");
-        DB->setError(refusedCommit);
-    }
+    // like any failure of it, and the windows are shown the store again below.
+    if (!a.failed && a.ownsTransaction && DB && DB->isOpen() && DB->inTransaction() && !DB->commit())
+        failBehindTheStore(a, DB->lastError());
     // Whatever the action wrote into the windows before or after its failure may show rows the rollback
     // undid: they read the store again while the action still holds its silence and its refusal of writes.
     if (a.failed && !a.showingStore && DB && DB->isOpen() && storeHooks().actionRolledBack) {
@@ -75,13 +81,14 @@ bool StoreAction::end() {
     --a.depth;
     a.ownsTransaction = false;
     const bool failed = std::exchange(a.failed, false);
+    const std::optional<QString> heldAlert = std::exchange(a.heldAlert, std::nullopt);
     m_stood = !failed;
     if (!failed || !DB || !DB->isOpen()) return m_stood;
     // Rolled back at its failure; the next action may write again.
-    const QString why = refusedCommit.isEmpty() ? DB->lastError() : refusedCommit;
+    const QString why = heldAlert.value_or(DB->lastError());
     logUnless(DB->execute(QStringLiteral("PRAGMA query_only = 0")), "allowing writes again");
     DB->setError(why);
-    if (!refusedCommit.isEmpty()) showAlert(storemsg::kDatabaseErrorDash + refusedCommit);
+    if (heldAlert) showAlert(storemsg::kDatabaseErrorDash + why);
     return m_stood;
 }
 

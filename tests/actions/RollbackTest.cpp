@@ -40,6 +40,9 @@ protected:
 
     // Home, Work and the hidden Garden from sketches, the lists filled and a board drawn.
     void build() {
+        // As the last case left them: a search, completed goals hidden.
+        w->goalLists().state.searchword.clear();
+        w->viewdone->setChecked(true);
         allowWrites();
         ASSERT_TRUE(DatabaseMethods::DB->execute("DELETE FROM steps"));
         ASSERT_TRUE(
@@ -245,32 +248,44 @@ TEST_F(RollbackTest, EachWriteRefusedInTurnLeavesTheWindowsShowingTheStore) {
     }
 }
 
-// Another program reads the store and does not let go: each action's commit is refused once its wait is
-// over. It is undone whole, with one alert, and the windows show the store as it still is.
-TEST_F(RollbackTest, ACommitRefusedWhileAnotherProgramReadsLeavesTheWindowsShowingTheStore) {
-    for (const Case& c : everyKindOfAction()) {
-        SCOPED_TRACE(c.what);
-        build();
-        const QStringList stored = storeRows();
-        Database other;
-        ASSERT_TRUE(other.connect(dbPath()));
-        ASSERT_TRUE(other.execute("BEGIN"));
-        ASSERT_TRUE(other.select("SELECT count(*) FROM steps")) << "the read holds its lock until it ends";
-        sqlite3_busy_timeout(DatabaseMethods::DB->handle(), 20); // nobody lets go: the wait's length is moot
-        // Nothing behind the alert shows the undone change.
-        doubles.alerts->whileShown = [&](const QString&) {
-            expectTheStoreShown(c.what + std::string(", alert"));
-        };
-        c.act();
-        doubles.alerts->whileShown = {};
-        ASSERT_TRUE(other.rollback());
-        sqlite3_busy_timeout(DatabaseMethods::DB->handle(), Database::kBusyTimeoutMs);
+// Another program does not let go of the store past the action's wait: its read refuses the action's commit,
+// its write lock refuses the action as it begins. Either way the action is undone whole, with one alert, and
+// nothing behind the alert shows the undone change (a typed row, a ticked box): the windows show the store
+// as it still is.
+TEST_F(RollbackTest, AnActionRefusedByAnotherProgramLeavesTheWindowsShowingTheStore) {
+    const struct {
+        const char* holds;
+        bool writeLock;
+    } holds[] = {{"a read it does not end", false}, {"its write lock", true}};
+    for (const auto& hold : holds) {
+        for (const Case& c : everyKindOfAction()) {
+            SCOPED_TRACE(c.what + std::string(", another program holding ") + hold.holds);
+            build();
+            const QStringList stored = storeRows();
+            Database other;
+            ASSERT_TRUE(other.connect(dbPath()));
+            if (hold.writeLock) {
+                ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+            } else {
+                ASSERT_TRUE(other.execute("BEGIN"));
+                ASSERT_TRUE(other.select("SELECT count(*) FROM steps"))
+                    << "the read holds its lock until it ends";
+            }
+            DatabaseMethods::DB->setBusyTimeout(20); // nobody lets go: the wait's length is moot
+            doubles.alerts->whileShown = [&](const QString&) {
+                expectTheStoreShown(c.what + std::string(", alert"));
+            };
+            c.act();
+            doubles.alerts->whileShown = {};
+            ASSERT_TRUE(other.rollback());
+            DatabaseMethods::DB->setBusyTimeout(Database::kBusyTimeoutMs);
 
-        EXPECT_EQ(storeRows(), stored) << "nothing of the action stands";
-        EXPECT_EQ(alerts(), c.writes ? QStringList{storemsg::kDatabaseErrorDash + "database is locked"}
-                                     : QStringList());
-        expectTheStoreShown(c.what);
-        EXPECT_TRUE(ordersHold());
+            EXPECT_EQ(storeRows(), stored) << "nothing of the action stands";
+            EXPECT_EQ(alerts(), c.writes ? QStringList{storemsg::kDatabaseErrorDash + "database is locked"}
+                                         : QStringList());
+            expectTheStoreShown(c.what);
+            EXPECT_TRUE(ordersHold());
+        }
     }
 }
 
@@ -318,7 +333,7 @@ TEST_F(RollbackTest, EveryActionWaitsForALockHeldLessThanItsWait) {
         expectTheStoreShown(c.what);
         EXPECT_TRUE(ordersHold());
     }
-    sqlite3_busy_timeout(DatabaseMethods::DB->handle(), Database::kBusyTimeoutMs);
+    DatabaseMethods::DB->setBusyTimeout(Database::kBusyTimeoutMs);
 }
 
 // Random runs of the user's actions, through the calls the menus, keys and mouse make, on a small store that
