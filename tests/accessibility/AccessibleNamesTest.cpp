@@ -247,12 +247,14 @@ TEST_F(Accessibility, AScreenReaderReadsAndPressesASkinnedToggle) {
     EXPECT_FALSE(accessible(w->butGoalAdd)->state().checkable);
 }
 
-TEST_F(Accessibility, TheSearchFieldAndItsCancelButtonReadTheirNames) {
+TEST_F(Accessibility, TheSearchFieldAndItsButtonsReadTheirNames) {
     SearchFieldWidget* field = w->MacOSXSearchField1.widget();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(accessible(field)->role(), QAccessible::EditableText);
     ASSERT_NE(field->cancelButton(), nullptr);
     EXPECT_EQ(nameOf(field->cancelButton()), commandtext::ClearSearch);
+    ASSERT_NE(field->searchButton(), nullptr);
+    EXPECT_EQ(nameOf(field->searchButton()), commandtext::SearchButton);
 }
 
 // A goal's row reads its shown columns; its order and the data columns after the shown ones (ids, colours,
