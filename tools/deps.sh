@@ -11,10 +11,11 @@ QM_PACKAGES=(
 
 # Only the tests need these: a real print scheduler with a queue that writes PDF files,
 # a virtual display with a typing tool, for the tests that use the real program as a person does,
-# poppler's pdftotext, which reads the printed booklet's words back with their places, and the validators of
-# the installed desktop entry and AppStream metadata.
+# poppler's pdftotext, which reads the printed booklet's words back with their places, the validators of
+# the installed desktop entry and AppStream metadata, and a session bus with the accessibility bus and
+# pyatspi, for the test that works the real program as a screen reader does.
 QM_TEST_PACKAGES=(cups-daemon cups-client cups-filters printer-driver-cups-pdf xvfb xdotool poppler-utils
-  desktop-file-utils appstream)
+  desktop-file-utils appstream dbus-daemon at-spi2-core python3-pyatspi)
 
 # The format check (./test runs tools/format-check.sh) and the static analysis
 # (tools/tidy.sh).

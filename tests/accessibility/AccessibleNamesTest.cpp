@@ -100,9 +100,15 @@ protected:
     winMain* w = nullptr;
 };
 
+// A cell reads its goal or step; its description says what else the cell shows: that it is a goal, or the
+// goal whose next action it is, and the star of a goal with priority.
 TEST_F(Accessibility, ACellReadsItsGoalOrStepAndAStepNamesItsGoal) {
     const auto ids = sketch(homeId(), QStringLiteral("Alpha:1 Beta:2{b1:1 b2:2}"));
-    showOnBoard({0, ids.at(QStringLiteral("Alpha")), 0, 0, 0, ids.at(QStringLiteral("b1")), 0, 0, 0, 0});
+    const int starred = goal(homeId(), {.name = "Gamma", .order = 3, .priority = true});
+    const int starredStep =
+        step(goal(homeId(), {.name = "Delta", .order = 4, .priority = true}), {.name = "d1", .order = 1});
+    showOnBoard({0, ids.at(QStringLiteral("Alpha")), 0, starred, starredStep, ids.at(QStringLiteral("b1")), 0,
+                 0, 0, 0});
 
     struct Case {
         int cell;
@@ -111,6 +117,8 @@ TEST_F(Accessibility, ACellReadsItsGoalOrStepAndAStepNamesItsGoal) {
     const Case cases[] = {
         {1, QStringLiteral("Alpha"), boardtext::GoalCell},
         {5, QStringLiteral("b1"), boardtext::NextActionOf.arg(QStringLiteral("Beta"))},
+        {3, QStringLiteral("Gamma"), boardtext::PriorityGoalCell},
+        {4, QStringLiteral("d1"), boardtext::NextActionOfPriority.arg(QStringLiteral("Delta"))},
         {2, boardtext::EmptyCell, QString()},
         {9, boardtext::EmptyCell, QString()},
     };
@@ -239,12 +247,14 @@ TEST_F(Accessibility, AScreenReaderReadsAndPressesASkinnedToggle) {
     EXPECT_FALSE(accessible(w->butGoalAdd)->state().checkable);
 }
 
-TEST_F(Accessibility, TheSearchFieldAndItsCancelButtonReadTheirNames) {
+TEST_F(Accessibility, TheSearchFieldAndItsButtonsReadTheirNames) {
     SearchFieldWidget* field = w->MacOSXSearchField1.widget();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(accessible(field)->role(), QAccessible::EditableText);
     ASSERT_NE(field->cancelButton(), nullptr);
     EXPECT_EQ(nameOf(field->cancelButton()), commandtext::ClearSearch);
+    ASSERT_NE(field->searchButton(), nullptr);
+    EXPECT_EQ(nameOf(field->searchButton()), commandtext::SearchButton);
 }
 
 // A goal's row reads its shown columns; its order and the data columns after the shown ones (ids, colours,

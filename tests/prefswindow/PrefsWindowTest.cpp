@@ -5,7 +5,9 @@
 #include "ui/categories/winEditCategories.h"
 #include "ui/prefs/PrefsWindowMessages.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 
 namespace {
 
@@ -118,6 +120,42 @@ TEST_F(PrefsWindowTest, AScreenReaderReadsWhatTheWeeksFieldCounts) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_EQ(field->text(QAccessible::Name), prefswin::kWeeksName);
+}
+
+// A pop-up reads what it chooses, whichever entry is chosen, also with none chosen (a first run on a font
+// list without the stored family or the fallback); the chosen entry is its value, and it still opens its
+// list.
+TEST_F(PrefsWindowTest, AScreenReaderReadsWhatEachPopUpChooses) {
+    host.families = {"Arial", "DejaVu Sans"};
+    host.prefs->printfontstyle = "Missing";
+    winPrefs& win = open();
+    ASSERT_EQ(win.FontPrintingPopup->currentIndex(), -1);
+    win.TabPanel1->setCurrentIndex(1);
+    const struct {
+        QComboBox* popup;
+        QString name;
+        int choose;
+        QString chosen;
+    } cases[] = {
+        {win.MultistepGoalsPopupMenu, prefswin::kStepsName, 2, prefswin::kStepChoices[2]},
+        {win.FontPrintingPopup, prefswin::kFontName, 1, "DejaVu Sans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(c.popup);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->role(), QAccessible::ComboBox);
+        EXPECT_EQ(popup->text(QAccessible::Name), c.name);
+        EXPECT_EQ(popup->text(QAccessible::Value), c.popup->currentText());
+        c.popup->setCurrentIndex(c.choose);
+        EXPECT_EQ(popup->text(QAccessible::Name), c.name);
+        EXPECT_EQ(popup->text(QAccessible::Value), c.chosen);
+        ASSERT_NE(popup->actionInterface(), nullptr);
+        popup->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_TRUE(c.popup->view()->isVisible());
+        EXPECT_EQ(popup->child(0), QAccessible::queryAccessibleInterface(c.popup->view()));
+        c.popup->hidePopup();
+    }
 }
 
 TEST_F(PrefsWindowTest, OkStoresEverySettingAppliesTheUpdateSettingAndWritesTheFile) {

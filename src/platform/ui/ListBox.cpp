@@ -1,5 +1,7 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/ui/ListBoxAccessible.h"
+
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
@@ -314,6 +316,12 @@ int& pressCommitDepth() {
 
 ListBox::ListBox(QWidget* parent)
     : QTableView(parent), m_model(new ListModel(this)), m_delegate(new ListDelegate(this)) {
+    // Qt's own table reading selects a cell at a screen reader's Toggle, where a box must be ticked.
+    static const bool tableInstalled = [] {
+        QAccessible::installFactory(&listboxaccessible::create);
+        return true;
+    }();
+    Q_UNUSED(tableInstalled);
     setModel(m_model);
     setItemDelegate(m_delegate);
     horizontalHeader()->hide();
@@ -750,7 +758,10 @@ void ListBox::press(QMouseEvent* event) {
     m_reordering = false;
     if (event->button() != Qt::LeftButton) return;
     if (std::exchange(m_rowsChangedByCommit, false)) return; // aimed at rows that a commit has just replaced
-    const QPoint pos = event->position().toPoint();
+    pressAt(event->position().toPoint());
+}
+
+void ListBox::pressAt(QPoint pos) {
     if (onMouseDown && onMouseDown(pos.x(), pos.y())) return;
     int row = rowAtY(pos.y());
     const int column = columnAt(pos.x());
@@ -763,6 +774,20 @@ void ListBox::press(QMouseEvent* event) {
     m_pressed = true;
     m_pressRow = row;
     m_pressPos = pos;
+}
+
+void ListBox::clickCell(int row, int column) {
+    if (row < 0 || row >= listCount() || column < 0 || column >= columnCount() || isColumnHidden(column))
+        return;
+    if (!isEnabled()) return;
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(this)) return;
+    const QPoint at = visualRect(m_model->index(row, column)).center();
+    m_pressed = false;
+    m_pressRow = -1;
+    m_reordering = false;
+    pressAt(at);
+    // The release follows at once, where the press was: no drag.
+    if (std::exchange(m_pressed, false) && onMouseUp) onMouseUp(at.x(), at.y());
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {

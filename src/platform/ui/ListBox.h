@@ -147,6 +147,11 @@ public:
     QLineEdit* activeEditor() const;
     void endEdit(); // commits and closes the open editor, if any
 
+    // What a click on the middle of a shown cell does (the hooks of a press and a release, the selection),
+    // for a screen reader's action on the cell; nothing while a window other than the list's own is modal,
+    // as no click could reach the list then.
+    void clickCell(int row, int column);
+
     void setDragReorderRows(bool on) { m_dragReorder = on; }
     bool dragReorderRows() const { return m_dragReorder; }
     bool isReordering() const { return m_reordering; }
@@ -181,7 +186,8 @@ public:
     std::function<void()> onEnableMenuItems;
     // What a screen reader hears of a row's shown cell where the painting, not the text, tells it: a picture
     // of a box or a star, a colour. Asked again whenever it reads the cell; a cell ticked or unticked by
-    // setCell() is announced.
+    // setCell() is announced. A cell with a ticked state is a box to tick: the screen reader's Toggle or
+    // Press on it is a click on it (clickCell).
     std::function<CellAccessibility(int row, int column)> onCellAccessibility;
 
     void enableMenuItems() override {
@@ -212,6 +218,7 @@ protected:
 
 private:
     void press(QMouseEvent* event);
+    void pressAt(QPoint pos);
     void layoutColumns();
     void reportSelection();
     QModelIndex rowIndex(int row) const;

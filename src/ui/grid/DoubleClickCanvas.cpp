@@ -143,8 +143,13 @@ QString DoubleClickCanvas::accessibleCellName() const {
 QString DoubleClickCanvas::accessibleCellDescription() const {
     if (!filled()) return {};
     const GridStep& cell = m_board->state.gs[m_index];
-    if (cell.parentid == QLatin1String("0")) return boardtext::GoalCell;
-    return boardtext::NextActionOf.arg(BoardQuery::description(sqltext::id(cell.parentid)));
+    const bool isGoal = cell.parentid == QLatin1String("0");
+    const QVariant goalId = isGoal ? QVariant(cell.id) : sqltext::id(cell.parentid);
+    // What the star painted on the cell says.
+    const bool priority = BoardQuery::priority(goalId);
+    if (isGoal) return priority ? boardtext::PriorityGoalCell : boardtext::GoalCell;
+    return (priority ? boardtext::NextActionOfPriority : boardtext::NextActionOf)
+        .arg(BoardQuery::description(goalId));
 }
 
 // The board rewrites its records and repaints, so a paint is where a cell first meets its new text. A screen

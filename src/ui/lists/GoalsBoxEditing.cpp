@@ -68,7 +68,11 @@ bool GoalLists::GoalsBox_CellClick(int row, int column, int, int) {
     if (goalId != 0 && column == GoalsBoxRow::Priority && pending) {
         timings::action("priority-goal");
         action([&] {
-            if (DatabaseMethods::DBswitchGoalPriority(goalId).done()) updateGrid(false); // keeps the row
+            if (!DatabaseMethods::DBswitchGoalPriority(goalId).done()) return;
+            // The star changes on its row before the refill, which keeps the row: a screen reader hears it.
+            const bool starred = GoalsBox->cell(row, GoalsBoxRow::HasPriority) == listtext::True;
+            GoalsBox->setCell(row, GoalsBoxRow::HasPriority, starred ? listtext::False : listtext::True);
+            updateGrid(false);
         });
     } else if (goalId != 0 && column == GoalsBoxRow::Tick) {
         timings::action("tick-goal");
@@ -76,6 +80,7 @@ bool GoalLists::GoalsBox_CellClick(int row, int column, int, int) {
             // A goal with steps is refused: its steps decide when it is done.
             const GoalEdit tick = DatabaseMethods::DBtickGoal(goalId);
             if (!tick.done()) return;
+            showTicked(GoalsBox, row, tick.goalCompleted);
             if (tick.goalCompleted && soundsOn()) m_links.tick->play();
             // The goal has moved among its category's goals: the refill starts again at the first row.
             GoalsBox->setListIndex(-1);

@@ -20,6 +20,13 @@ inline int orderIn(const ListBox* list, int row) {
     return sqltext::leadingInt(list->cell(row, 0));
 }
 
+// A ticked goal's or step's row shown with its new order (the store puts a completed one at 0 and a reopened
+// one at 1) before the refill moves the row or leaves it out, so that a screen reader hears the box change
+// where it was ticked, as it hears a category's.
+inline void showTicked(ListBox* list, int row, bool done) {
+    list->setCell(row, 0, done ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
 } // namespace listedit
 
 // One edit of a list as one user action: a failed one is rolled back with one alert, and the lists show the

@@ -39,6 +39,7 @@ bool GoalLists::StepsBox_CellClick(int row, int column, int, int) {
         action([&] {
             const StepEdit tick = DatabaseMethods::DBtickStep(goalId, stepId);
             if (!tick.done()) return;
+            showTicked(StepsBox, row, tick.stepDone);
             if (tick.stepDone && soundsOn()) m_links.tick->play();
             StepsBox->setListIndex(-1);
             updateGrid(false);

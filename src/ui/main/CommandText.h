@@ -59,5 +59,6 @@ inline constexpr std::array<ControlName, 10> ControlNames{{
     {"butSearch", "Clear Search"},
 }};
 inline const QString ClearSearch = QStringLiteral("Clear Search"); // the search field's own cancel button
+inline const QString SearchButton = QStringLiteral("Search");      // ...and its magnifier
 
 } // namespace commandtext

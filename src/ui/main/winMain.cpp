@@ -56,9 +56,11 @@ void nameControls(const QWidget* content, const SearchFieldWidget* searchField) 
         if (auto* control = content->findChild<QWidget*>(QString::fromLatin1(tag.control)))
             control->setAccessibleDescription(QString::fromLatin1(tag.text));
     }
-    // Named on the button, not through its action's text, which would also become a tip.
+    // Named on the buttons, not through their actions' texts, which would also become tips.
     if (QAbstractButton* cancel = searchField ? searchField->cancelButton() : nullptr)
         cancel->setAccessibleName(commandtext::ClearSearch);
+    if (QAbstractButton* magnifier = searchField ? searchField->searchButton() : nullptr)
+        magnifier->setAccessibleName(commandtext::SearchButton);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/prefs/winPrefs.h"
 
 #include "platform/system/Services.h"
+#include "platform/ui/PopupName.h"
 #include "prefs/QMpreferences.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/prefs/PrefsWindowMessages.h"
@@ -170,6 +171,7 @@ void winPrefs::CreateControls() {
     MultistepGoalsPopupMenu = place(new QComboBox, QStringLiteral("MultistepGoalsPopupMenu"), kPrintingTab,
                                     QRect(81, 186, 140, 24));
     listcolor::keepPopupListLight(*MultistepGoalsPopupMenu);
+    setPopupName(*MultistepGoalsPopupMenu, prefswin::kStepsName);
     MultistepGoalsPopupMenu->addItems(prefswin::kStepChoices);
     MultistepGoalsPopupMenu->setCurrentIndex(1);
     FontMarkerHeader = header(QStringLiteral("FontMarkerHeader"), kPrintingTab, prefswin::kFont, 246);
@@ -180,6 +182,7 @@ void winPrefs::CreateControls() {
     FontPrintingPopup =
         place(new QComboBox, QStringLiteral("FontPrintingPopup"), kPrintingTab, QRect(76, 286, 224, 24));
     listcolor::keepPopupListLight(*FontPrintingPopup);
+    setPopupName(*FontPrintingPopup, prefswin::kFontName);
 
     Cancelbutton = place(new QPushButton(prefswin::kCancel), QStringLiteral("Cancelbutton"), kNoTab,
                          QRect(174, 449, 80, 20));

@@ -1,0 +1,121 @@
+// The real program as a screen reader on Linux reaches it, over AT-SPI: on a virtual display and a session
+// bus of the case's own, with the accessibility bus and its registry started before the program, and pyatspi
+// (atspi_toggle.py) in the screen reader's place. Skipped with the reason where one of them is missing.
+#include "RealProgram.h"
+#include "ui/shared/ListRows.h"
+
+#include <iostream>
+
+namespace {
+
+// A session bus of its own, as dbus-run-session gives one; the accessibility bus is started on it by its
+// first user and goes with it.
+class SessionBus {
+public:
+    SessionBus() {
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return;
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!m_daemon.waitForStarted(10000)) return;
+        // The daemon writes its address once it takes connections.
+        if (!QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 15000)) return;
+        m_address = QString::fromLatin1(m_daemon.readLine().trimmed());
+    }
+    ~SessionBus() {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) m_daemon.kill();
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// The goal's order and whether it has a completion date, as "order done" or "order pending".
+QString goalState(const QString& store, const QString& goal) {
+    Database db;
+    if (!db.connect(store)) return "(no store)";
+    auto rs = db.select("SELECT myorder, completiondate FROM steps WHERE description = ?1", {goal});
+    if (!rs || rs->eof()) return "(no goal)";
+    return rs->text(1) + (rs->text(2).isEmpty() ? " pending" : " done");
+}
+
+// pyatspi is the system's Python's (python3-pyatspi), whichever Python comes first on the path.
+QString python() {
+    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+class AtSpi : public OnDisplay<> {
+protected:
+    void SetUp() override {
+        OnDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (const QString why = missing(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString() << ": the AT-SPI case needs a session bus and pyatspi";
+        ASSERT_FALSE(bus.address().isEmpty()) << "the session bus did not start";
+    }
+
+    static QString missing() {
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return "dbus-daemon is not installed";
+        if (!QFile::exists("/usr/share/dbus-1/services/org.a11y.Bus.service"))
+            return "at-spi2-core is not installed";
+        QProcess check;
+        check.start(python(), {"-c", "import pyatspi"});
+        if (!check.waitForFinished(60000) || check.exitStatus() != QProcess::NormalExit ||
+            check.exitCode() != 0)
+            return "python3-pyatspi is not installed";
+        return {};
+    }
+
+    // What the program and the screen reader share: the case's bus and display, never the user's.
+    QProcessEnvironment session() const {
+        QProcessEnvironment env;
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        env.insert("DISPLAY", x.display());
+        return env;
+    }
+
+    // The screen reader's step `args` (see atspi_toggle.py); it waits for what it needs itself.
+    void screenReader(const QStringList& args) {
+        QProcess reader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(session());
+        env.remove("AT_SPI_BUS_ADDRESS");
+        reader.setProcessEnvironment(env);
+        reader.setProcessChannelMode(QProcess::MergedChannels);
+        reader.start(python(), QStringList{QM_TESTS_DIR "/smoke/atspi_toggle.py"} + args);
+        const bool ended = reader.waitForFinished(180000);
+        if (!ended) reader.kill();
+        const QString said = QString::fromLocal8Bit(reader.readAll()).trimmed();
+        std::cout << "[screen reader] " << said.toStdString() << std::endl;
+        ASSERT_TRUE(ended && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
+            << args.join(' ').toStdString() << ": " << said.toStdString();
+    }
+
+    SessionBus bus;
+};
+
+TEST_F(AtSpi, ToggleOnAGoalsDoneCellStoresTheGoalAsDone) {
+    // The registry runs before the program starts, which finds the accessibility bus only as it starts.
+    ASSERT_NO_FATAL_FAILURE(screenReader({"registry"}));
+    QProcessEnvironment extra = session();
+    extra.insert("AT_SPI_BUS_ADDRESS", ""); // none: the one the session bus names
+    extra.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    ASSERT_NO_FATAL_FAILURE(startWithWindow(extra));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
+    ASSERT_TRUE(x.type(window, "ctrl+n"));
+    ASSERT_TRUE(x.xdotool({"type", "Garden"}));
+    ASSERT_TRUE(x.type(window, "Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "Garden") == "1 pending"; }, 30000))
+        << goalState(home.store(), "Garden").toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(
+        screenReader({"toggle", QString::number(program->pid()), "Garden", listtext::Done}));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "Garden") == "0 done"; }, 30000))
+        << goalState(home.store(), "Garden").toStdString();
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+} // namespace
