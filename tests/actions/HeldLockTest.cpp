@@ -6,6 +6,9 @@
 #include "platform/ui/StoreWait.h"
 #include "steps/StepsFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleTableInterface>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -108,6 +111,26 @@ TEST_F(HeldLock, AClickMadeWhileTheProgramWaitsActsOnNothing) {
     // After the wait a click acts on what the list shows.
     click(w->GoalsBox, 6, GoalsBoxRow::Tick);
     EXPECT_EQ(pending(), "G02 G03 G04 G05 G06 G07 G09 G10");
+}
+
+// A screen reader's Toggle on the seventh row's box, handed over once the program answers again, acts on
+// nothing either.
+TEST_F(HeldLock, AScreenReadersActionMadeWhileTheProgramWaitsActsOnNothing) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w->GoalsBox);
+    ASSERT_TRUE(table && table->tableInterface());
+    const QAccessible::Id seventh =
+        QAccessible::uniqueId(table->tableInterface()->cellAt(6, GoalsBoxRow::Tick));
+    tickWhileLocked(0, [&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [seventh] {
+                if (QAccessibleInterface* cell = QAccessible::accessibleInterface(seventh))
+                    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            },
+            Qt::QueuedConnection);
+    });
+    letTheProgramAnswer();
+    EXPECT_EQ(pending(), "G02 G03 G04 G05 G06 G07 G08 G09 G10");
 }
 
 // Keys typed into the search field while the program waits are dropped as well; typed after it, they type.

@@ -1,6 +1,7 @@
 #include "platform/ui/ListBox.h"
 
 #include "platform/ui/ListBoxAccessible.h"
+#include "platform/ui/StoreWait.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -779,7 +780,9 @@ void ListBox::pressAt(QPoint pos) {
 void ListBox::clickCell(int row, int column) {
     if (row < 0 || row >= listCount() || column < 0 || column >= columnCount() || isColumnHidden(column))
         return;
-    if (!isEnabled()) return;
+    // An action that reached the program while it waited for the store was aimed at a row that may have
+    // moved.
+    if (!isEnabled() || storewait::holding()) return;
     if (const QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(this)) return;
     const QPoint at = visualRect(m_model->index(row, column)).center();
     m_pressed = false;
