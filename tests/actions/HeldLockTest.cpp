@@ -58,19 +58,21 @@ protected:
     // for it, `duringWait` runs on the other program's thread, then the lock is let go.
     void tickWhileLocked(int row, const std::function<void()>& duringWait) {
         std::promise<bool> held;
-        std::thread other([path = dbPath(), &held, this, duringWait] {
+        std::atomic<bool> clicked{false};
+        std::thread other([path = dbPath(), &held, &clicked, this, duringWait] {
             Database db;
             const bool locked = db.connect(path) && db.execute("BEGIN IMMEDIATE");
             held.set_value(locked);
             if (!locked) return;
-            while (!waitBegan)
+            // Held until the tick waits for it; a tick that never waits fails below instead of hanging here.
+            while (!waitBegan && !clicked)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            duringWait();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (waitBegan) duringWait();
             static_cast<void>(db.rollback());
         });
         const bool locked = held.get_future().get();
         if (locked) click(w->GoalsBox, row, GoalsBoxRow::Tick);
+        clicked = true;
         other.join();
         ASSERT_TRUE(locked) << "the other program took the write lock";
         ASSERT_TRUE(waitBegan) << "the tick waited for the lock";

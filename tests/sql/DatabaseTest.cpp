@@ -191,12 +191,14 @@ TEST(BusyWait, WaitsUpToItsTimeoutAndTellsWhenAWaitBegins) {
 
     // Let go once the wait has begun, long before the wait is over: the statement goes on.
     db.setBusyTimeout(60000);
+    std::atomic<bool> returned{false};
     std::thread release([&] {
-        while (told < 2)
+        while (told < 2 && !returned)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         static_cast<void>(other.rollback());
     });
     EXPECT_TRUE(db.execute(QStringLiteral("BEGIN IMMEDIATE"))) << db.lastError().toStdString();
+    returned = true;
     release.join();
     EXPECT_EQ(told, 2);
     EXPECT_TRUE(db.rollback());

@@ -88,14 +88,20 @@ InputDropper& dropper() {
     return instance;
 }
 
+// The program answers again: the busy cursor goes, and new input acts.
+void stopHolding() {
+    if (!dropper().holding()) return; // stopped already (uninstalled while the kept input was queued)
+    dropper().stopHolding();
+    QGuiApplication::restoreOverrideCursor();
+}
+
 void dropKeptInput() {
     // Everything the window system kept during the wait is queued by now; it is handled, and dropped, here.
     // This runs as a posted event, and a nested turn of the event loop does not hand over the other posted
     // events of the same turn: they are sent first.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, kDrainMs);
-    dropper().stopHolding();
-    QGuiApplication::restoreOverrideCursor();
+    stopHolding();
 }
 
 } // namespace
@@ -119,7 +125,7 @@ void install() {
 
 void uninstall() {
     Database::setWaitObserver({});
-    if (dropper().holding()) QGuiApplication::restoreOverrideCursor();
+    stopHolding();
     dropper().remove();
 }
 
