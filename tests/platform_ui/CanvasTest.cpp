@@ -4,8 +4,10 @@
 #include "support/UiDoubles.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -125,4 +127,32 @@ TEST(Canvas, DragDeliversThePayloadThenRunsTheMouseUp) {
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(delivery.drags, 1);
     }
+}
+
+// Some window systems free the drag themselves once it is over, at once when it is cancelled (as the end of
+// the session cancels it): the canvas goes on without it, the cell's mouse-up run as after any drag.
+TEST(Canvas, ADragThatTheWindowSystemFreesEndsAsAnyOther) {
+    QWidget window;
+    auto* canvas = new Canvas(&window);
+    canvas->setGeometry(0, 0, 100, 100);
+    QStringList log;
+    canvas->onMouseDown = [](int, int) { return true; };
+    canvas->onMouseUp = [&](int, int) { log << QStringLiteral("up"); };
+    canvas->onMouseDrag = [&](int, int) {
+        log << QStringLiteral("drag");
+        QPointer<QDrag> freed;
+        Canvas::setDragRunner([&freed](QDrag& drag, QWidget*) {
+            freed = &drag;
+            delete &drag;
+            return Qt::IgnoreAction;
+        });
+        canvas->startDrag(QStringLiteral("1<*>0<*>1<*>1"), QPixmap(), QPoint());
+        Canvas::setDragRunner({});
+        EXPECT_TRUE(freed.isNull());
+    };
+    window.show();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(canvas, QPoint(40, 50));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(log, (QStringList{"drag", "up"}));
 }

@@ -8,12 +8,17 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 Canvas::DragRunner& runnerSlot() {
     static Canvas::DragRunner runner;
     return runner;
 }
+
+// A drop's handler runs inside the drag's own event loop; the drag is over by then, and cancelling it (as
+// the end of the session does with every loop still open) would have the window system free it under us.
+int g_dropsUnderWay = 0;
 } // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
@@ -96,7 +101,9 @@ void Canvas::leaveEvent(QEvent*) {
 }
 
 Qt::DropAction Canvas::startDrag(const QString& payload, const QPixmap& image, const QPoint& hotSpot) {
-    auto* drag = new QDrag(this);
+    // Qt frees a drag itself once it is over, on some platforms as soon as it is cancelled: it is only
+    // reached through a guard once it has run.
+    const QPointer<QDrag> drag = new QDrag(this);
     drag->setMimeData(privateData(payload));
     if (!image.isNull()) {
         drag->setPixmap(image);
@@ -107,11 +114,14 @@ Qt::DropAction Canvas::startDrag(const QString& payload, const QPixmap& image, c
     if (runnerSlot()) {
         result = runnerSlot()(*drag, this);
     } else {
-        const ModalLoop loop([] { QDrag::cancel(); }); // dropped nowhere, as Escape during the drag does
+        // Dropped nowhere, as Escape during the drag does.
+        const ModalLoop loop([] {
+            if (g_dropsUnderWay == 0) QDrag::cancel();
+        });
         result = drag->exec(Qt::MoveAction);
     }
     m_dragging = false;
-    drag->deleteLater();
+    if (drag) drag->deleteLater();
     if (m_pressed) {
         m_pressed = false;
         const QPoint pos = mapFromGlobal(QCursor::pos());
@@ -159,5 +169,8 @@ void Canvas::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    if (onDropObject) onDropObject(payloadOf(event->mimeData()));
+    if (!onDropObject) return;
+    ++g_dropsUnderWay;
+    onDropObject(payloadOf(event->mimeData()));
+    --g_dropsUnderWay;
 }
