@@ -7,39 +7,56 @@
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QThread>
+#include <ctime>
+#include <utility>
 
 namespace storewait {
 
 namespace {
 
-// How long the kept input may take to be handled: it is all there already, so this bounds only a stream
-// of other events arriving meanwhile.
-constexpr int kDrainMs = 100;
+quint64 monotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<quint64>(t.tv_sec) * 1000U + static_cast<quint64>(t.tv_nsec) / 1000000U;
+}
+
+std::function<quint64()>& clockSlot() {
+    static std::function<quint64()> clock = monotonicMs;
+    return clock;
+}
+
+// How far `a` lies after `b`. The window system's stamps are 32 bits wide and wrap every 49 days: they are
+// compared as such.
+qint32 after(quint64 a, quint64 b) {
+    return static_cast<qint32>(static_cast<quint32>(a) - static_cast<quint32>(b));
+}
+
+// A stamp this long before the wait, or later than now, is not in our clock (a remote X server's own, an
+// event made up without one): such input is judged by when it comes, not by when it was made.
+constexpr qint32 kLongBeforeMs = 60000;
+constexpr qint32 kAheadMs = 1000;
 
 class InputDropper : public QObject {
 public:
-    // Aimed at what the window showed before the wait: a press, a key, a wheel turn or a shortcut. A release
-    // or a drag of a button whose press was dropped goes with it, so that no widget sees half a click; one
-    // pressed before the wait ends as it began.
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            m_droppedButtons |= static_cast<QMouseEvent*>(event)->button();
-            return true;
-        case QEvent::MouseButtonRelease: {
-            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-            if (!(m_droppedButtons & button)) return false;
-            m_droppedButtons &= ~Qt::MouseButtons(button);
-            removeWhenDone();
-            return true;
-        }
+            return press(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return release(static_cast<QMouseEvent*>(event));
         case QEvent::MouseMove:
+            // The drag of a button whose press was dropped goes with it.
             return (static_cast<QMouseEvent*>(event)->buttons() & m_droppedButtons) != 0;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
+            m_keyDropped = dropped(static_cast<QInputEvent*>(event));
+            return m_keyDropped;
         case QEvent::Shortcut:
+            // Matched from the key just judged, and stamped with nothing of its own.
+            return m_keyDropped;
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
@@ -47,40 +64,155 @@ public:
         case QEvent::TouchEnd:
         case QEvent::TabletPress:
         case QEvent::TabletMove:
-            return m_holding;
+            return dropped(static_cast<QInputEvent*>(event));
+        case QEvent::Paint:
+        case QEvent::Expose:
+            // The program draws what the action shows: from here on the user sees its answer.
+            if (m_phase == Phase::Waiting) answer();
+            return false;
         default:
             return QObject::eventFilter(watched, event);
         }
     }
 
-    void start() {
-        if (!m_installed) QCoreApplication::instance()->installEventFilter(this);
-        m_installed = true;
-        m_holding = true;
+    void waitBegins() {
+        if (m_phase == Phase::Waiting) return; // the program has not answered since the last wait began
+        m_phase = Phase::Waiting;
+        m_waitBegan = now();
+        m_screenReaderHeld = true;
+        const quint64 cycle = ++m_cycle;
+        if (!m_filtering) QCoreApplication::instance()->installEventFilter(this);
+        m_filtering = true;
+        // Shown now, while the thread waits: the cursor is the window system's to draw.
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_cursorShown = true;
+        // Runs at the first turn of the event loop after the wait: the program answers again.
+        QMetaObject::invokeMethod(
+            this,
+            [this, cycle] {
+                if (cycle != m_cycle) return;
+                if (m_phase == Phase::Waiting) answer();
+                restoreCursor();
+                removeWhenDone();
+                // A screen reader's action is handed over as an event posted by the accessibility bus's
+                // thread: every one sent during the wait lies between the call that got here and this one.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, cycle] {
+                        if (cycle != m_cycle) return;
+                        m_screenReaderHeld = false;
+                        removeWhenDone();
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
-    // What the window system kept is handled: new input acts again, but for the rest of a click begun
-    // during the wait.
-    void stopHolding() {
-        m_holding = false;
-        removeWhenDone();
-    }
-    bool holding() const { return m_holding; }
+
+    bool screenReaderHeld() const { return m_screenReaderHeld; }
+
     void remove() {
-        if (m_installed && QCoreApplication::instance())
+        ++m_cycle;
+        restoreCursor();
+        restoreDoubleClicks();
+        if (m_filtering && QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(this);
-        m_installed = false;
-        m_holding = false;
+        m_filtering = false;
+        m_phase = Phase::Idle;
+        m_screenReaderHeld = false;
         m_droppedButtons = {};
+        m_keyDropped = false;
+        m_madeSince = false;
     }
 
 private:
-    void removeWhenDone() {
-        if (!m_holding && !m_droppedButtons) remove();
+    enum class Phase {
+        Idle,
+        Waiting, // a wait began and the program has not answered since
+        Answered // input made before m_answeredAt is still being handed over
+    };
+
+    void answer() {
+        m_phase = Phase::Answered;
+        m_answeredAt = now();
+        m_madeSince = false;
     }
 
+    // Made before the program answered again. Everything handed over before it did was.
+    bool dropped(const QInputEvent* event) {
+        if (m_phase == Phase::Waiting) return true;
+        if (m_phase != Phase::Answered) return false;
+        const quint64 stamp = event->timestamp();
+        const quint64 current = now();
+        if (stamp == 0) return false; // made up by the program, from input judged already
+        const bool ours = after(stamp, m_waitBegan) >= -kLongBeforeMs && after(stamp, current) <= kAheadMs;
+        if (ours && after(stamp, m_answeredAt) <= 0) return true;
+        // The window system hands input over in the order it was made: what it kept is all handled.
+        m_madeSince = true;
+        removeWhenDone();
+        return false;
+    }
+
+    bool press(const QMouseEvent* event) {
+        const Qt::MouseButton button = event->button();
+        if (!dropped(event)) {
+            // A press after a dropped one was judged a single click as it came in: the double clicks are
+            // back.
+            if (event->type() == QEvent::MouseButtonPress) restoreDoubleClicks();
+            return false;
+        }
+        m_droppedButtons |= button;
+        // Qt pairs each press with the one before it to make a double click before any filter sees it: with
+        // no interval, the next press pairs with none, as a dropped click leaves nothing behind.
+        if (!m_doubleClicksHeld) {
+            m_doubleClicksHeld = true;
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        }
+        return true;
+    }
+
+    // The release of a button whose press was dropped goes with it; one pressed before the wait ends as it
+    // began, so that no widget sees half a click.
+    bool release(const QMouseEvent* event) {
+        const Qt::MouseButton button = event->button();
+        if (!(m_droppedButtons & button)) return false;
+        m_droppedButtons &= ~Qt::MouseButtons(button);
+        removeWhenDone();
+        return true;
+    }
+
+    void restoreDoubleClicks() {
+        if (!m_doubleClicksHeld) return;
+        m_doubleClicksHeld = false;
+        // The desktop's own interval, as before.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);
+        removeWhenDone();
+    }
+
+    void restoreCursor() {
+        if (!std::exchange(m_cursorShown, false)) return;
+        QGuiApplication::restoreOverrideCursor();
+    }
+
+    void removeWhenDone() {
+        if (m_phase == Phase::Answered && m_madeSince && !m_droppedButtons && !m_doubleClicksHeld &&
+            !m_screenReaderHeld && !m_cursorShown) {
+            if (m_filtering) QCoreApplication::instance()->removeEventFilter(this);
+            m_filtering = false;
+            m_phase = Phase::Idle;
+        }
+    }
+
+    Phase m_phase = Phase::Idle;
+    quint64 m_cycle = 0;
+    quint64 m_waitBegan = 0;
+    quint64 m_answeredAt = 0;
+    bool m_madeSince = false; // input made after the answer was handed over
+    bool m_filtering = false;
+    bool m_cursorShown = false;
+    bool m_screenReaderHeld = false;
+    bool m_doubleClicksHeld = false;
+    bool m_keyDropped = false;
     Qt::MouseButtons m_droppedButtons;
-    bool m_holding = false;
-    bool m_installed = false;
 };
 
 InputDropper& dropper() {
@@ -88,35 +220,24 @@ InputDropper& dropper() {
     return instance;
 }
 
-// The program answers again: the busy cursor goes, and new input acts.
-void stopHolding() {
-    if (!dropper().holding()) return; // stopped already (uninstalled while the kept input was queued)
-    dropper().stopHolding();
-    QGuiApplication::restoreOverrideCursor();
-}
-
-void dropKeptInput() {
-    // Everything the window system kept during the wait is queued by now; it is handled, and dropped, here.
-    // This runs as a posted event, and a nested turn of the event loop does not hand over the other posted
-    // events of the same turn: they are sent first.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kDrainMs);
-    stopHolding();
-}
-
 } // namespace
 
 void waitBegins() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || dropper().holding()) return;
-    dropper().start();
-    // Shown now, while the thread waits: the cursor is the window system's to draw.
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QMetaObject::invokeMethod(app, &dropKeptInput, Qt::QueuedConnection);
+    if (!app || QThread::currentThread() != app->thread()) return;
+    dropper().waitBegins();
 }
 
 bool holding() {
-    return dropper().holding();
+    return dropper().screenReaderHeld();
+}
+
+void setClock(std::function<quint64()> clock) {
+    clockSlot() = clock ? std::move(clock) : monotonicMs;
+}
+
+quint64 now() {
+    return clockSlot()();
 }
 
 void install() {
@@ -125,7 +246,6 @@ void install() {
 
 void uninstall() {
     Database::setWaitObserver({});
-    stopHolding();
     dropper().remove();
 }
 
