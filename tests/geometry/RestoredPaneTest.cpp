@@ -27,10 +27,15 @@ const Saved kSaved[] = {
     {"1366 x 768 at 1.25", {0, 24, 1093, 590}, 400, 400, 800, true, true},
     {"1366 x 768 at 1.5", {0, 19, 911, 493}, 350, 350, 639, true, true},
     {"1366 x 768 at 1.5, pane docked away", {0, 19, 911, 493}, 485, 350, 639, false, true},
-    // A size below the minimum that cannot hold the bars was never the window they were placed in: the
-    // window opened at least at its minimum, where both panes showed.
+    {"1366 x 768 at 1.5, steps docked at the right", {0, 19, 911, 493}, 350, 350, 903, true, false},
+    // A size below the minimum whose bar does not lie where the program leaves a docked bar there was never
+    // the window the bars were placed in: the window opened at its minimum, where both panes showed.
     {"a height of 0", {0, 44, 914, 0}, 388, 388, 639, true, true},
     {"a height of 300", {0, 44, 914, 300}, 388, 388, 639, true, true},
+    {"a height of 395", {0, 44, 914, 395}, 388, 388, 639, true, true},
+    {"a height of 396, the bar at its far edge but shown", {0, 44, 914, 396}, 388, 388, 639, true, true},
+    {"a height of 500, the bar in its strip", {0, 44, 914, 500}, 388, 388, 639, true, true},
+    {"a width of 700, the bar in its strip", {0, 44, 700, 648}, 388, 388, 639, true, true},
     {"a width of 0", {0, 44, 0, 648}, 388, 388, 639, true, true},
     {"a width of -5", {0, 44, -5, 648}, 388, 388, 639, true, true},
     {"a height of 0, pane docked away", {0, 44, 914, 0}, 640, 388, 639, false, true},

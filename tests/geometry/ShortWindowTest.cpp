@@ -26,7 +26,10 @@ TEST_F(SmallScreen, TheListsPaneOpensAsItWasLeft) {
         {"first run", 388, 388, 648, true},
         {"shown low in a taller window", 600, 600, 900, true},
         {"docked away at the edge", 640, 388, 648, false},
-        {"docked away above the edge of a short window", 388, 388, 480, false},
+        {"docked away at the edge of a short window", 472, 388, 480, false},
+        // A bar in the strip but above the edge is never where the program leaves one: the height is that of
+        // a window the bar was not placed in, which opened at the minimum, and the pane shows.
+        {"in the strip above the edge of a short window", 388, 388, 480, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

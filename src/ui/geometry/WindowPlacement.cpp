@@ -88,15 +88,21 @@ void WindowGeometry::sizewindow() {
 // the window's size now (a smaller or larger screen, another scale). A bar that was in its docking strip
 // goes to the far edge, so that no empty band is left beyond it; one that was outside its strip but lands in
 // it now brings its pane back as Show List brings it back.
-// A stored size that cannot hold its bar (0, or less than the minimum the window opened at) is not the window
-// the bar was placed in: that window had at least the minimum size, as the window opens at now.
+// A stored size below the minimum (914 x 648) is judged as that minimum, where that window opened: 0, 300, or
+// one whose bar lies in its strip, which the program never writes. It does write a smaller size on a screen
+// too small for the minimum (1366 x 768 at 150%), and there it leaves a docked bar at the window's far edge
+// (the lists bar with its way back elsewhere): such a bar is judged in the size it was stored with, so that
+// its pane stays docked on a larger screen.
 int WindowGeometry::startPosition(const WindowSplitter* bar, int stored, int storedExtent,
                                   double proportionalValue, int extent) const {
     const int t = bar->isHorizontal() ? bar->height() : bar->width();
     const int strip = bar->dockAfterSize();
     int storedFor = std::clamp(storedExtent, 0, kFarExtent);
-    if (stored > storedFor - t)
-        storedFor = std::max(storedFor, bar->isHorizontal() ? placement::kMinHeight : placement::kMinWidth);
+    const int least = bar->isHorizontal() ? placement::kMinHeight : placement::kMinWidth;
+    const bool keepsAWayBack = bar == WindowSplitter2;
+    const bool dockedAsWritten = stored == docking::farEdge(storedFor, t) &&
+                                 (!keepsAWayBack || static_cast<int>(proportionalValue) != stored);
+    if (storedFor < least && !dockedAsWritten) storedFor = least;
     if (docking::docked(storedFor, strip, withinWindow(stored, storedFor), t))
         return docking::farEdge(extent, t);
     const int position = withinWindow(stored, extent);
