@@ -6,6 +6,7 @@
 #include "support/DamagedStore.h"
 #include "support/QtPrinters.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -220,4 +221,108 @@ TEST_F(SmokeOnDisplay, ASecondCopySaysSoAndLeavesTheFirstOneAlone) {
     ASSERT_TRUE(x.type(firstWindow, "ctrl+q"));
     EXPECT_TRUE(first.endsCleanly());
     EXPECT_NE(bytesOf(home.prefs()), kEarlierPrefs) << "the first copy saved when it ended";
+}
+
+namespace {
+
+// A first run's window, 914 x 648 below its menu bar: the board's first cell, the back-burner box (the
+// flame) and the done box (the tick), in the content's own coordinates.
+constexpr int kFirstRunContentHeight = 648;
+constexpr QPoint kFirstCell{342, 70};
+constexpr QPoint kFlame{843, 192};
+constexpr QPoint kTick{843, 317};
+QPoint inWindow(QSize window, QPoint inContent) {
+    return inContent + QPoint(0, window.height() - kFirstRunContentHeight);
+}
+
+// A first run's store and preferences, with Home's goals G01 to G10 added.
+void makeTenGoals(const ProgramHome& home, const VirtualDisplay& x) {
+    Program first(home, x.display());
+    ASSERT_TRUE(first.start());
+    const QString window = x.windowOf(first.pid());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    ASSERT_TRUE(first.endsCleanly());
+    Database db;
+    ASSERT_TRUE(db.connect(home.store()));
+    for (int k = 1; k <= 10; ++k)
+        ASSERT_TRUE(
+            db.execute("INSERT INTO steps (description, creationdate, uchild, myorder, parent_id, cat_id, "
+                       "views, bb, priority) SELECT ?1, '2026-01-01 10:00:00', 0, ?2, 0, category_id, 0, "
+                       "0, 0 FROM categories WHERE description = 'Home'",
+                       {QStringLiteral("G%1").arg(k, 2, 10, QLatin1Char('0')), k}));
+}
+
+// What a board drop leaves in the store: whether the file is whole, the goals completed and set aside.
+QString dropsStored(const QString& store) {
+    Database db;
+    if (!db.connect(store)) return "(no store)";
+    const auto one = [&](const char* sql) {
+        auto rs = db.select(QString::fromLatin1(sql));
+        return rs && !rs->eof() ? rs->text(1) : QStringLiteral("(failed)");
+    };
+    return QStringLiteral("%1, %2 completed, %3 set aside")
+        .arg(one("PRAGMA quick_check"), one("SELECT count(*) FROM steps WHERE completiondate IS NOT NULL"),
+             one("SELECT count(*) FROM backburners"));
+}
+
+} // namespace
+
+// The session ends while a board cell dropped on the tick or the flame waits for another program that holds
+// the store (its write lock, or a read it does not end): the drop's action is refused once the wait is over
+// and the program quits the normal way, its alert unanswered, the store as it was.
+TEST_F(SmokeOnDisplay, SigtermDuringABoardDropsWaitEndsTheProgramWithTheStoreWhole) {
+    ProgramHome made;
+    ASSERT_NO_FATAL_FAILURE(makeTenGoals(made, x));
+    const struct {
+        const char* holds;
+        bool (*take)(Database&);
+    } others[] = {
+        {"its write lock", [](Database& db) { return db.execute("BEGIN IMMEDIATE"); }},
+        {"a read",
+         [](Database& db) {
+             return db.execute("BEGIN") && db.select("SELECT count(*) FROM steps") != nullptr;
+         }},
+    };
+    const struct {
+        const char* name;
+        QPoint at;
+    } boxes[] = {{"the tick", kTick}, {"the flame", kFlame}};
+    for (const auto& o : others) {
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(std::string("another program holds ") + o.holds + ", the cell dropped on " +
+                         box.name);
+            ProgramHome own;
+            QDir().mkpath(QFileInfo(own.store()).absolutePath());
+            ASSERT_TRUE(QFile::copy(made.store(), own.store()));
+            ASSERT_TRUE(QFile::copy(made.prefs(), own.prefs()));
+            Program program(own, x.display());
+            ASSERT_TRUE(program.start());
+            const QString window = x.windowOf(program.pid());
+            ASSERT_FALSE(window.isEmpty());
+            ASSERT_TRUE(x.type(window, "ctrl+Return")) << "the dice draw the board";
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    Database db;
+                    auto rs = db.connect(own.store()) ? db.select("SELECT sum(views) FROM steps") : nullptr;
+                    return rs && !rs->eof() && rs->integer(1) > 0;
+                },
+                15000))
+                << "the board was drawn";
+            const QSize size = x.sizeOf(window);
+
+            Database other;
+            ASSERT_TRUE(other.connect(own.store()));
+            ASSERT_TRUE(o.take(other));
+            ASSERT_TRUE(x.drag(window, inWindow(size, kFirstCell), inWindow(size, box.at)));
+            ASSERT_TRUE(program.waitsForTheStore()) << "the drop waited for the other program";
+            program.signal(SIGTERM);
+
+            EXPECT_TRUE(program.endsCleanly(30000)) << "ended by itself with status 0";
+            ASSERT_TRUE(other.rollback());
+            EXPECT_EQ(dropsStored(own.store()), "ok, 0 completed, 0 set aside");
+            EXPECT_FALSE(QFile::exists(own.lock())) << "the store was closed and given free";
+        }
+    }
 }

@@ -110,6 +110,18 @@ public:
                m_process.exitCode() == status;
     }
     bool endsCleanly(int ms = 15000) { return endsWith(0, ms); }
+    // The window's thread sleeps in the store's wait for another program's lock: its only sleep but the
+    // event loop's poll. Where the kernel does not tell what a thread waits in, the time a slow machine
+    // takes to get there stands in for the sign.
+    bool waitsForTheStore(int ms = 15000) {
+        const QString wchan = QStringLiteral("/proc/%1/wchan").arg(pid());
+        const QByteArray told = bytesOf(wchan).trimmed();
+        if (told.isEmpty() || told == "0") {
+            QTest::qWait(800);
+            return running();
+        }
+        return QTest::qWaitFor([&] { return bytesOf(wchan).contains("nanosleep"); }, ms);
+    }
 
 private:
     QProcess m_process;
@@ -156,11 +168,19 @@ public:
         }
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
-    // The first visible window of process `pid`, waiting for it to appear.
+    // The first visible window of process `pid`, waiting for it to appear. A search that fails (a window of
+    // the program's that went away while xdotool looked at it) is made again until the deadline.
     QString windowOf(qint64 pid) const {
-        const auto found =
-            xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}, kShowsWithin);
-        return found ? found->split('\n').value(0) : QString();
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                const auto windows =
+                    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
+                found = windows.value_or(QString()).split('\n', Qt::SkipEmptyParts).value(0);
+                return !found.isEmpty();
+            },
+            kShowsWithin);
+        return found;
     }
     // A visible window of process `pid` other than `main` (a dialog it opened), waiting for it to appear;
     // empty when none shows.
@@ -176,6 +196,36 @@ public:
             },
             kShowsWithin);
         return found;
+    }
+    // Whether `window` of process `pid` is gone from the screen, waiting for it to go.
+    bool gone(qint64 pid, const QString& window) const {
+        return QTest::qWaitFor(
+            [&] {
+                const auto windows =
+                    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
+                return windows && !windows->split('\n', Qt::SkipEmptyParts).contains(window);
+            },
+            kShowsWithin);
+    }
+    // Drags with the left button from `from` to `to` in `window` (from its top-left corner), moving in steps
+    // as a hand does, so that the drag begins and its target sees it come.
+    bool drag(const QString& window, QPoint from, QPoint to) const {
+        QStringList args{
+            "mousemove", "--window", window, QString::number(from.x()), QString::number(from.y()),
+            "mousedown", "1"};
+        constexpr int kSteps = 10;
+        for (int k = 1; k <= kSteps; ++k) {
+            const QPoint at = from + (to - from) * k / kSteps;
+            args << "sleep"
+                 << "0.03"
+                 << "mousemove"
+                 << "--window" << window << QString::number(at.x()) << QString::number(at.y());
+        }
+        args << "sleep"
+             << "0.05"
+             << "mouseup"
+             << "1";
+        return xdotool({"windowfocus", "--sync", window}) && xdotool(args);
     }
     // Clicks at `at` in `window` (from its top-left corner, the menu bar included) with the left button, once
     // the window has the focus.
