@@ -58,17 +58,7 @@ TEST_F(FailuresOnDisplay, ARefusedCategoryClickLeavesTheCategoryShownAsStored) {
     ASSERT_NO_FATAL_FAILURE(startWithWindow());
     const QPoint work = categoryRow(x.sizeOf(window), 2);
 
-    const struct {
-        const char* holds;
-        bool (*take)(Database&);
-    } others[] = {
-        {"its write lock", [](Database& db) { return db.execute("BEGIN IMMEDIATE"); }},
-        {"a read",
-         [](Database& db) {
-             return db.execute("BEGIN") && db.select("SELECT count(*) FROM steps") != nullptr;
-         }},
-    };
-    for (const auto& o : others) {
+    for (const auto& o : kOtherProgramHolds) {
         SCOPED_TRACE(std::string("another program holds ") + o.holds);
         {
             Database other;
@@ -77,7 +67,9 @@ TEST_F(FailuresOnDisplay, ARefusedCategoryClickLeavesTheCategoryShownAsStored) {
             ASSERT_TRUE(x.click(window, work));
             const QString alert = x.otherWindowOf(program->pid(), window);
             ASSERT_FALSE(alert.isEmpty()) << "the refused write was not told";
+            // Typed the moment the alert shows: the program has answered, and the key acts.
             ASSERT_TRUE(x.type(alert, "Return"));
+            EXPECT_TRUE(x.gone(program->pid(), alert)) << "the Return typed into the alert closed it";
             ASSERT_TRUE(other.rollback());
         }
         EXPECT_EQ(storedOnView(home, "Work"), true);

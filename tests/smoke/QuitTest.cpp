@@ -276,20 +276,10 @@ TEST_F(SmokeOnDisplay, SigtermDuringABoardDropsWaitEndsTheProgramWithTheStoreWho
     ProgramHome made;
     ASSERT_NO_FATAL_FAILURE(makeTenGoals(made, x));
     const struct {
-        const char* holds;
-        bool (*take)(Database&);
-    } others[] = {
-        {"its write lock", [](Database& db) { return db.execute("BEGIN IMMEDIATE"); }},
-        {"a read",
-         [](Database& db) {
-             return db.execute("BEGIN") && db.select("SELECT count(*) FROM steps") != nullptr;
-         }},
-    };
-    const struct {
         const char* name;
         QPoint at;
     } boxes[] = {{"the tick", kTick}, {"the flame", kFlame}};
-    for (const auto& o : others) {
+    for (const auto& o : kOtherProgramHolds) {
         for (const auto& box : boxes) {
             SCOPED_TRACE(std::string("another program holds ") + o.holds + ", the cell dropped on " +
                          box.name);

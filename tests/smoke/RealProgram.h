@@ -69,6 +69,18 @@ inline QStringList storedNames(const QString& store) {
     return names;
 }
 
+// What another program holds of the store, so that a write must wait for it: its write lock, or a read it
+// does not end (which a commit waits for).
+struct OtherProgramHold {
+    const char* holds;
+    bool (*take)(Database&);
+};
+inline const OtherProgramHold kOtherProgramHolds[] = {
+    {"its write lock", [](Database& db) { return db.execute("BEGIN IMMEDIATE"); }},
+    {"a read",
+     [](Database& db) { return db.execute("BEGIN") && db.select("SELECT count(*) FROM steps") != nullptr; }},
+};
+
 // One run of the program.
 class Program {
 public:
