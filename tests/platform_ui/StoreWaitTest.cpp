@@ -75,9 +75,13 @@ TEST(StoreWait, InputIsDroppedWhenItWasMadeBeforeTheProgramAnswered) {
 }
 
 // The busy cursor shows from the wait's beginning until the program turns its event loop again, once however
-// many waits the action has.
+// many waits the action has, one after it has drawn its answer among them.
 TEST(StoreWait, TheBusyCursorShowsUntilTheProgramAnswers) {
+    QWidget drawn;
+    drawn.show();
     storewait::waitBegins();
+    storewait::waitBegins();
+    drawn.repaint();
     storewait::waitBegins();
     const QCursor* busy = QGuiApplication::overrideCursor();
     ASSERT_TRUE(busy);

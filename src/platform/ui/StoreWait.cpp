@@ -83,9 +83,10 @@ public:
         const quint64 cycle = ++m_cycle;
         if (!m_filtering) QCoreApplication::instance()->installEventFilter(this);
         m_filtering = true;
-        // Shown now, while the thread waits: the cursor is the window system's to draw.
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        m_cursorShown = true;
+        // Shown now, while the thread waits: the cursor is the window system's to draw. Once, though the
+        // action may wait again after drawing its answer, before the turn of the event loop that takes it
+        // off.
+        if (!std::exchange(m_cursorShown, true)) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         // Runs at the first turn of the event loop after the wait: the program answers again.
         QMetaObject::invokeMethod(
             this,
