@@ -225,10 +225,11 @@ TEST_F(SmokeOnDisplay, ASecondCopySaysSoAndLeavesTheFirstOneAlone) {
 
 namespace {
 
-// A first run's window, 914 x 648 below its menu bar: the board's first cell, the back-burner box (the
-// flame) and the done box (the tick), in the content's own coordinates.
+// A first run's window, 914 x 648 below its menu bar: the board's first cell, the dice, the back-burner box
+// (the flame) and the done box (the tick), in the content's own coordinates.
 constexpr int kFirstRunContentHeight = 648;
 constexpr QPoint kFirstCell{342, 70};
+constexpr QPoint kDice{843, 70};
 constexpr QPoint kFlame{843, 192};
 constexpr QPoint kTick{843, 317};
 QPoint inWindow(QSize window, QPoint inContent) {
@@ -291,7 +292,10 @@ TEST_F(SmokeOnDisplay, SigtermDuringABoardDropsWaitEndsTheProgramWithTheStoreWho
             ASSERT_TRUE(program.start());
             const QString window = x.windowOf(program.pid());
             ASSERT_FALSE(window.isEmpty());
-            ASSERT_TRUE(x.type(window, "ctrl+Return")) << "the dice draw the board";
+            const QSize size = x.sizeOf(window);
+            // A click, where Ctrl+Return would be read with the Control key as it is when handled, which
+            // xdotool has let go by then on a loaded machine.
+            ASSERT_TRUE(x.click(window, inWindow(size, kDice))) << "the dice draw the board";
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     Database db;
@@ -300,7 +304,6 @@ TEST_F(SmokeOnDisplay, SigtermDuringABoardDropsWaitEndsTheProgramWithTheStoreWho
                 },
                 15000))
                 << "the board was drawn";
-            const QSize size = x.sizeOf(window);
 
             Database other;
             ASSERT_TRUE(other.connect(own.store()));
