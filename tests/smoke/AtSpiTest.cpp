@@ -40,6 +40,15 @@ QString goalState(const QString& store, const QString& goal) {
     return rs->text(1) + (rs->text(2).isEmpty() ? " pending" : " done");
 }
 
+// The pending goal of the highest order: the one whose row a tick moves the farthest.
+QString lastPendingGoal(const QString& store) {
+    Database db;
+    if (!db.connect(store)) return "(no store)";
+    auto rs =
+        db.select("SELECT description FROM steps WHERE parent_id = 0 AND myorder > 0 ORDER BY myorder DESC");
+    return rs && !rs->eof() ? rs->text(1) : QString("(no goal)");
+}
+
 // pyatspi is the system's Python's (python3-pyatspi), whichever Python comes first on the path.
 QString python() {
     return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
@@ -92,28 +101,61 @@ protected:
             << args.join(' ').toStdString() << ": " << said.toStdString();
     }
 
+    // The program started for the screen reader: the registry first, then the program with accessibility on.
+    void startForScreenReader() {
+        // The registry runs before the program starts, which finds the accessibility bus only as it starts.
+        ASSERT_NO_FATAL_FAILURE(screenReader({"registry"}));
+        QProcessEnvironment extra = session();
+        extra.insert("AT_SPI_BUS_ADDRESS", ""); // none: the one the session bus names
+        extra.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        ASSERT_NO_FATAL_FAILURE(startWithWindow(extra));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
+    }
+    void addGoal(const QString& name) {
+        ASSERT_TRUE(x.type(window, "ctrl+n"));
+        ASSERT_TRUE(x.xdotool({"type", name}));
+        ASSERT_TRUE(x.type(window, "Return"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return goalState(home.store(), name).endsWith(" pending"); }, 30000))
+            << name.toStdString() << ": " << goalState(home.store(), name).toStdString();
+    }
+    QString pid() const { return QString::number(program->pid()); }
+
     SessionBus bus;
 };
 
 TEST_F(AtSpi, ToggleOnAGoalsDoneCellStoresTheGoalAsDone) {
-    // The registry runs before the program starts, which finds the accessibility bus only as it starts.
-    ASSERT_NO_FATAL_FAILURE(screenReader({"registry"}));
-    QProcessEnvironment extra = session();
-    extra.insert("AT_SPI_BUS_ADDRESS", ""); // none: the one the session bus names
-    extra.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    ASSERT_NO_FATAL_FAILURE(startWithWindow(extra));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
-    ASSERT_TRUE(x.type(window, "ctrl+n"));
-    ASSERT_TRUE(x.xdotool({"type", "Garden"}));
-    ASSERT_TRUE(x.type(window, "Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "Garden") == "1 pending"; }, 30000))
-        << goalState(home.store(), "Garden").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_NO_FATAL_FAILURE(addGoal("Garden"));
+    ASSERT_EQ(goalState(home.store(), "Garden"), "1 pending");
 
     ASSERT_NO_FATAL_FAILURE(
         screenReader({"toggle", QString::number(program->pid()), "Garden", listtext::Done}));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "Garden") == "0 done"; }, 30000))
         << goalState(home.store(), "Garden").toStdString();
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// A tick told to the screen reader is read by it afterwards, once the lists show the goal done: the cell it
+// was told of must read as that goal's ticked box, wherever the goal's row went, or as gone; never as the
+// box of the goal that now stands in the ticked row.
+TEST_F(AtSpi, ATickIsReadBackAsTheTickedGoalsBoxOrAsGone) {
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    for (const char* goal : {"G01", "G02", "G03"})
+        ASSERT_NO_FATAL_FAILURE(addGoal(goal));
+
+    // Completed goals hidden: the ticked row leaves the list and the next goal takes its place.
+    ASSERT_NO_FATAL_FAILURE(screenReader({"told", pid(), "G01", listtext::Done}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "G01") == "0 done"; }, 30000));
+
+    // Completed goals shown: the ticked row moves up among them, past the rows above it.
+    const QString last = lastPendingGoal(home.store());
+    ASSERT_TRUE(x.type(window, "ctrl+k"));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"told", pid(), last, listtext::Done, "G01"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), last) == "0 done"; }, 30000))
+        << goalState(home.store(), last).toStdString();
     ASSERT_TRUE(x.type(window, "ctrl+q"));
     EXPECT_TRUE(program->endsCleanly());
 }

@@ -4,6 +4,10 @@
   atspi_toggle.py registry             the registry answers (and is started if it was not)
   atspi_toggle.py toggle PID GOAL BOX  in the program of PID, the Goals table's cell named BOX in the row of
                                        the cell named GOAL takes its "Toggle" action
+  atspi_toggle.py told PID GOAL BOX [LISTED]
+                                       the same Toggle, once the row of the goal LISTED shows (when given); the
+                                       cell the tick is announced on, read as a screen reader reads it once
+                                       told, is GOAL's ticked BOX wherever its row went, or gone
 
 Each step waits for what it needs to show, up to a bound that only a program that never shows it reaches.
 Prints what it did; exits with 0, or with 1 and the reason.
@@ -12,6 +16,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BOUND = 90  # seconds
 
@@ -41,9 +46,17 @@ def program(pid):
     return next((app for app in children(desktop) if app and app.get_process_id() == pid), None)
 
 
-def table_named(app, name):
-    return pyatspi.findDescendant(app, lambda a: a is not None and a.getRole() == pyatspi.ROLE_TABLE
-                                  and a.name == name)
+def table_named(app, name, first=None):
+    """The table named `name` (whose first row reads `first`, when given)."""
+    def fits(a):
+        if a is None or a.getRole() != pyatspi.ROLE_TABLE or a.name != name:
+            return False
+        return first is None or first in row_names(a.queryTable(), 0)
+    return pyatspi.findDescendant(app, fits)
+
+
+def row_names(cells, row):
+    return [cells.getAccessibleAt(row, column).name for column in range(cells.nColumns)]
 
 
 def row_with(table, goal, box):
@@ -57,19 +70,86 @@ def row_with(table, goal, box):
     return None
 
 
-def toggle(pid, goal, box):
-    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
-    goals = wait_for("the Goals table", lambda: table_named(app, "Goals"))
-    cell = wait_for(f"the {box} cell of {goal}", lambda: row_with(goals, goal, box))
+def is_checked(accessible):
+    return accessible.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def toggle_cell(cell, what):
     action = cell.queryAction()
     names = [action.getName(k) for k in range(action.nActions)]
-    checked = cell.getState().contains(pyatspi.STATE_CHECKED)
-    print(f"{goal}: cell {cell.name!r}, checked {checked}, actions {names}")
+    print(f"{what}: cell {cell.name!r}, checked {is_checked(cell)}, actions {names}")
     if "Toggle" not in names:
         sys.exit("the cell has no Toggle action")
     if not action.doAction(names.index("Toggle")):
         sys.exit("the Toggle action was refused")
-    print(f"{goal}: Toggle done")
+    print(f"{what}: Toggle done")
+
+
+def toggle(pid, goal, box):
+    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
+    goals = wait_for("the Goals table", lambda: table_named(app, "Goals"))
+    toggle_cell(wait_for(f"the {box} cell of {goal}", lambda: row_with(goals, goal, box)), goal)
+
+
+class Heard:
+    """The ticks and unticks announced from now on, each with what its cell read as it was told."""
+
+    def __init__(self, read):
+        self.events = []
+        self.read = read
+        pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:checked")
+
+    def on_event(self, event):
+        self.events.append((event.source, event.detail1, self.read(event.source)))
+
+    def wait(self, what, count):
+        """Lets the told events arrive until `count` of them have; the program's own answer is the sign."""
+        context = GLib.MainContext.default()
+        end = time.monotonic() + BOUND
+        while len(self.events) < count:
+            while context.pending():
+                context.iteration(False)
+            if len(self.events) >= count:
+                break
+            if time.monotonic() > end:
+                sys.exit(f"{what} was never announced")
+            time.sleep(0.02)
+        while context.pending():  # whatever else the same action told
+            context.iteration(False)
+        return self.events
+
+
+def cell_reading(cell):
+    """What a screen reader reads of a table's cell: its name, ticked or not, and the names of its row; or
+    "gone" for a cell that no longer answers."""
+    try:
+        states = cell.getState()
+        index = cell.getIndexInParent()
+        if states.contains(pyatspi.STATE_DEFUNCT) or index < 0:
+            return "gone"
+        cells = cell.parent.queryTable()
+        row = index // (cells.nColumns + 1) - 1
+        ticked = "ticked" if states.contains(pyatspi.STATE_CHECKED) else "unticked"
+        return f"{ticked} {cell.name!r} of the row {row_names(cells, row)}"
+    except Exception:  # the program answers that it has no such object
+        return "gone"
+
+
+def told(pid, goal, box, listed=None):
+    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
+    goals = wait_for("the Goals table", lambda: table_named(app, "Goals"))
+    if listed:
+        wait_for(f"the row of {listed}", lambda: row_with(goals, listed, box))
+    cell = wait_for(f"the {box} cell of {goal}", lambda: row_with(goals, goal, box))
+    heard = Heard(cell_reading)
+    toggle_cell(cell, goal)
+    source, checked, reading = heard.wait(f"the tick of {goal}", 1)[0]
+    print(f"{goal}: told {'ticked' if checked else 'unticked'}; the cell told reads: {reading}")
+    again = cell_reading(source)
+    print(f"{goal}: read again: {again}")
+    for read in (reading, again):
+        if read != "gone" and not (read.startswith(f"ticked {box!r} ") and repr(goal) in read):
+            sys.exit(f"the tick of {goal} was announced on a cell that reads {read}")
 
 
 def main(args):
@@ -78,6 +158,8 @@ def main(args):
         print(f"registry: desktop {desktop.name!r} with {desktop.childCount} programs")
     elif args[:1] == ["toggle"] and len(args) == 4:
         toggle(int(args[1]), args[2], args[3])
+    elif args[:1] == ["told"] and len(args) in (4, 5):
+        told(int(args[1]), args[2], args[3], *args[4:])
     else:
         sys.exit(__doc__)
 

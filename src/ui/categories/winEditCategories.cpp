@@ -71,6 +71,7 @@ void winEditCategories::CreateControls() {
     CatsBox->setAccessibleName(catmsg::kCategories);
     CatsBox->setColumnCount(CatsBoxRow::Shown);
     CatsBox->setColumnWidths(CatsBoxRow::Widths);
+    CatsBox->setRowIdentityColumn(CatsBoxRow::Id);
     CatsBox->setGridLines(true, true);
     CatsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CatsBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
