@@ -160,4 +160,13 @@ TEST_F(AtSpi, ATickIsReadBackAsTheTickedGoalsBoxOrAsGone) {
     EXPECT_TRUE(program->endsCleanly());
 }
 
+// The All row reads ticked while every category is shown, also after a category is hidden and shown again
+// (which refills nothing), and the screen reader hears it change with each click.
+TEST_F(AtSpi, TheAllRowIsHeardAndReadTickedWhileEveryCategoryIsShown) {
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_NO_FATAL_FAILURE(screenReader({"all-row", pid()}));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
 } // namespace

@@ -8,6 +8,9 @@
                                        the same Toggle, once the row of the goal LISTED shows (when given); the
                                        cell the tick is announced on, read as a screen reader reads it once
                                        told, is GOAL's ticked BOX wherever its row went, or gone
+  atspi_toggle.py all-row PID          hides the only category of the Categories list and shows it again by
+                                       its Toggle: each time the All row is heard changing, and reads ticked
+                                       exactly while every category is shown
 
 Each step waits for what it needs to show, up to a bound that only a program that never shows it reaches.
 Prints what it did; exits with 0, or with 1 and the reason.
@@ -152,6 +155,31 @@ def told(pid, goal, box, listed=None):
             sys.exit(f"the tick of {goal} was announced on a cell that reads {read}")
 
 
+def all_row(pid):
+    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
+    cats = wait_for("the Categories list", lambda: table_named(app, "Categories", "All"))
+    cells = cats.queryTable()
+    names = row_names(cells, 0)
+    every = cells.getAccessibleAt(0, names.index("All"))
+    if cells.nRows != 2:
+        sys.exit(f"one category expected, {cells.nRows - 1} listed")
+    category = cells.getAccessibleAt(1, names.index("All"))
+    print(f"All: ticked {is_checked(every)}; {category.name}: ticked {is_checked(category)}")
+    heard = Heard(lambda source: source.name)
+    for shown in (False, True):
+        before = len(heard.events)
+        toggle_cell(category, category.name)
+        heard.wait(f"the {'showing' if shown else 'hiding'} of {category.name}", before + 1)
+        told_all = [checked for source, checked, name in heard.events[before:] if name == "All"]
+        print(f"{category.name} shown {shown}: All reads ticked {is_checked(every)}, told {told_all}")
+        if is_checked(category) != shown:
+            sys.exit(f"{category.name} reads ticked {is_checked(category)}")
+        if is_checked(every) != shown:
+            sys.exit(f"All reads ticked {is_checked(every)} while every category shown is {shown}")
+        if told_all != [1 if shown else 0]:
+            sys.exit(f"the All row's change was told as {told_all}")
+
+
 def main(args):
     if args[:1] == ["registry"]:
         desktop = wait_for("the registry's desktop", lambda: pyatspi.Registry.getDesktop(0))
@@ -160,6 +188,8 @@ def main(args):
         toggle(int(args[1]), args[2], args[3])
     elif args[:1] == ["told"] and len(args) in (4, 5):
         told(int(args[1]), args[2], args[3], *args[4:])
+    elif args[:1] == ["all-row"] and len(args) == 2:
+        all_row(int(args[1]))
     else:
         sys.exit(__doc__)
 

@@ -186,6 +186,9 @@ public:
     // for a screen reader's action on the cell; nothing while a window other than the list's own is modal,
     // as no click could reach the list then.
     void clickCell(int row, int column);
+    // Tells a screen reader that a cell was ticked or unticked by a change of other rows than its own (a
+    // change of its own row by setCell() tells it itself).
+    void announceChecked(int row, int column);
 
     void setDragReorderRows(bool on) { m_dragReorder = on; }
     bool dragReorderRows() const { return m_dragReorder; }
@@ -258,7 +261,6 @@ private:
     void reportSelection();
     QModelIndex rowIndex(int row) const;
     void rowsChanged();
-    void announceChecked(int row, int column);
     int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
 
     ListModel* m_model;
