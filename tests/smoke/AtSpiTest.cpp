@@ -2,6 +2,7 @@
 // bus of the case's own, with the accessibility bus and its registry started before the program, and pyatspi
 // (atspi_toggle.py) in the screen reader's place. Skipped with the reason where one of them is missing.
 #include "RealProgram.h"
+#include "ui/prefs/PrefsWindowMessages.h"
 #include "ui/shared/ListRows.h"
 
 #include <iostream>
@@ -165,6 +166,27 @@ TEST_F(AtSpi, ATickIsReadBackAsTheTickedGoalsBoxOrAsGone) {
 TEST_F(AtSpi, TheAllRowIsHeardAndReadTickedWhileEveryCategoryIsShown) {
     ASSERT_NO_FATAL_FAILURE(startForScreenReader());
     ASSERT_NO_FATAL_FAILURE(screenReader({"all-row", pid()}));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// The preferences' pop-ups read as Qt's own pop-ups read: by the entry chosen, labelled by what they choose.
+TEST_F(AtSpi, ThePreferencesPopUpsReadTheirEntryAndAreLabelledByWhatTheyChoose) {
+    {
+        QFile prefs(home.prefs());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(
+            "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1000</winwidth><winheight>700</winheight>"
+            "<winsplit2>420</winsplit2><printmultisteps>2</printmultisteps>"
+            "<printfontstyle>DejaVu Sans</printfontstyle></dict></plist>\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_TRUE(x.type(window, "ctrl+comma"));
+    ASSERT_NO_FATAL_FAILURE(
+        screenReader({"popups", pid(), prefswin::kStepsName + "=" + prefswin::kStepChoices[2],
+                      prefswin::kFontName + "=DejaVu Sans"}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), prefswin::kTitle, prefswin::kCancel}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), prefswin::kTitle, "hidden"}));
     ASSERT_TRUE(x.type(window, "ctrl+q"));
     EXPECT_TRUE(program->endsCleanly());
 }

@@ -11,6 +11,14 @@
   atspi_toggle.py all-row PID          hides the only category of the Categories list and shows it again by
                                        its Toggle: each time the All row is heard changing, and reads ticked
                                        exactly while every category is shown
+  atspi_toggle.py popups PID PURPOSE=ENTRY...
+                                       in the preferences window, a pop-up labelled PURPOSE reads ENTRY, the
+                                       entry chosen, as its name, for each pair given
+  atspi_toggle.py press PID WINDOW BUTTON
+                                       the push button named BUTTON of the window named WINDOW, shown or not,
+                                       takes its "Press" action; returns once the program has handled it
+  atspi_toggle.py shows PID WINDOW [hidden]
+                                       the window named WINDOW shows (or, with "hidden", no longer shows)
 
 Each step waits for what it needs to show, up to a bound that only a program that never shows it reaches.
 Prints what it did; exits with 0, or with 1 and the reason.
@@ -180,6 +188,65 @@ def all_row(pid):
             sys.exit(f"the All row's change was told as {told_all}")
 
 
+def window_named(app, name):
+    return next((window for window in children(app) if window and window.name == name), None)
+
+
+def labels_of(accessible):
+    return [relation.getTarget(k).name for relation in accessible.getRelationSet()
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            for k in range(relation.getNTargets())]
+
+
+def popups(pid, pairs):
+    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
+    window = wait_for("the preferences window", lambda: window_named(app, "Quillmarch Preferences"))
+    found = pyatspi.findAllDescendants(window, lambda a: a is not None and a.getRole() == pyatspi.ROLE_COMBO_BOX)
+    read = [(labels_of(popup), popup.name) for popup in found]
+    for labels, name in read:
+        print(f"pop-up labelled {labels}: named {name!r}")
+    for pair in pairs:
+        purpose, entry = pair.split("=", 1)
+        if not any(purpose in labels and name == entry for labels, name in read):
+            sys.exit(f"no pop-up labelled {purpose!r} reads {entry!r}")
+
+
+def press(pid, window_name, button):
+    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
+    window = wait_for(f"the window {window_name}", lambda: window_named(app, window_name))
+    target = wait_for(f"the button {button}", lambda: pyatspi.findDescendant(
+        window, lambda a: a is not None and a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == button))
+    action = target.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    shown = window.getState().contains(pyatspi.STATE_SHOWING)
+    print(f"{window_name} (showing {shown}): {button}: actions {names}")
+    if "Press" not in names:
+        sys.exit("the button has no Press action")
+    action.doAction(names.index("Press"))
+
+    # A push button takes a press as a click animated for a moment, and is up again once the click is handled
+    # (or gone, with a window the click closed for good).
+    def pressed():
+        try:
+            states = target.getState()
+        except Exception:
+            return False
+        return states.contains(pyatspi.STATE_PRESSED) and not states.contains(pyatspi.STATE_DEFUNCT)
+    animated = pressed()
+    wait_for(f"the end of the press of {button}", lambda: not pressed())
+    print(f"{window_name}: {button}: pressed in {animated}, handled")
+
+
+def shows(pid, window_name, hidden):
+    app = wait_for(f"the program {pid} on the accessibility bus", lambda: program(pid))
+
+    def showing():
+        window = window_named(app, window_name)  # a window closed for good is no longer listed
+        return window is not None and window.getState().contains(pyatspi.STATE_SHOWING)
+    wait_for(f"the window {window_name} {'hidden' if hidden else 'shown'}", lambda: showing() != hidden)
+    print(f"{window_name}: {'hidden' if hidden else 'shown'}")
+
+
 def main(args):
     if args[:1] == ["registry"]:
         desktop = wait_for("the registry's desktop", lambda: pyatspi.Registry.getDesktop(0))
@@ -190,6 +257,12 @@ def main(args):
         told(int(args[1]), args[2], args[3], *args[4:])
     elif args[:1] == ["all-row"] and len(args) == 2:
         all_row(int(args[1]))
+    elif args[:1] == ["popups"] and len(args) >= 3:
+        popups(int(args[1]), args[2:])
+    elif args[:1] == ["press"] and len(args) == 4:
+        press(int(args[1]), args[2], args[3])
+    elif args[:1] == ["shows"] and len(args) in (3, 4):
+        shows(int(args[1]), args[2], args[3:] == ["hidden"])
     else:
         sys.exit(__doc__)
 
