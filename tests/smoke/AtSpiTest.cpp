@@ -2,6 +2,7 @@
 // bus of the case's own, with the accessibility bus and its registry started before the program, and pyatspi
 // (atspi_toggle.py) in the screen reader's place. Skipped with the reason where one of them is missing.
 #include "RealProgram.h"
+#include "ui/categories/CategoryMessages.h"
 #include "ui/prefs/PrefsWindowMessages.h"
 #include "ui/shared/ListRows.h"
 
@@ -48,6 +49,17 @@ QString lastPendingGoal(const QString& store) {
     auto rs =
         db.select("SELECT description FROM steps WHERE parent_id = 0 AND myorder > 0 ORDER BY myorder DESC");
     return rs && !rs->eof() ? rs->text(1) : QString("(no goal)");
+}
+
+// How many stored categories bear `name`, with their orders.
+QString categoriesNamed(const QString& store, const QString& name) {
+    Database db;
+    if (!db.connect(store)) return "(no store)";
+    auto rs = db.select("SELECT myorder FROM categories WHERE description = ?1 ORDER BY myorder", {name});
+    QStringList orders;
+    for (; rs && !rs->eof(); rs->moveNext())
+        orders << rs->text(1);
+    return QString::number(orders.size()) + " (" + orders.join(' ') + ")";
 }
 
 // pyatspi is the system's Python's (python3-pyatspi), whichever Python comes first on the path.
@@ -187,6 +199,29 @@ TEST_F(AtSpi, ThePreferencesPopUpsReadTheirEntryAndAreLabelledByWhatTheyChoose) 
                       prefswin::kFontName + "=DejaVu Sans"}));
     ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), prefswin::kTitle, prefswin::kCancel}));
     ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), prefswin::kTitle, "hidden"}));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// Once the category manager has stored its new category and closed, its controls, which a screen reader
+// still finds, act on nothing: its OK stores the category no second time.
+TEST_F(AtSpi, OkOfTheClosedCategoryManagerStoresNothing) {
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), "Quillmarch", catmsg::kManagerTitle}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), catmsg::kManagerTitle}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), catmsg::kManagerTitle, catmsg::kAddName}));
+    const QString manager = x.otherWindowOf(program->pid(), window);
+    ASSERT_FALSE(manager.isEmpty()) << "the manager never showed";
+    ASSERT_TRUE(x.write(manager, "Work"));
+    ASSERT_TRUE(x.type(manager, "Return"));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), catmsg::kManagerTitle, catmsg::kOK}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), catmsg::kManagerTitle, "hidden"}));
+    ASSERT_EQ(categoriesNamed(home.store(), "Work").toStdString(), "1 (2)");
+
+    for (const QString& button : {catmsg::kOK, catmsg::kAddName, catmsg::kOK})
+        ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), catmsg::kManagerTitle, button}));
+    EXPECT_EQ(categoriesNamed(home.store(), "Work").toStdString(), "1 (2)");
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), catmsg::kManagerTitle, "hidden"}));
     ASSERT_TRUE(x.type(window, "ctrl+q"));
     EXPECT_TRUE(program->endsCleanly());
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/ui/ClickReach.h"
 #include "platform/ui/ListBoxAccessible.h"
 #include "platform/ui/StoreWait.h"
 
@@ -825,8 +826,7 @@ void ListBox::clickCell(int row, int column) {
         return;
     // An action that reached the program while it waited for the store was aimed at a row that may have
     // moved.
-    if (!isEnabled() || storewait::holding()) return;
-    if (const QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(this)) return;
+    if (!clickReaches(this) || storewait::holding()) return;
     const QPoint at = visualRect(m_model->index(row, column)).center();
     m_pressed = false;
     m_pressRow = -1;

@@ -183,8 +183,8 @@ public:
     void endEdit(); // commits and closes the open editor, if any
 
     // What a click on the middle of a shown cell does (the hooks of a press and a release, the selection),
-    // for a screen reader's action on the cell; nothing while a window other than the list's own is modal,
-    // as no click could reach the list then.
+    // for a screen reader's action on the cell; nothing where no click could reach the list (its window
+    // closed, another window modal).
     void clickCell(int row, int column);
     // Tells a screen reader that a cell was ticked or unticked by a change of other rows than its own (a
     // change of its own row by setCell() tells it itself).

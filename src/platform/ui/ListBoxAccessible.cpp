@@ -1,5 +1,6 @@
 #include "platform/ui/ListBoxAccessible.h"
 
+#include "platform/ui/ClickReach.h"
 #include "platform/ui/ListBox.h"
 
 #include <QAccessible>
@@ -129,7 +130,7 @@ public:
         return {toggleAction()};
     }
     void doAction(const QString& name) override {
-        if (!isCell()) return;
+        if (!isCell() || !clickReaches(m_list)) return;
         ListBox* list = m_list;
         const int row = this->row(), column = m_column;
         if (isBox() && (name == toggleAction() || name == pressAction())) {
