@@ -66,14 +66,6 @@ protected:
         w->boardView().state.gs.fill(GridStep{});
         w->boardView().state.dragging = 0;
         paintBoard(); // the cells meet the empty board before a case changes it
-        // Qt tells a list's accessible table of its refills only while a screen reader is active, which none
-        // is here: the cells an earlier case read may name rows that are gone. Told now, the table forgets
-        // them, as it would have when the lists were refilled.
-        for (ListBox* list : {w->CatsList, w->GoalsBox, w->StepsBox}) {
-            QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
-            if (QAccessibleTableInterface* table = accessible(list)->tableInterface())
-                table->modelChange(&reset);
-        }
         recordingbridge::clear();
     }
 

@@ -134,7 +134,7 @@ public:
         ListBox* list = m_list;
         const int row = this->row(), column = m_column;
         if (isBox() && (name == toggleAction() || name == pressAction())) {
-            // The click may refill the list, and a refill may delete this cell: nothing of it is used after.
+            // The click may refill the list and move this cell's row: nothing of it is used after.
             list->clickCell(row, column);
         } else if (name == toggleAction() && list->listIndex() != row) {
             list->setListIndex(row);
