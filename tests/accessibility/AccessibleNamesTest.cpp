@@ -66,14 +66,6 @@ protected:
         w->boardView().state.gs.fill(GridStep{});
         w->boardView().state.dragging = 0;
         paintBoard(); // the cells meet the empty board before a case changes it
-        // Qt tells a list's accessible table of its refills only while a screen reader is active, which none
-        // is here: the cells an earlier case read may name rows that are gone. Told now, the table forgets
-        // them, as it would have when the lists were refilled.
-        for (ListBox* list : {w->CatsList, w->GoalsBox, w->StepsBox}) {
-            QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
-            if (QAccessibleTableInterface* table = accessible(list)->tableInterface())
-                table->modelChange(&reset);
-        }
         recordingbridge::clear();
     }
 
@@ -380,6 +372,63 @@ TEST_F(Accessibility, EveryCategoryReadsWhetherItsGoalsAreShownAndHearsAClickCha
     clickWork();
     EXPECT_FALSE(cellOf(cats, 2, CatsListRow::Name)->state().checked);
     EXPECT_EQ(ticksOfWork(), 2);
+}
+
+// The All row reads as ticked exactly while every category is shown, whichever click made it so (its own
+// flag is worked out only by a refill, which a plain click does not run), and a screen reader hears it
+// change once, on the All row, at the click that changed it.
+TEST_F(Accessibility, TheAllRowIsTickedWhileEveryCategoryIsShownAndItsChangeIsHeard) {
+    DesktopDoubles desktop;
+    w->goalLists().wireLists();
+    category(QStringLiteral("Work"), 2, QStringLiteral("&h7286EC"), true);
+    category(QStringLiteral("Play"), 3, QStringLiteral("&hFF6A67"), true);
+    w->DBpopulateCatsList();
+    ListBox* cats = w->CatsList;
+    ASSERT_EQ(cats->listCount(), 4);
+    QAccessibleInterface* all = cellOf(cats, 0, CatsListRow::Name);
+    ASSERT_NE(all, nullptr);
+    const QAccessible::Id allId = QAccessible::uniqueId(all);
+    ASSERT_TRUE(all->state().checked);
+
+    struct Step {
+        const char* what;
+        int row; // 0: the All row
+        bool option;
+        const char* shown; // Home, Work, Play after the click
+        bool allTicked;
+    };
+    const Step steps[] = {
+        {"hiding Work", 2, false, "101", false},
+        {"showing Work again", 2, false, "111", true},
+        {"All hides every category", 0, false, "000", false},
+        {"showing Home", 1, false, "100", false},
+        {"All shows every category", 0, false, "111", true},
+        {"soloing Play", 3, true, "001", false},
+        {"showing Home and Work", 1, false, "101", false},
+        {"the last hidden one shown", 2, false, "111", true},
+    };
+    bool ticked = true;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        recordingbridge::clear();
+        desktop.keyboard->held = step.option ? Qt::AltModifier : Qt::NoModifier;
+        const QRect r = cats->visualRect(cats->model()->index(step.row, CatsListRow::Name));
+        QTest::mouseClick(cats->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        desktop.keyboard->held = Qt::NoModifier;
+        QString shown;
+        for (int row = 1; row < cats->listCount(); ++row)
+            shown += cellOf(cats, row, CatsListRow::Name)->state().checked ? '1' : '0';
+        EXPECT_EQ(shown, QString::fromLatin1(step.shown));
+        EXPECT_EQ(cellOf(cats, 0, CatsListRow::Name), QAccessible::accessibleInterface(allId));
+        EXPECT_EQ(all->state().checked, step.allTicked);
+        const auto heard = std::count_if(recordingbridge::events().begin(), recordingbridge::events().end(),
+                                         [&](const recordingbridge::Event& e) {
+                                             return e.id == allId && e.type == QAccessible::StateChanged &&
+                                                    e.changedStates.checked;
+                                         });
+        EXPECT_EQ(heard, step.allTicked != ticked ? 1 : 0);
+        ticked = step.allTicked;
+    }
 }
 
 // The ticked states are a screen reader's alone: the lists look the same with them as without them.

@@ -120,6 +120,73 @@ TEST_F(BoxActions, AScreenReadersActionOnABoxDoesWhatAClickDoesAndBothAreHeard) 
     }
 }
 
+// A tick is told to the screen reader on the ticked box, before the refill moves its row or leaves it out; a
+// screen reader reads that cell afterwards, as it reads every announcement. It must read back as the ticked
+// goal's or step's box in its new row, or as gone, never as the box of whatever row took the old place.
+TEST_F(BoxActions, ATickThatMovesOrRemovesItsRowIsReadBackOnTheTickedBoxOrAsGone) {
+    enum class Back { Ticked, Unticked, Gone };
+    struct Case {
+        const char* what;
+        ListBox* list;
+        int nameColumn;
+        int tickColumn;
+        const char* row;
+        bool completedShown;
+        Back back;
+    };
+    const int goalName = GoalsBoxRow::Name, goalTick = GoalsBoxRow::Tick;
+    const int stepName = StepsBoxRow::Name, stepTick = StepsBoxRow::Tick;
+    const Case cases[] = {
+        {"the first goal completed, completed hidden", w->GoalsBox, goalName, goalTick, "A", false,
+         Back::Gone},
+        {"a goal completed, completed hidden", w->GoalsBox, goalName, goalTick, "C", false, Back::Gone},
+        {"a goal completed, completed shown", w->GoalsBox, goalName, goalTick, "C", true, Back::Ticked},
+        {"the oldest completed goal reopened", w->GoalsBox, goalName, goalTick, "F", true, Back::Unticked},
+        {"the first step completed, completed hidden", w->StepsBox, stepName, stepTick, "b1", false,
+         Back::Gone},
+        {"a step completed, completed shown", w->StepsBox, stepName, stepTick, "b2", true, Back::Ticked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Way way : {Way::Click, Way::Toggle, Way::Press}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            w->viewdone->setChecked(c.completedShown);
+            showBoth(QStringLiteral("A:1 B:2{b1:1 b2:2 b3:3} C:3 E:4 D:0 F:-1"), QStringLiteral("W:1"),
+                     QStringLiteral("B"));
+            recordingbridge::clear();
+            const QString name = QString::fromLatin1(c.row);
+            const int row = rowOf(c.list, c.nameColumn, name);
+            ASSERT_GE(row, 0);
+            QAccessibleInterface* cell = cellOf(c.list, row, c.tickColumn);
+            ASSERT_TRUE(cell && cell->state().checkable);
+            const QAccessible::Id id = QAccessible::uniqueId(cell);
+            if (way == Way::Click)
+                click(c.list, row, c.tickColumn);
+            else
+                cell->actionInterface()->doAction(way == Way::Toggle
+                                                      ? QAccessibleActionInterface::toggleAction()
+                                                      : QAccessibleActionInterface::pressAction());
+            ASSERT_EQ(checkedChangesOf(id), 1);
+            ASSERT_TRUE(doubles.alerts->messages.isEmpty());
+            // The row the box stood in now shows another goal or step, whose box is another cell.
+            ASSERT_LT(row, c.list->listCount());
+            ASSERT_NE(c.list->cell(row, c.nameColumn), name);
+            EXPECT_NE(QAccessible::uniqueId(cellOf(c.list, row, c.tickColumn)), id);
+
+            QAccessibleInterface* told = QAccessible::accessibleInterface(id);
+            const bool gone = !told || !told->isValid();
+            EXPECT_EQ(gone, c.back == Back::Gone);
+            if (gone) continue;
+            EXPECT_EQ(told->text(QAccessible::Name), listtext::Done);
+            EXPECT_EQ(told->state().checked, c.back == Back::Ticked);
+            ASSERT_NE(told->tableCellInterface(), nullptr);
+            const int now = told->tableCellInterface()->rowIndex();
+            EXPECT_EQ(c.list->cell(now, c.nameColumn), name);
+            EXPECT_EQ(cellOf(c.list, now, c.tickColumn), told);
+        }
+    }
+}
+
 // A cell that is no box keeps Qt's Toggle: it selects its row, which stays selected.
 TEST_F(BoxActions, ToggleOnAnyOtherCellSelectsItsRow) {
     start();

@@ -5,7 +5,11 @@
 
 #include "store/StoreMessages.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleTableInterface>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -307,6 +311,110 @@ TEST_F(ManagerCommit, ARefusedCommitLeavesTheStoreAsItWasWithOneAlertAndTheManag
     EXPECT_EQ(column("SELECT description FROM categories ORDER BY myorder"), rows);
     EXPECT_EQ(column("SELECT cat_id FROM steps WHERE description IN ('o1', 'o1s') GROUP BY cat_id"),
               QStringList{QString::number(work)});
+}
+
+// Once OK has stored the new category and closed the manager, its controls, which a screen reader still
+// finds, act on nothing however they are reached, and no path stores the same edits again; the next opening
+// works from the store as ever.
+TEST_F(ManagerCommit, TheClosedManagersControlsActOnNothingAndItsEditsAreStoredOnce) {
+    category("Old", 2);
+    const auto press = [](QObject* control) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(button && button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    // A push button takes a screen reader's press as a click animated for a moment: it is up once handled.
+    const auto pressAndWait = [&](QPushButton* button) {
+        press(button);
+        ASSERT_TRUE(waitUntil([&] { return !button->isDown(); }));
+    };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+    } ways[] = {
+        {"a screen reader's press on OK", [&] { pressAndWait(m->PushButton1); }},
+        {"OK's handler", [&] { m->PushButton1_Action(); }},
+        {"the commit itself", [&] { EXPECT_TRUE(m->completechanges()); }},
+        {"an edit's end that owed OK its commit",
+         [&] {
+             m->pendingcomplete = true;
+             m->CatsBox_Change();
+         }},
+        {"a screen reader's press on +", [&] { press(m->butCatAdd); }},
+        {"+'s handler", [&] { m->butCatAdd_Action(); }},
+        {"a screen reader's press on -", [&] { press(m->butCatDelete); }},
+        {"a screen reader's Toggle on a name",
+         [&] {
+             QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box());
+             QAccessibleInterface* name = list->tableInterface()->cellAt(1, CatsBoxRow::Name);
+             name->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"a screen reader's press on Cancel", [&] { pressAndWait(m->PushButton3); }},
+    };
+    open();
+    clickName(1);
+    m->butCatAdd->Press();
+    typeAndReturn("Work");
+    clickName(0);
+    QTest::mouseClick(m->PushButton1, Qt::LeftButton);
+    ASSERT_FALSE(m->isVisible());
+    const QStringList once{"Home|1|&h48BE78", "Old|2|&h112233",
+                           "Work|3|" + box()->cell(2, CatsBoxRow::Color)};
+    ASSERT_EQ(stored(), once);
+    const QStringList rows = names();
+    grids.clear();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        way.act();
+        EXPECT_EQ(stored(), once);
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_EQ(names(), rows);
+        EXPECT_EQ(box()->listIndex(), 0);
+        EXPECT_FALSE(box()->isEditing());
+        EXPECT_EQ(winDeleteCat::current(), nullptr);
+        EXPECT_TRUE(grids.isEmpty()) << "nothing stored, nothing to refresh";
+        EXPECT_TRUE(doubles.alerts->messages.isEmpty());
+    }
+
+    // Opened again, the manager shows the store and stores its new edits, once.
+    open();
+    EXPECT_EQ(names(), (QStringList{"Home", "Old", "Work"}));
+    clickName(2);
+    doubleClickName(2);
+    typeAndReturn("s");
+    QTest::mouseClick(m->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList{once[0], once[1], "Works|3|" + once[2].section('|', 2)}));
+    pressAndWait(m->PushButton1);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM categories"), QStringList{"3"});
+}
+
+// The delete dialog closed by its Delete is still there until the next turn of the event loop: its buttons
+// queue nothing more, pressed by a screen reader or by code, whatever row the manager has selected since.
+TEST_F(ManagerCommit, TheClosedDeleteDialogsButtonsActOnNothing) {
+    category("Work", 2);
+    category("Play", 3);
+    open();
+    clickName(1);
+    m->butCatDelete->Press();
+    winDeleteCat* dialog = winDeleteCat::current();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<winDeleteCat> alive(dialog);
+    dialog->DeleteButton->click();
+    ASSERT_EQ(names(), (QStringList{"Home", "Play"}));
+    ASSERT_TRUE(alive);
+    box()->setListIndex(1);
+    for (QPushButton* button : {dialog->DeleteButton, dialog->CancelButton}) {
+        QAccessibleInterface* pressed = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(pressed && pressed->actionInterface());
+        pressed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    dialog->DeleteButton_Action();
+    dialog->CancelButton_Action();
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_EQ(names(), (QStringList{"Home", "Play"}));
+    EXPECT_EQ(m->catdeleteid.size(), 1);
+    QTest::mouseClick(m->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(column("SELECT description FROM categories ORDER BY myorder"), (QStringList{"Home", "Play"}));
 }
 
 // Another program holds the store while OK is pressed after a rename: a read it does not end refuses the

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLabel>
 
 namespace {
 
@@ -122,10 +123,10 @@ TEST_F(PrefsWindowTest, AScreenReaderReadsWhatTheWeeksFieldCounts) {
     EXPECT_EQ(field->text(QAccessible::Name), prefswin::kWeeksName);
 }
 
-// A pop-up reads what it chooses, whichever entry is chosen, also with none chosen (a first run on a font
-// list without the stored family or the fallback); the chosen entry is its value, and it still opens its
-// list.
-TEST_F(PrefsWindowTest, AScreenReaderReadsWhatEachPopUpChooses) {
+// A pop-up reads as Qt's own pop-ups read on Linux: by the entry chosen, labelled by what it chooses, which
+// its label before it reads; with none chosen (a first run on a font list without the stored family or the
+// fallback) by what it chooses too. It still opens its list.
+TEST_F(PrefsWindowTest, AScreenReaderReadsEachPopUpsEntryLabelledByWhatItChooses) {
     host.families = {"Arial", "DejaVu Sans"};
     host.prefs->printfontstyle = "Missing";
     winPrefs& win = open();
@@ -133,27 +134,33 @@ TEST_F(PrefsWindowTest, AScreenReaderReadsWhatEachPopUpChooses) {
     win.TabPanel1->setCurrentIndex(1);
     const struct {
         QComboBox* popup;
-        QString name;
+        QLabel* label;
+        QString purpose;
+        QString entry; // as the window opens
         int choose;
         QString chosen;
     } cases[] = {
-        {win.MultistepGoalsPopupMenu, prefswin::kStepsName, 2, prefswin::kStepChoices[2]},
-        {win.FontPrintingPopup, prefswin::kFontName, 1, "DejaVu Sans"},
+        {win.MultistepGoalsPopupMenu, win.MultistepGoalsPrintingText, prefswin::kStepsName,
+         prefswin::kStepChoices[1], 2, prefswin::kStepChoices[2]},
+        {win.FontPrintingPopup, win.FontPrintingText, prefswin::kFontName, prefswin::kFontName, 1,
+         "DejaVu Sans"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
+        SCOPED_TRACE(c.purpose.toStdString());
         QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(c.popup);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->role(), QAccessible::ComboBox);
-        EXPECT_EQ(popup->text(QAccessible::Name), c.name);
-        EXPECT_EQ(popup->text(QAccessible::Value), c.popup->currentText());
+        EXPECT_EQ(popup->text(QAccessible::Name), c.entry);
+        const auto labels = popup->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first, QAccessible::queryAccessibleInterface(c.label));
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), c.purpose);
         c.popup->setCurrentIndex(c.choose);
-        EXPECT_EQ(popup->text(QAccessible::Name), c.name);
-        EXPECT_EQ(popup->text(QAccessible::Value), c.chosen);
+        EXPECT_EQ(popup->text(QAccessible::Name), c.chosen);
+        EXPECT_EQ(popup->relations(QAccessible::Label).value(0).first->text(QAccessible::Name), c.purpose);
         ASSERT_NE(popup->actionInterface(), nullptr);
         popup->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         EXPECT_TRUE(c.popup->view()->isVisible());
-        EXPECT_EQ(popup->child(0), QAccessible::queryAccessibleInterface(c.popup->view()));
         c.popup->hidePopup();
     }
 }

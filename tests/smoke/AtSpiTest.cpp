@@ -2,6 +2,8 @@
 // bus of the case's own, with the accessibility bus and its registry started before the program, and pyatspi
 // (atspi_toggle.py) in the screen reader's place. Skipped with the reason where one of them is missing.
 #include "RealProgram.h"
+#include "ui/categories/CategoryMessages.h"
+#include "ui/prefs/PrefsWindowMessages.h"
 #include "ui/shared/ListRows.h"
 
 #include <iostream>
@@ -38,6 +40,26 @@ QString goalState(const QString& store, const QString& goal) {
     auto rs = db.select("SELECT myorder, completiondate FROM steps WHERE description = ?1", {goal});
     if (!rs || rs->eof()) return "(no goal)";
     return rs->text(1) + (rs->text(2).isEmpty() ? " pending" : " done");
+}
+
+// The pending goal of the highest order: the one whose row a tick moves the farthest.
+QString lastPendingGoal(const QString& store) {
+    Database db;
+    if (!db.connect(store)) return "(no store)";
+    auto rs =
+        db.select("SELECT description FROM steps WHERE parent_id = 0 AND myorder > 0 ORDER BY myorder DESC");
+    return rs && !rs->eof() ? rs->text(1) : QString("(no goal)");
+}
+
+// How many stored categories bear `name`, with their orders.
+QString categoriesNamed(const QString& store, const QString& name) {
+    Database db;
+    if (!db.connect(store)) return "(no store)";
+    auto rs = db.select("SELECT myorder FROM categories WHERE description = ?1 ORDER BY myorder", {name});
+    QStringList orders;
+    for (; rs && !rs->eof(); rs->moveNext())
+        orders << rs->text(1);
+    return QString::number(orders.size()) + " (" + orders.join(' ') + ")";
 }
 
 // pyatspi is the system's Python's (python3-pyatspi), whichever Python comes first on the path.
@@ -92,28 +114,114 @@ protected:
             << args.join(' ').toStdString() << ": " << said.toStdString();
     }
 
+    // The program started for the screen reader: the registry first, then the program with accessibility on.
+    void startForScreenReader() {
+        // The registry runs before the program starts, which finds the accessibility bus only as it starts.
+        ASSERT_NO_FATAL_FAILURE(screenReader({"registry"}));
+        QProcessEnvironment extra = session();
+        extra.insert("AT_SPI_BUS_ADDRESS", ""); // none: the one the session bus names
+        extra.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        ASSERT_NO_FATAL_FAILURE(startWithWindow(extra));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
+    }
+    void addGoal(const QString& name) {
+        ASSERT_TRUE(x.type(window, "ctrl+n"));
+        ASSERT_TRUE(x.xdotool({"type", name}));
+        ASSERT_TRUE(x.type(window, "Return"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return goalState(home.store(), name).endsWith(" pending"); }, 30000))
+            << name.toStdString() << ": " << goalState(home.store(), name).toStdString();
+    }
+    QString pid() const { return QString::number(program->pid()); }
+
     SessionBus bus;
 };
 
 TEST_F(AtSpi, ToggleOnAGoalsDoneCellStoresTheGoalAsDone) {
-    // The registry runs before the program starts, which finds the accessibility bus only as it starts.
-    ASSERT_NO_FATAL_FAILURE(screenReader({"registry"}));
-    QProcessEnvironment extra = session();
-    extra.insert("AT_SPI_BUS_ADDRESS", ""); // none: the one the session bus names
-    extra.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    ASSERT_NO_FATAL_FAILURE(startWithWindow(extra));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home.storeReady(); }, 15000));
-    ASSERT_TRUE(x.type(window, "ctrl+n"));
-    ASSERT_TRUE(x.xdotool({"type", "Garden"}));
-    ASSERT_TRUE(x.type(window, "Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "Garden") == "1 pending"; }, 30000))
-        << goalState(home.store(), "Garden").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_NO_FATAL_FAILURE(addGoal("Garden"));
+    ASSERT_EQ(goalState(home.store(), "Garden"), "1 pending");
 
     ASSERT_NO_FATAL_FAILURE(
         screenReader({"toggle", QString::number(program->pid()), "Garden", listtext::Done}));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "Garden") == "0 done"; }, 30000))
         << goalState(home.store(), "Garden").toStdString();
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// A tick told to the screen reader is read by it afterwards, once the lists show the goal done: the cell it
+// was told of must read as that goal's ticked box, wherever the goal's row went, or as gone; never as the
+// box of the goal that now stands in the ticked row.
+TEST_F(AtSpi, ATickIsReadBackAsTheTickedGoalsBoxOrAsGone) {
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    for (const char* goal : {"G01", "G02", "G03"})
+        ASSERT_NO_FATAL_FAILURE(addGoal(goal));
+
+    // Completed goals hidden: the ticked row leaves the list and the next goal takes its place.
+    ASSERT_NO_FATAL_FAILURE(screenReader({"told", pid(), "G01", listtext::Done}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), "G01") == "0 done"; }, 30000));
+
+    // Completed goals shown: the ticked row moves up among them, past the rows above it.
+    const QString last = lastPendingGoal(home.store());
+    ASSERT_TRUE(x.type(window, "ctrl+k"));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"told", pid(), last, listtext::Done, "G01"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return goalState(home.store(), last) == "0 done"; }, 30000))
+        << goalState(home.store(), last).toStdString();
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// The All row reads ticked while every category is shown, also after a category is hidden and shown again
+// (which refills nothing), and the screen reader hears it change with each click.
+TEST_F(AtSpi, TheAllRowIsHeardAndReadTickedWhileEveryCategoryIsShown) {
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_NO_FATAL_FAILURE(screenReader({"all-row", pid()}));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// The preferences' pop-ups read as Qt's own pop-ups read: by the entry chosen, labelled by what they choose.
+TEST_F(AtSpi, ThePreferencesPopUpsReadTheirEntryAndAreLabelledByWhatTheyChoose) {
+    {
+        QFile prefs(home.prefs());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(
+            "<?xml version=\"1.0\"?>\n<plist><dict><winwidth>1000</winwidth><winheight>700</winheight>"
+            "<winsplit2>420</winsplit2><printmultisteps>2</printmultisteps>"
+            "<printfontstyle>DejaVu Sans</printfontstyle></dict></plist>\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_TRUE(x.type(window, "ctrl+comma"));
+    ASSERT_NO_FATAL_FAILURE(
+        screenReader({"popups", pid(), prefswin::kStepsName + "=" + prefswin::kStepChoices[2],
+                      prefswin::kFontName + "=DejaVu Sans"}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), prefswin::kTitle, prefswin::kCancel}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), prefswin::kTitle, "hidden"}));
+    ASSERT_TRUE(x.type(window, "ctrl+q"));
+    EXPECT_TRUE(program->endsCleanly());
+}
+
+// Once the category manager has stored its new category and closed, its controls, which a screen reader
+// still finds, act on nothing: its OK stores the category no second time.
+TEST_F(AtSpi, OkOfTheClosedCategoryManagerStoresNothing) {
+    ASSERT_NO_FATAL_FAILURE(startForScreenReader());
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), "Quillmarch", catmsg::kManagerTitle}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), catmsg::kManagerTitle}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), catmsg::kManagerTitle, catmsg::kAddName}));
+    const QString manager = x.otherWindowOf(program->pid(), window);
+    ASSERT_FALSE(manager.isEmpty()) << "the manager never showed";
+    ASSERT_TRUE(x.write(manager, "Work"));
+    ASSERT_TRUE(x.type(manager, "Return"));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), catmsg::kManagerTitle, catmsg::kOK}));
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), catmsg::kManagerTitle, "hidden"}));
+    ASSERT_EQ(categoriesNamed(home.store(), "Work").toStdString(), "1 (2)");
+
+    for (const QString& button : {catmsg::kOK, catmsg::kAddName, catmsg::kOK})
+        ASSERT_NO_FATAL_FAILURE(screenReader({"press", pid(), catmsg::kManagerTitle, button}));
+    EXPECT_EQ(categoriesNamed(home.store(), "Work").toStdString(), "1 (2)");
+    ASSERT_NO_FATAL_FAILURE(screenReader({"shows", pid(), catmsg::kManagerTitle, "hidden"}));
     ASSERT_TRUE(x.type(window, "ctrl+q"));
     EXPECT_TRUE(program->endsCleanly());
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/ui/ClickReach.h"
 #include "platform/ui/ListBoxAccessible.h"
 #include "platform/ui/StoreWait.h"
 
@@ -99,6 +100,7 @@ void ListModel::setCell(int row, int column, const QString& text) {
     const auto before = checkedRow(row);
     QStringList& cells = m_rows[static_cast<size_t>(row)];
     ++m_generation;
+    if (column == m_identityColumn) rowsMoved();
     while (cells.size() <= column)
         cells.append(QString());
     cells[column] = text;
@@ -116,6 +118,7 @@ void ListModel::reportChecked(int row, const std::vector<std::optional<bool>>& b
 void ListModel::insertRowCells(int row, const QStringList& cells) {
     row = std::clamp(row, 0, rowCount());
     ++m_generation;
+    rowsMoved();
     beginInsertRows({}, row, row);
     m_rows.insert(m_rows.begin() + row, cells);
     endInsertRows();
@@ -123,6 +126,7 @@ void ListModel::insertRowCells(int row, const QStringList& cells) {
 
 void ListModel::replaceRows(QVector<QStringList>&& rows) {
     ++m_generation;
+    rowsMoved();
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(static_cast<size_t>(rows.size()));
@@ -156,6 +160,7 @@ bool ListModel::updateRows(QVector<QStringList>&& rows) {
     const qsizetype newMiddle = newCount - head - tail;
     if (oldMiddle == 0 && newMiddle == 0) return false;
     ++m_generation;
+    rowsMoved(); // a row rewritten in place may now show another item
 
     // Between the equal head and tail, the rows gained or lost go where they leave the fewest of the other
     // rows to rewrite: a row inserted or removed in the middle moves nothing around it.
@@ -221,6 +226,7 @@ bool ListModel::updateRows(QVector<QStringList>&& rows) {
 void ListModel::removeRowAt(int row) {
     if (row < 0 || row >= rowCount()) return;
     ++m_generation;
+    rowsMoved();
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -229,6 +235,7 @@ void ListModel::removeRowAt(int row) {
 void ListModel::moveRowTo(int from, int to) {
     if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount()) return;
     ++m_generation;
+    rowsMoved();
     beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
     QStringList moved = std::move(m_rows[static_cast<size_t>(from)]);
     m_rows.erase(m_rows.begin() + from);
@@ -238,9 +245,46 @@ void ListModel::moveRowTo(int from, int to) {
 
 void ListModel::clear() {
     ++m_generation;
+    rowsMoved();
     beginResetModel();
     m_rows.clear();
     endResetModel();
+}
+
+void ListModel::setIdentityColumn(int column) {
+    m_identityColumn = std::max(-1, column);
+    rowsMoved();
+}
+
+int ListModel::rowOfId(const QString& id) const {
+    if (m_indexedAt != m_layoutGeneration) {
+        m_rowsById.clear();
+        m_rowsById.reserve(static_cast<qsizetype>(m_rows.size()));
+        for (int row = 0; row < rowCount(); ++row)
+            if (QString text = cell(row, m_identityColumn); !text.isEmpty()) m_rowsById.insert(text, row);
+        m_indexedAt = m_layoutGeneration;
+    }
+    return m_rowsById.value(id, -1);
+}
+
+RowIdentity ListModel::identityOf(int row) const {
+    if (row < 0 || row >= rowCount()) return {QString(), -1};
+    if (m_identityColumn < 0) return {QString(), row};
+    RowIdentity identity{cell(row, m_identityColumn), 0};
+    if (identity.text.isEmpty())
+        for (int above = 0; above < row; ++above)
+            if (cell(above, m_identityColumn).isEmpty()) ++identity.occurrence;
+    return identity;
+}
+
+int ListModel::rowOf(const RowIdentity& identity, int near) const {
+    if (identity.occurrence < 0) return -1;
+    if (m_identityColumn < 0) return identity.occurrence < rowCount() ? identity.occurrence : -1;
+    if (near >= 0 && near < rowCount() && identityOf(near) == identity) return near;
+    if (!identity.text.isEmpty()) return rowOfId(identity.text);
+    for (int row = 0, left = identity.occurrence; row < rowCount(); ++row)
+        if (cell(row, m_identityColumn).isEmpty() && left-- == 0) return row;
+    return -1;
 }
 
 // ---- delegate
@@ -782,8 +826,7 @@ void ListBox::clickCell(int row, int column) {
         return;
     // An action that reached the program while it waited for the store was aimed at a row that may have
     // moved.
-    if (!isEnabled() || storewait::holding()) return;
-    if (const QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(this)) return;
+    if (!clickReaches(this) || storewait::holding()) return;
     const QPoint at = visualRect(m_model->index(row, column)).center();
     m_pressed = false;
     m_pressRow = -1;

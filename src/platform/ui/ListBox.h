@@ -6,6 +6,7 @@
 #include "platform/ui/Menus.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -22,6 +23,19 @@ class QMenu;
 struct CellAccessibility {
     QString name;
     std::optional<bool> checked; // none: the cell is no check box
+};
+
+// What a row shows, for whoever holds on to a row through the list's refills (a screen reader's cell): the
+// text of the list's identity column, a stored id that no other row holds, or, for a row not stored yet
+// (no id), how many such rows come before it. A list without an identity column knows its rows by their
+// places alone.
+struct RowIdentity {
+    QString text;
+    int occurrence = 0;
+    friend bool operator==(const RowIdentity&, const RowIdentity&) = default;
+    friend bool operator<(const RowIdentity& a, const RowIdentity& b) {
+        return a.occurrence != b.occurrence ? a.occurrence < b.occurrence : a.text < b.text;
+    }
 };
 
 class ListModel : public QAbstractTableModel {
@@ -49,6 +63,10 @@ public:
     bool updateRows(QVector<QStringList>&& rows);
     // Counts every change of a row or a cell, so that whoever filled the list can tell it is as they left it.
     quint64 generation() const { return m_generation; }
+    void setIdentityColumn(int column); // -1: none
+    RowIdentity identityOf(int row) const;
+    // -1 when no row shows it now; `near` is where it was last seen, most often where it still is.
+    int rowOf(const RowIdentity& identity, int near = -1) const;
     void removeRowAt(int row);
     void moveRowTo(int from, int to);
     void clear();
@@ -63,9 +81,18 @@ private:
     std::vector<std::optional<bool>> checkedRow(int row) const; // by shown column; empty without the hook
     void reportChecked(int row, const std::vector<std::optional<bool>>& before);
 
+    void rowsMoved() { ++m_layoutGeneration; } // rows came, went or moved, or an identity changed
+    int rowOfId(const QString& id) const;
+
     std::vector<QStringList> m_rows; // every cell of a row, shown and data columns alike
     int m_shown = 1;
     quint64 m_generation = 0;
+    int m_identityColumn = -1;
+    quint64 m_layoutGeneration = 0;
+    // The row of each stored id, made when first asked after the rows moved, for a screen reader's cell whose
+    // row moved: a tick announced with no screen reader reading never asks.
+    mutable QHash<QString, int> m_rowsById;
+    mutable quint64 m_indexedAt = ~quint64{0};
 };
 
 class ListBox;
@@ -122,6 +149,14 @@ public:
     void updateRows(QVector<QStringList> rows);
     // Changes with every change of the rows or their cells, whoever makes it.
     quint64 contentGeneration() const;
+    // The data column whose text names what a row shows (a stored id). A screen reader's cell stays with what
+    // its row shows: a refill that moves the row takes the cell along, and one that leaves it out leaves the
+    // cell reading nothing, never another row that took its place. Without one, a cell reads its place.
+    void setRowIdentityColumn(int column) { m_model->setIdentityColumn(column); }
+    RowIdentity rowIdentity(int row) const { return m_model->identityOf(row); }
+    int rowWithIdentity(const RowIdentity& identity, int near = -1) const {
+        return m_model->rowOf(identity, near);
+    }
     int listCount() const { return m_model->rowCount(); }
     int lastIndex() const { return m_lastIndex; } // the row added or inserted last, -1 before any
     QString cell(int row, int column) const { return m_model->cell(row, column); }
@@ -148,9 +183,12 @@ public:
     void endEdit(); // commits and closes the open editor, if any
 
     // What a click on the middle of a shown cell does (the hooks of a press and a release, the selection),
-    // for a screen reader's action on the cell; nothing while a window other than the list's own is modal,
-    // as no click could reach the list then.
+    // for a screen reader's action on the cell; nothing where no click could reach the list (its window
+    // closed, another window modal).
     void clickCell(int row, int column);
+    // Tells a screen reader that a cell was ticked or unticked by a change of other rows than its own (a
+    // change of its own row by setCell() tells it itself).
+    void announceChecked(int row, int column);
 
     void setDragReorderRows(bool on) { m_dragReorder = on; }
     bool dragReorderRows() const { return m_dragReorder; }
@@ -223,7 +261,6 @@ private:
     void reportSelection();
     QModelIndex rowIndex(int row) const;
     void rowsChanged();
-    void announceChecked(int row, int column);
     int rowAtY(int y) const; // row under a viewport y, past the last row included (listCount() or more)
 
     ListModel* m_model;

@@ -1,5 +1,6 @@
 #include "platform/ui/ListBoxAccessible.h"
 
+#include "platform/ui/ClickReach.h"
 #include "platform/ui/ListBox.h"
 
 #include <QAccessible>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QWindow>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -19,26 +22,33 @@ int childNumber(int row, int column, int columns) {
     return (row + 1) * (columns + 1) + column + 1;
 }
 
-// A child of a list's table at (row, column) of that grid: a cell, or with row -1 a heading of the heading
-// row, with column -1 one of the heading column. It reads the list as it is at each question, so that a
-// refill that no screen reader was told of never leaves it reading an older row.
+// A child of a list's table: a cell, a heading of the heading row (no row) or one of the heading column
+// (column -1). It names its row by what the row shows (ListBox::rowIdentity), not by its place, and reads the
+// row that shows it at each question: a refill that moves the row takes the cell along, and one that leaves
+// the row out leaves the cell invalid. A screen reader told of a cell (a tick announced on it) never reads
+// another row under it, whatever rows the refill moved, rewrote in place or left out.
 class ListCell : public QAccessibleInterface,
                  public QAccessibleTableCellInterface,
                  public QAccessibleActionInterface {
 public:
-    ListCell(ListBox* list, int row, int column) : m_list(list), m_row(row), m_column(column) {}
+    static constexpr int kGone = -2; // the row it names is no longer in the list
 
-    int row() const { return m_row; }
+    // `seenAt`: the row it is made for.
+    ListCell(ListBox* list, std::optional<RowIdentity> row, int column, int seenAt)
+        : m_list(list), m_row(std::move(row)), m_column(column), m_seenAt(seenAt) {}
+
+    // -1 for a heading of the heading row.
+    int row() const {
+        if (!m_list) return kGone;
+        if (!m_row) return -1;
+        m_seenAt = m_list->rowWithIdentity(*m_row, m_seenAt);
+        return m_seenAt >= 0 ? m_seenAt : kGone;
+    }
     int column() const { return m_column; }
     ListBox* list() const { return m_list; }
-    void moveTo(int row, int column) {
-        m_row = row;
-        m_column = column;
-    }
 
     bool isValid() const override {
-        return m_list && m_row >= -1 && m_column >= -1 && m_row < m_list->model()->rowCount() &&
-               m_column < m_list->model()->columnCount();
+        return m_list && row() >= -1 && m_column >= -1 && m_column < m_list->model()->columnCount();
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
@@ -70,8 +80,8 @@ public:
     }
 
     QAccessible::Role role() const override {
-        if (m_row < 0 && m_column < 0) return QAccessible::Pane;
-        if (m_row < 0) return QAccessible::ColumnHeader;
+        if (!m_row && m_column < 0) return QAccessible::Pane;
+        if (!m_row) return QAccessible::ColumnHeader;
         if (m_column < 0) return QAccessible::RowHeader;
         return QAccessible::Cell;
     }
@@ -108,7 +118,7 @@ public:
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
-    int rowIndex() const override { return m_row; }
+    int rowIndex() const override { return row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
@@ -120,11 +130,11 @@ public:
         return {toggleAction()};
     }
     void doAction(const QString& name) override {
-        if (!isCell()) return;
+        if (!isCell() || !clickReaches(m_list)) return;
         ListBox* list = m_list;
-        const int row = m_row, column = m_column;
+        const int row = this->row(), column = m_column;
         if (isBox() && (name == toggleAction() || name == pressAction())) {
-            // The click may refill the list, and a refill may delete this cell: nothing of it is used after.
+            // The click may refill the list and move this cell's row: nothing of it is used after.
             list->clickCell(row, column);
         } else if (name == toggleAction() && list->listIndex() != row) {
             list->setListIndex(row);
@@ -133,14 +143,15 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    bool isCell() const { return isValid() && m_row >= 0 && m_column >= 0; }
-    QModelIndex index() const { return m_list->model()->index(m_row, m_column); }
+    bool isCell() const { return isValid() && m_row && m_column >= 0; }
+    QModelIndex index() const { return m_list->model()->index(row(), m_column); }
     // A box to tick: its owner gives it a ticked state.
     bool isBox() const { return isCell() && (index().flags() & Qt::ItemIsUserCheckable); }
 
     QPointer<ListBox> m_list;
-    int m_row;
+    std::optional<RowIdentity> m_row; // none: the heading row
     int m_column;
+    mutable int m_seenAt; // the row it was last found in
 };
 
 class ListTable : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -217,70 +228,36 @@ public:
     bool unselectRow(int row) override { return row >= 0 && row < rowCount() && list()->listIndex() < 0; }
     bool unselectColumn(int) override { return false; }
 
-    // A screen reader is told of the rows that came and went (the view raises these while one is active):
-    // the children of the rows after them move with their rows, so that each keeps naming the same row.
-    void modelChange(QAccessibleTableModelChangeEvent* event) override {
-        switch (event->modelChangeType()) {
-        case QAccessibleTableModelChangeEvent::DataChanged:
-            return;
-        case QAccessibleTableModelChangeEvent::RowsInserted:
-        case QAccessibleTableModelChangeEvent::RowsRemoved:
-            shift(true, event->firstRow(), event->lastRow(),
-                  event->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted);
-            return;
-        case QAccessibleTableModelChangeEvent::ColumnsInserted:
-        case QAccessibleTableModelChangeEvent::ColumnsRemoved:
-            shift(false, event->firstColumn(), event->lastColumn(),
-                  event->modelChangeType() == QAccessibleTableModelChangeEvent::ColumnsInserted);
-            return;
-        case QAccessibleTableModelChangeEvent::ModelReset:
-            break;
-        }
-        forget();
-    }
+    // The cells find their rows by what the rows show, whatever rows came, went or moved: nothing to
+    // renumber, and nothing to forget, since a cell whose row was left out reads it again once it is back
+    // (completed goals shown again, a search cleared).
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     ListBox* list() const { return static_cast<ListBox*>(widget()); }
 
-    // The child at (row, column) of the grid, made once and kept until its row or column goes.
+    // The child at (row, column) of the grid, made once for what the row shows and kept while the list lives.
     QAccessibleInterface* childOf(int row, int column) const {
-        const auto found = m_children.find({row, column});
+        std::optional<RowIdentity> identity;
+        if (row >= 0) identity = list()->rowIdentity(row);
+        const Key key{identity.has_value(), identity.value_or(RowIdentity{}), column};
+        const auto found = m_children.find(key);
         if (found != m_children.end())
             if (QAccessibleInterface* child = QAccessible::accessibleInterface(found->second)) return child;
-        auto* child = new ListCell(list(), row, column);
-        m_children[{row, column}] = QAccessible::registerAccessibleInterface(child);
+        auto* child = new ListCell(list(), std::move(identity), column, row);
+        m_children[key] = QAccessible::registerAccessibleInterface(child);
         return child;
     }
 
-    // Rows (or columns) `first` to `last` were inserted, or removed.
-    void shift(bool rows, int first, int last, bool inserted) {
-        if (first < 0 || last < first) return forget();
-        const int count = last - first + 1;
-        std::map<std::pair<int, int>, QAccessible::Id> kept;
-        for (const auto& [key, id] : m_children) {
-            std::pair<int, int> at = key;
-            int& place = rows ? at.first : at.second;
-            if (place >= first) {
-                if (!inserted && place <= last) {
-                    QAccessible::deleteAccessibleInterface(id);
-                    continue;
-                }
-                place += inserted ? count : -count;
-                if (auto* cell = static_cast<ListCell*>(QAccessible::accessibleInterface(id)))
-                    cell->moveTo(at.first, at.second);
-            }
-            kept.emplace(at, id);
-        }
-        m_children = std::move(kept);
-    }
-
     void forget() {
-        for (const auto& [at, id] : m_children)
+        for (const auto& [key, id] : m_children)
             QAccessible::deleteAccessibleInterface(id);
         m_children.clear();
     }
 
-    mutable std::map<std::pair<int, int>, QAccessible::Id> m_children; // by row and column of the grid
+    // Whether it names a row, what that row shows, and the column.
+    using Key = std::tuple<bool, RowIdentity, int>;
+    mutable std::map<Key, QAccessible::Id> m_children;
 };
 
 } // namespace

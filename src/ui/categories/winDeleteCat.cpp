@@ -1,6 +1,7 @@
 #include "ui/categories/winDeleteCat.h"
 
 #include "platform/system/DesktopServices.h"
+#include "platform/ui/ClickReach.h"
 #include "ui/categories/CategoryMessages.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/shared/ListRows.h"
@@ -101,11 +102,15 @@ int winDeleteCat::rowOfEntry(int entry) const {
 }
 
 void winDeleteCat::DeleteButton_Action() {
+    // A closed dialog's button (a screen reader still finds it until the dialog goes) deletes nothing: the
+    // row it was opened for may now be another category's.
+    if (m_closed || !clickReaches(DeleteButton)) return;
     if (m_manager) m_manager->queueDeletion(m_row, rowOfEntry(categorypopup->currentIndex()));
     closeDialog();
 }
 
 void winDeleteCat::CancelButton_Action() {
+    if (m_closed || !clickReaches(CancelButton)) return;
     if (m_manager) m_manager->butCatDelete->update();
     closeDialog();
 }

@@ -36,6 +36,7 @@ public:
     // The row that entry `entry` of the pop-up stands for; -1 for "...don't move goals".
     int rowOfEntry(int entry) const;
 
+    // Nothing once the dialog is closed, or while no click could reach the button.
     void DeleteButton_Action();
     void CancelButton_Action();
     // The typed character; closes the dialog on Escape and on Command-D. Always false.

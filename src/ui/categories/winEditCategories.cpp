@@ -4,6 +4,7 @@
 #include "platform/system/DesktopServices.h"
 #include "platform/system/Timings.h"
 #include "platform/ui/AnchorLayout.h"
+#include "platform/ui/ClickReach.h"
 #include "prefs/PrefsFile.h"
 #include "store/DatabaseMethods.h"
 #include "store/StoreMessages.h"
@@ -71,6 +72,7 @@ void winEditCategories::CreateControls() {
     CatsBox->setAccessibleName(catmsg::kCategories);
     CatsBox->setColumnCount(CatsBoxRow::Shown);
     CatsBox->setColumnWidths(CatsBoxRow::Widths);
+    CatsBox->setRowIdentityColumn(CatsBoxRow::Id);
     CatsBox->setGridLines(true, true);
     CatsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CatsBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,6 +135,7 @@ QPoint placedOverMainWindow(const QRect& mainWindow, QSize size) {
 
 void winEditCategories::openingSequence() {
     resetEditState();
+    m_editsStored = false;
     setGeometry(QRect(placedOverMainWindow(mainWindowBounds(), size()), size()));
     show();
     activateWindow();
@@ -281,6 +284,7 @@ bool winEditCategories::CatsBox_CellClick(int row, int column, int, int) {
 // ---- naming, adding and reordering
 
 void winEditCategories::butCatAdd_Action() {
+    if (!clickReaches(butCatAdd)) return;
     if (cellEdit && nameBeingEdited().isEmpty()) return;
     addingstep = true;
     pendingstep = cellEdit;
@@ -344,7 +348,7 @@ void winEditCategories::CatsBox_Change() {
     // OK ended an edit and the list reported its selection afterwards: the commit OK owes runs here, once.
     if (pendingcomplete) {
         pendingcomplete = false;
-        m_lastCommit = completechanges();
+        completechanges(); // a refused one has shown its alert
     }
 }
 
@@ -374,6 +378,7 @@ void winEditCategories::CatsBox_EnableMenuItems() {
 // ---- deleting
 
 void winEditCategories::butCatDelete_Action() {
+    if (!clickReaches(butCatDelete)) return;
     const int s = CatsBox->listIndex();
     if (s < 0 || s >= CatsBox->listCount()) {
         updateCatsbuts();
@@ -428,33 +433,38 @@ CategoryEdits winEditCategories::edits() const {
 }
 
 void winEditCategories::PushButton1_Action() {
+    if (!clickReaches(PushButton1)) return;
     timings::action("category-manager-ok");
-    m_lastCommit = false;
     if (cellEdit) {
         pendingcomplete = true;
         takeWindowFocus(this); // ends the edit: its text is kept or undone as on any other end
         updateCatsbuts();
         if (pendingcomplete) {
             pendingcomplete = false;
-            m_lastCommit = completechanges();
+            completechanges();
         }
     } else {
         pendingcomplete = false;
-        m_lastCommit = completechanges();
+        completechanges();
     }
-    // A refused commit keeps every edit, the queued deletions included, for the user to try again or cancel.
-    if (m_lastCommit) catdeleteid.clear();
 }
 
 void winEditCategories::PushButton3_Action() {
+    if (!clickReaches(PushButton3)) return;
     resetEditState();
     hide();
 }
 
 bool winEditCategories::completechanges() {
+    // Once stored, the edits are spent until the next opening reads the store again: the rows the user
+    // added have no ids yet, and writing them again would add their categories a second time.
+    if (m_editsStored) return true;
+    // A refused commit keeps every edit, the queued deletions included, for the user to try again or cancel.
     if (!DatabaseMethods::DBcommitCategoryEdits(edits())) return false;
-    if (m_hooks.refreshAfterCommit) m_hooks.refreshAfterCommit();
+    m_editsStored = true;
     movecat.clear();
+    catdeleteid.clear();
+    if (m_hooks.refreshAfterCommit) m_hooks.refreshAfterCommit();
     hide();
     return true;
 }

@@ -67,10 +67,12 @@ public:
     void updateCatsbuts();
     void ineditmode(bool on);
     // Writes every edit in one transaction and refreshes the main window; false (one alert shown, nothing
-    // written, the manager still open with its edits) when the store refused.
+    // written, the manager still open with its edits) when the store refused. Edits stored once are never
+    // written again: until the next opening, a commit writes nothing.
     bool completechanges();
 
-    // Handlers.
+    // Handlers. Those of the buttons do nothing while no click could reach the button (the window closed,
+    // another window modal over it), as when a screen reader presses a closed window's button.
     void butCatAdd_Action();
     void butCatDelete_Action();
     bool CatsBox_CellBackgroundPaint(QPainter& g, int row, int column, QSize cell);
@@ -118,6 +120,6 @@ private:
 
     CategoryManagerHooks m_hooks;
     std::unique_ptr<AnchorLayout> m_layout;
-    bool m_resetting = false;  // an edit is being dropped: its end changes nothing
-    bool m_lastCommit = false; // whether the last commit reached the store
+    bool m_resetting = false;   // an edit is being dropped: its end changes nothing
+    bool m_editsStored = false; // the edits since the opening are in the store
 };

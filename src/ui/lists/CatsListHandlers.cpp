@@ -53,10 +53,19 @@ bool GoalLists::CatsList_CellTextPaint(QPainter& g, int row, int column, int, in
     return false;
 }
 
+// Whether every category row's goals are shown. The All row's own flag says so only after a refill: showing
+// the last hidden category changes no other row.
+bool GoalLists::everyCategoryShown() const {
+    for (int row = 1; row < CatsList->listCount(); ++row)
+        if (CatsList->cell(row, CatsListRow::OnView) != listtext::True) return false;
+    return true;
+}
+
 // A category's row reads its name, ticked while its goals are shown (painted in its colour, not grey): a
 // click shows or hides them. The All row is ticked while every category is shown.
 CellAccessibility GoalLists::CatsList_CellAccessibility(int row, int column) const {
     if (column != CatsListRow::Name) return {};
+    if (row == 0) return {QString(), everyCategoryShown()};
     return {QString(), CatsList->cell(row, CatsListRow::OnView) == listtext::True};
 }
 
@@ -70,6 +79,7 @@ bool GoalLists::CatsList_CellClick(int row, int column, int, int) {
         writeOnView(list->cell(r, CatsListRow::Id), on);
         list->setCell(r, CatsListRow::OnView, on ? listtext::True : listtext::False);
     };
+    const bool allTicked = everyCategoryShown();
 
     if (row == 0 && column == CatsListRow::Name) {
         bool everyShown = true;
@@ -106,6 +116,9 @@ bool GoalLists::CatsList_CellClick(int row, int column, int, int) {
         }
     }
 
+    // The All row reads the category rows, which the refills above found as the click left them.
+    if (list->listCount() > 0 && everyCategoryShown() != allTicked)
+        list->announceChecked(0, CatsListRow::Name);
     updateGrid(true);
     list->setListIndex(-1);
     list->viewport()->repaint();

@@ -61,6 +61,10 @@ bool GoalLists::boardShows(int goalId, bool orTheGoal) const {
 }
 
 void GoalLists::wireLists() {
+    // A screen reader's cell of a row stays with its category, goal or step through the refills.
+    CatsList->setRowIdentityColumn(CatsListRow::Id);
+    GoalsBox->setRowIdentityColumn(GoalsBoxRow::Id);
+    StepsBox->setRowIdentityColumn(StepsBoxRow::Id);
     CatsList->onCellBackgroundPaint = [this](QPainter& g, int row, int column, QSize cell) {
         return CatsList_CellBackgroundPaint(g, row, column, cell);
     };

@@ -109,6 +109,7 @@ public:
     bool CatsList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
     bool CatsList_CellClick(int row, int column, int x, int y);
     CellAccessibility CatsList_CellAccessibility(int row, int column) const;
+    bool everyCategoryShown() const;
     void CatsList_GotFocus();
     void butEdit_Action();
     winEditCategories* categoryManager(); // created hidden on first use

@@ -28,7 +28,7 @@ inline const QStringList kStepChoices = {QStringLiteral("next step"), QStringLit
                                          QStringLiteral("all steps")};
 inline const QString kFont = QStringLiteral("Font");
 inline const QString kStyle = QStringLiteral("Style:");
-// The two pop-ups as a screen reader reads them: by what they choose, not by the entry chosen.
+// What the two pop-ups choose, as a screen reader reads their labels; the pop-ups read the entry chosen.
 inline const QString kStepsName = QStringLiteral("Multistep goals: steps to show");
 inline const QString kFontName = QStringLiteral("Print font");
 

@@ -1,7 +1,6 @@
 #include "ui/prefs/winPrefs.h"
 
 #include "platform/system/Services.h"
-#include "platform/ui/PopupName.h"
 #include "prefs/QMpreferences.h"
 #include "ui/categories/winEditCategories.h"
 #include "ui/prefs/PrefsWindowMessages.h"
@@ -38,6 +37,15 @@ QFont sized(const QWidget* w, int points, bool bold = false) {
     f.setPixelSize(points);
     f.setBold(bold);
     return f;
+}
+
+// The label before a pop-up labels it for a screen reader by what the pop-up chooses, where the label's own
+// word ("Show:") says too little. Qt reads the pop-up by the entry chosen, as a screen reader expects, and
+// one with none chosen (a first run without the stored font) by its own name, not by the label's word.
+void labelPopup(QLabel& label, QComboBox& popup, const QString& purpose) {
+    label.setBuddy(&popup);
+    label.setAccessibleName(purpose);
+    popup.setAccessibleName(purpose);
 }
 
 // The text's leading run of digits as a number; 0 for none. Saturates rather than overflowing.
@@ -171,7 +179,7 @@ void winPrefs::CreateControls() {
     MultistepGoalsPopupMenu = place(new QComboBox, QStringLiteral("MultistepGoalsPopupMenu"), kPrintingTab,
                                     QRect(81, 186, 140, 24));
     listcolor::keepPopupListLight(*MultistepGoalsPopupMenu);
-    setPopupName(*MultistepGoalsPopupMenu, prefswin::kStepsName);
+    labelPopup(*MultistepGoalsPrintingText, *MultistepGoalsPopupMenu, prefswin::kStepsName);
     MultistepGoalsPopupMenu->addItems(prefswin::kStepChoices);
     MultistepGoalsPopupMenu->setCurrentIndex(1);
     FontMarkerHeader = header(QStringLiteral("FontMarkerHeader"), kPrintingTab, prefswin::kFont, 246);
@@ -182,7 +190,7 @@ void winPrefs::CreateControls() {
     FontPrintingPopup =
         place(new QComboBox, QStringLiteral("FontPrintingPopup"), kPrintingTab, QRect(76, 286, 224, 24));
     listcolor::keepPopupListLight(*FontPrintingPopup);
-    setPopupName(*FontPrintingPopup, prefswin::kFontName);
+    labelPopup(*FontPrintingText, *FontPrintingPopup, prefswin::kFontName);
 
     Cancelbutton = place(new QPushButton(prefswin::kCancel), QStringLiteral("Cancelbutton"), kNoTab,
                          QRect(174, 449, 80, 20));
