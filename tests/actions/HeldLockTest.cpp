@@ -17,6 +17,7 @@
 #include <QAccessibleTableInterface>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,9 @@ protected:
             storewait::waitBegins();
         });
         show("G01:1 G02:2 G03:3 G04:4 G05:5 G06:6 G07:7 G08:8 G09:9 G10:10", "G01");
+        // A key event made without a device names the primary keyboard, which is made at its first use: made
+        // on the other program's thread it could not belong to the application and would never be freed.
+        ASSERT_NE(QInputDevice::primaryKeyboard(), nullptr);
     }
     void TearDown() override {
         storewait::uninstall();

@@ -153,17 +153,20 @@ public:
         return {};
     }
     VirtualDisplay() {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(10000)) return;
-        // The server writes its display number once it takes connections.
-        if (!QTest::qWaitFor([&] { return m_server.canReadLine(); }, 15000)) return;
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty()) m_display = ":" + QString::fromLatin1(number);
+        // Another server on this machine that probed the same number as it started can have taken the
+        // display's socket away: a display nobody can reach is left for another.
+        for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
+            if (attempt > 0) stop();
+            m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(10000)) return;
+            // The server writes its display number once it takes connections.
+            if (!QTest::qWaitFor([&] { return m_server.canReadLine(); }, 15000)) continue;
+            const QByteArray number = m_server.readLine().trimmed();
+            if (!number.isEmpty()) m_display = ":" + QString::fromLatin1(number);
+            if (!m_display.isEmpty() && !xdotool({"getdisplaygeometry"})) m_display.clear();
+        }
     }
-    ~VirtualDisplay() {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) m_server.kill();
-    }
+    ~VirtualDisplay() { stop(); }
     QString display() const { return m_display; }
 
     // Runs xdotool on this display; its output, or nothing when it failed or took longer than `ms`.
@@ -180,8 +183,17 @@ public:
         }
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
-    // The first visible window of process `pid`, waiting for it to appear. A search that fails (a window of
-    // the program's that went away while xdotool looked at it) is made again until the deadline.
+    // Whether process `pid` still runs: one that ended shows no window however long it is waited for.
+    static bool alive(qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype state = line.lastIndexOf(')') + 2; // the name in parentheses may hold anything
+        return state > 1 && state < line.size() && line.at(state) != 'Z' && line.at(state) != 'X';
+    }
+    // The first visible window of process `pid`, waiting for it to appear while the process runs. A search
+    // that fails (a window of the program's that went away while xdotool looked at it) is made again until
+    // the deadline.
     QString windowOf(qint64 pid) const {
         QString found;
         (void)QTest::qWaitFor(
@@ -189,7 +201,7 @@ public:
                 const auto windows =
                     xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
                 found = windows.value_or(QString()).split('\n', Qt::SkipEmptyParts).value(0);
-                return !found.isEmpty();
+                return !found.isEmpty() || !alive(pid);
             },
             kShowsWithin);
         return found;
@@ -204,7 +216,7 @@ public:
                     xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
                 for (const QString& w : windows.value_or(QString()).split('\n', Qt::SkipEmptyParts))
                     if (w != main) found = w;
-                return !found.isEmpty();
+                return !found.isEmpty() || !alive(pid);
             },
             kShowsWithin);
         return found;
@@ -268,6 +280,14 @@ public:
     }
 
 private:
+    void stop() {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
     QProcess m_server;
     QString m_display;
 };
