@@ -12,6 +12,7 @@
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -157,7 +158,10 @@ public:
         // display's socket away: a display nobody can reach is left for another.
         for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
             if (attempt > 0) stop();
-            m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            // Without -noreset the server starts over whenever its last client leaves, as each program and
+            // xdotool run does, and a program that connects just then can be turned away.
+            m_server.start(
+                "Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
             if (!m_server.waitForStarted(10000)) return;
             // The server writes its display number once it takes connections.
             if (!QTest::qWaitFor([&] { return m_server.canReadLine(); }, 15000)) continue;
@@ -166,7 +170,13 @@ public:
             if (!m_display.isEmpty() && !xdotool({"getdisplaygeometry"})) m_display.clear();
         }
     }
-    ~VirtualDisplay() { stop(); }
+    ~VirtualDisplay() {
+        stop();
+        // What the server said, for a case that failed on its display.
+        if (::testing::Test::HasFailure())
+            std::cerr << "[Xvfb " << m_display.toStdString() << "] "
+                      << m_server.readAllStandardError().toStdString() << std::endl;
+    }
     QString display() const { return m_display; }
 
     // Runs xdotool on this display; its output, or nothing when it failed or took longer than `ms`.
