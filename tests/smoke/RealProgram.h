@@ -154,8 +154,8 @@ public:
         return {};
     }
     VirtualDisplay() {
-        // Another server on this machine that probed the same number as it started can have taken the
-        // display's socket away: a display nobody can reach is left for another.
+        // A server whose display cannot be reached (seen when other test runs shared the machine) is left
+        // for another.
         for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
             if (attempt > 0) stop();
             // Without -noreset the server starts over whenever its last client leaves, as each program and
@@ -193,6 +193,13 @@ public:
         }
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
+    // The visible windows of process `pid` now; nothing when the search failed, as it does when the process
+    // shows none, or when one of its windows went away while xdotool looked at it.
+    std::optional<QStringList> visibleWindows(qint64 pid) const {
+        const auto found = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
+        if (!found) return std::nullopt;
+        return found->split('\n', Qt::SkipEmptyParts);
+    }
     // Whether process `pid` still runs: one that ended shows no window however long it is waited for.
     static bool alive(qint64 pid) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -208,9 +215,7 @@ public:
         QString found;
         (void)QTest::qWaitFor(
             [&] {
-                const auto windows =
-                    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
-                found = windows.value_or(QString()).split('\n', Qt::SkipEmptyParts).value(0);
+                found = visibleWindows(pid).value_or(QStringList()).value(0);
                 return !found.isEmpty() || !alive(pid);
             },
             kShowsWithin);
@@ -222,9 +227,7 @@ public:
         QString found;
         (void)QTest::qWaitFor(
             [&] {
-                const auto windows =
-                    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
-                for (const QString& w : windows.value_or(QString()).split('\n', Qt::SkipEmptyParts))
+                for (const QString& w : visibleWindows(pid).value_or(QStringList()))
                     if (w != main) found = w;
                 return !found.isEmpty() || !alive(pid);
             },
@@ -235,9 +238,8 @@ public:
     bool gone(qint64 pid, const QString& window) const {
         return QTest::qWaitFor(
             [&] {
-                const auto windows =
-                    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, 5000);
-                return windows && !windows->split('\n', Qt::SkipEmptyParts).contains(window);
+                const auto windows = visibleWindows(pid);
+                return windows && !windows->contains(window);
             },
             kShowsWithin);
     }

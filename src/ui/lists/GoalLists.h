@@ -109,7 +109,6 @@ public:
     bool CatsList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
     bool CatsList_CellClick(int row, int column, int x, int y);
     CellAccessibility CatsList_CellAccessibility(int row, int column) const;
-    bool everyCategoryShown() const;
     void CatsList_GotFocus();
     void butEdit_Action();
     winEditCategories* categoryManager(); // created hidden on first use
@@ -176,6 +175,7 @@ public:
     bool openCellInLists(const GridStep& cell);
 
 private:
+    bool everyCategoryShown() const; // the All row reads ticked
     WindowHost& host() const { return m_links.host(); }
     bool soundsOn() const;
     // Whether the action stood: false when it failed and was rolled back, also at its commit.
